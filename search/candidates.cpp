@@ -1,0 +1,107 @@
+#include "search/candidates.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+
+#include "search/evaluation.h"
+#include "search/input_check.h"
+
+namespace numerast {
+
+namespace {
+
+constexpr char kSigns[4] = {'+', '-', '*', '/'};
+
+// Largest number of sign slots: the leading one and 8 gaps of 9 digits.
+constexpr int kMaxSlots = MaxDigitCount;
+
+}  // namespace
+
+std::int32_t ProgressPosition(std::int32_t max, std::int64_t step, long double steps) {
+  // The product wraps like a 32-bit integer; the quotient is rounded to
+  // nearest with ties to even (the default rounding mode).
+  const auto product =
+      static_cast<std::int32_t>(static_cast<std::uint32_t>(max) * static_cast<std::uint32_t>(step));
+  const long double position = std::nearbyint(static_cast<long double>(product) / steps);
+  if (!(position >= static_cast<long double>(std::numeric_limits<std::int32_t>::min()) &&
+        position <= static_cast<long double>(std::numeric_limits<std::int32_t>::max()))) {
+    return 0;
+  }
+  return static_cast<std::int32_t>(position);
+}
+
+Candidate BuildCandidate(std::string_view digits, std::int32_t n, GapMask m) {
+  Candidate candidate(1, digits[0]);
+  for (std::int32_t i = 1; i <= n - 1; ++i) {
+    if ((m >> (i - 1)) & 1U) candidate += ' ';
+    candidate += digits[static_cast<std::size_t>(i)];
+  }
+  return candidate;
+}
+
+bool StartRun(SearchState& state, SearchHost& host, const std::string& digitText) {
+  if (!UsableDigits(digitText, state.DigitCount)) return false;
+  std::string text = digitText;  // the caller's text may change during the run
+  state.Running = true;
+  host.ClearResults();
+  state.Digits = std::move(text);
+  RunSearch(state, host);
+  state.Running = false;
+  return true;
+}
+
+void RequestStop(SearchState& state) { state.Running = false; }
+
+void RunSearch(SearchState& state, SearchHost& host) {
+  const std::int32_t n = state.DigitCount;
+  const int masks = (n >= 1 && n <= MaxDigitCount) ? 1 << (n - 1) : 0;
+  for (int m = 0; m < masks; ++m) {
+    if (!state.Running) continue;
+    // The digit count can change during the run. A count that the digit text
+    // cannot serve (too long, non-digits, outside 1..9) makes this mask try
+    // nothing rather than read past the text.
+    const std::int32_t count = state.DigitCount;
+    if (!UsableDigits(state.Digits, count)) continue;
+    const Candidate candidate = BuildCandidate(state.Digits, count, static_cast<GapMask>(m));
+    host.PumpEvents();
+    // DigitCount is read again for the divisor, after the pump.
+    host.SetSplitProgress(ProgressPosition(host.ProgressMax(ProgressBar::Split), m,
+                                           std::ldexp(1.0L, state.DigitCount - 1)));
+    AssignOperators(state, host, candidate);
+  }
+  host.SetSplitProgress(0);
+}
+
+void AssignOperators(SearchState& state, SearchHost& host, const Candidate& candidate) {
+  if (!state.Running) return;
+  std::string work = " " + candidate;
+  std::array<std::size_t, kMaxSlots> slots{};
+  int p = 0;
+  for (std::size_t i = 0; i < work.size(); ++i) {
+    if (work[i] != ' ') continue;
+    if (p == kMaxSlots) return;  // not a candidate of at most 9 digits
+    slots[static_cast<std::size_t>(p++)] = i;
+  }
+  const std::string templ = work;
+  const std::int64_t combinations = std::int64_t{1} << (2 * p);
+  for (std::int64_t c = 0; c < combinations; ++c) {
+    host.PumpEvents();
+    work = templ;
+    for (int j = 0; j < p; ++j) {
+      work[slots[static_cast<std::size_t>(j)]] = kSigns[(c >> (2 * j)) & 3];
+    }
+    host.SetOperatorProgress(ProgressPosition(host.ProgressMax(ProgressBar::Operator), c,
+                                              static_cast<long double>(combinations)));
+    if (work[0] == '+') {
+      TryExpression(state, host, work.substr(1), p - 1);
+    } else if (work[0] == '-') {
+      TryExpression(state, host, work, p);
+    }
+  }
+  host.SetOperatorProgress(0);
+  host.PumpEvents();
+}
+
+}  // namespace numerast

@@ -1,0 +1,39 @@
+// Run control and the enumeration of digit splittings and operator signs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "search/search_state.h"
+
+namespace numerast {
+
+// Bit i-1 set: the gap between digit i and digit i+1 is cut.
+using GapMask = std::uint8_t;
+
+// The used digits with a single blank at every cut gap, e.g. '1 23 456'.
+using Candidate = std::string;
+
+// Runs one complete search over digitText. Refuses (returns false, touches
+// nothing) when the text and the current DigitCount cannot be searched.
+bool StartRun(SearchState& state, SearchHost& host, const std::string& digitText);
+
+// Asks a running search to stop; it winds down at its next checks.
+void RequestStop(SearchState& state);
+
+// The outer enumeration: every gap mask of Digits and DigitCount.
+void RunSearch(SearchState& state, SearchHost& host);
+
+// The inner enumeration: every sign for every slot of one candidate.
+void AssignOperators(SearchState& state, SearchHost& host, const Candidate& candidate);
+
+// The candidate of mask m over the first n characters of digits (n >= 1,
+// digits holding at least n characters).
+Candidate BuildCandidate(std::string_view digits, std::int32_t n, GapMask m);
+
+// Nearest integer, halves to even, of max * step / steps; the product is
+// taken as a 32-bit integer and the division is done in floating point.
+std::int32_t ProgressPosition(std::int32_t max, std::int64_t step, long double steps);
+
+}  // namespace numerast

@@ -1,0 +1,28 @@
+#include "search/input_check.h"
+
+#include <algorithm>
+
+namespace numerast {
+
+namespace {
+bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+}  // namespace
+
+bool UsableDigits(std::string_view digits, std::int32_t count) {
+  if (count < 1 || count > MaxDigitCount) return false;
+  if (digits.size() < static_cast<std::size_t>(count)) return false;
+  const auto used = digits.substr(0, static_cast<std::size_t>(count));
+  return std::all_of(used.begin(), used.end(), IsDecimalDigit);
+}
+
+std::optional<std::string> CheckSearchInput(std::string_view digits, std::int32_t count) {
+  if (count < 1 || count > MaxDigitCount) return "Use 1 to 9 digits.";
+  if (digits.empty()) return "Type the digits to use.";
+  if (digits.size() < static_cast<std::size_t>(count)) {
+    return "Type at least " + std::to_string(count) + (count == 1 ? " digit." : " digits.");
+  }
+  if (!UsableDigits(digits, count)) return "Use only the digits 0 to 9.";
+  return std::nullopt;
+}
+
+}  // namespace numerast

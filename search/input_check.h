@@ -1,0 +1,21 @@
+// Whether a digit text and a digit count can be searched at all.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace numerast {
+
+inline constexpr std::int32_t MaxDigitCount = 9;
+
+// True when count lies in 1..9 and the first count characters of digits are
+// all decimal digits.
+bool UsableDigits(std::string_view digits, std::int32_t count);
+
+// Nothing when a run can be started on this input; otherwise a short plain
+// sentence that tells the user what to change.
+std::optional<std::string> CheckSearchInput(std::string_view digits, std::int32_t count);
+
+}  // namespace numerast

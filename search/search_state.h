@@ -1,0 +1,51 @@
+// The state of a search and the operations the engine needs from its front end.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace numerast {
+
+// All arithmetic of the search is x87 extended precision: a 64-bit significand,
+// each operation rounded once, to nearest with ties to even.
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "the search needs the 80-bit extended long double (64-bit significand)");
+static_assert(std::numeric_limits<long double>::round_style == std::round_to_nearest);
+
+// The settings and flags shared by the engine and its front end. One record
+// lives as long as the front end; the engine reads the settings afresh at the
+// points where a change made during PumpEvents must take effect.
+struct SearchState {
+  std::string Digits;           // digit text of the current run
+  std::int32_t DigitCount = 6;  // how many leading characters of Digits are used
+  std::int32_t Target = 100;    // the value a hit must reach
+  bool Running = false;         // a run is in progress and has not been asked to stop
+  bool Found = false;           // the current expression already has a hit
+  std::string Expression;       // the expression whose evaluation orders are being tried
+};
+
+enum class ProgressBar { Split, Operator };
+
+// What the engine asks of the window (or of a test, or of the command line).
+// Every call happens on the thread that runs the search; PumpEvents may run
+// handlers that change the SearchState, stop the run or start a new one.
+class SearchHost {
+ public:
+  virtual ~SearchHost() = default;
+
+  virtual void PumpEvents() = 0;
+  virtual std::int32_t ProgressMax(ProgressBar bar) = 0;
+  virtual void SetSplitProgress(std::int32_t position) = 0;
+  virtual void SetOperatorProgress(std::int32_t position) = 0;
+  virtual bool FullListChecked() = 0;
+  virtual void AddResult(const std::string& line) = 0;
+  virtual void ClearResults() = 0;
+
+ protected:
+  SearchHost() = default;
+  SearchHost(const SearchHost&) = default;
+  SearchHost& operator=(const SearchHost&) = default;
+};
+
+}  // namespace numerast
