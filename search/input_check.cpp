@@ -15,13 +15,17 @@ bool UsableDigits(std::string_view digits, std::int32_t count) {
   return std::all_of(used.begin(), used.end(), IsDecimalDigit);
 }
 
-std::optional<std::string> CheckSearchInput(std::string_view digits, std::int32_t count) {
-  if (count < 1 || count > MaxDigitCount) return "Use 1 to 9 digits.";
-  if (digits.empty()) return "Type the digits to use.";
+std::optional<InputProblem> CheckSearchInput(std::string_view digits, std::int32_t count) {
+  using Field = InputProblem::Field;
+  if (count < 1 || count > MaxDigitCount)
+    return InputProblem{Field::DigitCount, "Use 1 to 9 digits."};
+  if (digits.empty()) return InputProblem{Field::Digits, "Type the digits to use."};
   if (digits.size() < static_cast<std::size_t>(count)) {
-    return "Type at least " + std::to_string(count) + (count == 1 ? " digit." : " digits.");
+    return InputProblem{Field::Digits, "Type at least " + std::to_string(count) +
+                                           (count == 1 ? " digit." : " digits.")};
   }
-  if (!UsableDigits(digits, count)) return "Use only the digits 0 to 9.";
+  if (!UsableDigits(digits, count))
+    return InputProblem{Field::Digits, "Use only the digits 0 to 9."};
   return std::nullopt;
 }
 

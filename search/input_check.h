@@ -14,8 +14,15 @@ inline constexpr std::int32_t MaxDigitCount = 9;
 // all decimal digits.
 bool UsableDigits(std::string_view digits, std::int32_t count);
 
-// Nothing when a run can be started on this input; otherwise a short plain
+// Why a run cannot be started: which input is at fault, and a short plain
 // sentence that tells the user what to change.
-std::optional<std::string> CheckSearchInput(std::string_view digits, std::int32_t count);
+struct InputProblem {
+  enum class Field { DigitCount, Digits };
+  Field field;
+  std::string reason;
+};
+
+// Nothing when a run can be started on this input.
+std::optional<InputProblem> CheckSearchInput(std::string_view digits, std::int32_t count);
 
 }  // namespace numerast
