@@ -1,0 +1,83 @@
+// The order search without the walk: finds the first order, in lexicographic
+// order, under which the expression hits, from tables of reachable values.
+//
+// The first hitting order of the walk is the first order of the hitting
+// parenthesisation whose first order comes first (every later order of a
+// tree hits only if its first one does). So the search looks for all
+// parenthesisations that hit and keeps the lowest first order among them.
+// It goes down from the whole expression: at each sign taken as the root, the
+// side with fewer operands is read from the tables, and for each of its
+// values the other side must reach a small window, which is either looked up
+// in the tables (sorted values, binary search) or searched the same way
+// through its own roots. Windows are a little wider than needed; every value
+// found in one is checked with the same extended-precision operations and hit
+// test as the walk, so what is listed is exactly what the walk lists.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "search/evaluation.h"
+#include "search/order_key.h"
+#include "search/search_state.h"
+#include "search/value_tables.h"
+
+namespace numerast {
+
+class FastOrderSearch {
+ public:
+  struct Result {
+    bool stopped = false;      // Running was false after a pump: nothing was decided
+    bool unsupported = false;  // more than 9 numbers: left to the walk
+    bool hit = false;
+    EvaluationOrder order{};  // the first hitting order, when hit
+  };
+
+  // Searches Expression (k signs, as EvaluateOrder reads it) for Target as it
+  // stands now. Long searches pump events now and then; if Running is false
+  // after such a pump the search gives up at once. An expression that the
+  // walk could not evaluate (bad operands, wrong k) never hits; one with more
+  // numbers than a run ever makes is reported unsupported.
+  Result FirstHit(SearchState& state, SearchHost& host, int k);
+
+  // Work units (values combined or compared) between two pumps: well under
+  // a millisecond.
+  static constexpr std::uint64_t kPumpInterval = std::uint64_t{1} << 14;
+
+ private:
+  // Values (rounded to double) that may hit: a superset of the exact ones.
+  struct Window {
+    double lo;
+    double hi;
+  };
+  // How the part being searched combines with a known sibling into its parent.
+  struct Frame {
+    int op;
+    bool partIsLeft;
+    const long double* sibling;
+    const OrderKey* siblingKey;
+    int siblingSigns;
+  };
+
+  enum class Parsed { Ok, Malformed, TooLong };
+  Parsed Parse(const std::string& expression, int k);
+  // [i..j] is not kept: it is searched through its roots.
+  void Search(int i, int j, Window window, int depth);
+  void Scan(const ValueSpan& span, int signs, Window window, int depth);
+  void Offer(long double value, OrderKey key, int signs, int depth);
+  static Window Around(double a, double b, double scale);
+  void Pace();
+
+  ValueTables tables_;
+  SearchState* state_ = nullptr;
+  SearchHost* host_ = nullptr;
+  RowSigns signs_ = 0;
+  long double target_ = 0.0L;
+  bool stopped_ = false;
+  bool found_ = false;
+  OrderKey best_ = 0;
+  std::uint64_t work_ = 0;
+  std::array<Frame, MaxOperands> chain_{};
+};
+
+}  // namespace numerast
