@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
   state.DigitCount = static_cast<std::int32_t>(settings.digits.size());
   state.Target = settings.target;
   numerast::ConsoleHost host(stdout, settings.fullList);
-  numerast::StartRun(state, host, settings.digits);
+  numerast::StartRun(state, host, settings.digits,
+                     settings.walk ? numerast::OrderSearch::Walk : numerast::OrderSearch::Fast);
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
