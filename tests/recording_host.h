@@ -19,7 +19,7 @@ class RecordingHost : public SearchHost {
   std::int32_t max = 100;
   bool logCalls = false;  // keep a text log of every call (costly for big runs)
 
-  std::vector<std::string> results;     // the list as it stands
+  std::vector<std::string> results;      // the list as it stands
   std::vector<std::int32_t> splitMoves;  // every SetSplitProgress position
   std::vector<std::int32_t> operatorMoves;
   std::vector<std::string> log;  // "pump", "split 3", "op 0", "full", "add ...", "clear"
@@ -59,13 +59,14 @@ class RecordingHost : public SearchHost {
 
 // The lines of a complete run over the first count digits of digits.
 inline std::vector<std::string> RunLines(const std::string& digits, std::int32_t count,
-                                         std::int32_t target, bool fullList = false) {
+                                         std::int32_t target, bool fullList = false,
+                                         OrderSearch search = OrderSearch::Fast) {
   SearchState state;
   state.DigitCount = count;
   state.Target = target;
   RecordingHost host;
   host.fullList = fullList;
-  StartRun(state, host, digits);
+  StartRun(state, host, digits, search);
   return host.results;
 }
 
