@@ -7,4 +7,10 @@ void ConsoleHost::AddResult(const std::string& line) {
   std::fputc('\n', out_);
 }
 
+void ConsoleHost::SetOperatorProgress(std::int32_t position) {
+  // The bars move once per expression: look at the clock only now and then.
+  if (progress_ == nullptr || (++moves_ & 255U) != 0) return;
+  progress_->Update((split_ + static_cast<double>(position) / masks_) / 100.0);
+}
+
 }  // namespace numerast
