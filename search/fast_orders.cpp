@@ -34,31 +34,30 @@ bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-FastOrderSearch::Parsed FastOrderSearch::Parse(const std::string& expression, int k) {
+FastOrderSearch::Parsed FastOrderSearch::Parse(std::string_view expression, int k) {
   // The same reading as EvaluateOrder: a leading minus gets a 0 before it,
   // and the text is cut at every non-digit into numbers of 1 to 9 digits.
   const bool zeroAdded = !expression.empty() && expression[0] == '-';
-  std::array<std::int32_t, MaxOperands> numbers{};
+  const char* x = expression.data() + (zeroAdded ? 1 : 0);
+  const char* const end = expression.data() + expression.size();
   int n = 0;
-  signs_ = RowSigns{1} << 2;  // sign 1, before the numbers, is the leading minus
-  std::size_t x = zeroAdded ? 1 : 0;
+  RowSigns signs = RowSigns{1} << 2;  // sign 1, before the numbers, is the leading minus
   while (true) {
-    const std::size_t start = x;
-    std::int32_t value = 0;
-    while (x < expression.size() && IsDecimalDigit(expression[x])) {
-      if (x - start == 9) return Parsed::Malformed;
-      value = value * 10 + (expression[x] - '0');
-      ++x;
-    }
-    if (x == start) return Parsed::Malformed;
+    const char* const start = x;
+    std::uint32_t value = 0;  // wraps harmlessly on a number too long
+    while (x != end && IsDecimalDigit(*x))
+      value = value * 10U + static_cast<std::uint32_t>(*x++ - '0');
+    if (x == start || x - start > 9) return Parsed::Malformed;
     if (n == MaxSigns) return Parsed::TooLong;
-    numbers[static_cast<std::size_t>(n++)] = value;
-    if (x == expression.size()) break;
-    signs_ |= static_cast<RowSigns>(SignCode(expression[x])) << (2 * (n + 1));
-    ++x;
+    numbers_[static_cast<std::size_t>(n++)] = static_cast<std::int32_t>(value);
+    if (x == end) break;
+    signs |= static_cast<RowSigns>(SignCode(*x++)) << (2 * (n + 1));
   }
   if (n + (zeroAdded ? 1 : 0) != k + 1) return Parsed::Malformed;
-  tables_.UseNumbers(numbers, n);
+  for (int t = n; t < MaxOperands; ++t) numbers_[static_cast<std::size_t>(t)] = 0;
+  n_ = n;
+  signs_ = signs;
+  tables_.UseNumbers(numbers_, n);
   return Parsed::Ok;
 }
 
@@ -72,17 +71,16 @@ FastOrderSearch::Result FastOrderSearch::FirstHit(SearchState& state, SearchHost
   }
   state_ = &state;
   host_ = &host;
-  target_ = static_cast<long double>(state.Target);
   stopped_ = false;
   found_ = false;
   best_ = 0;
+  target_ = static_cast<long double>(state.Target);
 
   // The hit test |v - Target| < HitTolerance, widened.
   const auto tolerance = static_cast<double>(HitTolerance);
   const auto target = static_cast<double>(state.Target);
-  const int n = tables_.NumberCount();
-  const bool zeroAdded = n == k;  // k + 1 operands, one of them the added 0
-  Search(zeroAdded ? 0 : 1, n, Around(target - tolerance, target + tolerance, target), 0);
+  const bool zeroAdded = n_ == k;  // k + 1 operands, one of them the added 0
+  Search(zeroAdded ? 0 : 1, n_, Around(target - tolerance, target + tolerance, target), 0);
 
   result.stopped = stopped_;
   if (!stopped_ && found_) {
@@ -102,18 +100,50 @@ void FastOrderSearch::Pace() {
   if (!state_->Running) stopped_ = true;
 }
 
-FastOrderSearch::Window FastOrderSearch::Around(double a, double b, double scale) {
-  if (std::isnan(a) || std::isnan(b)) return Window{-kInfinity, kInfinity};
-  const double low = std::min(a, b);
-  const double high = std::max(a, b);
-  const double slack = (std::fabs(low) + std::fabs(high) + std::fabs(scale)) * kSlack + kTinySlack;
-  const Window window{low - slack, high + slack};
-  if (!(window.lo <= window.hi)) return Window{-kInfinity, kInfinity};
+inline FastOrderSearch::Window FastOrderSearch::Around(double a, double b, double scale) {
+  constexpr Window kEverything{-kInfinity, kInfinity};
+  if (!(a <= b)) std::swap(a, b);
+  if (!(a <= b)) return kEverything;  // not a number: anything may hit
+  const double slack = (std::fabs(a) + std::fabs(b) + std::fabs(scale)) * kSlack + kTinySlack;
+  const Window window{a - slack, b + slack};
+  if (!(window.lo <= window.hi)) return kEverything;
   return window;
 }
 
-void FastOrderSearch::Search(int i, int j, Window window, int depth) {
+inline bool FastOrderSearch::Inverse(const Window& window, int op, double u, bool knownLeft,
+                                     Window& inner) {
   constexpr Window kEverything{-kInfinity, kInfinity};
+  const bool zeroIn = window.lo <= 0.0 && window.hi >= 0.0;
+  switch (op) {
+    case 0:  // u + x or x + u
+      inner = Around(window.lo - u, window.hi - u, u);
+      return true;
+    case 1:  // u - x, or x - u
+      inner = knownLeft ? Around(u - window.hi, u - window.lo, u)
+                        : Around(window.lo + u, window.hi + u, u);
+      return true;
+    case 2:  // u * x or x * u; u is zero exactly when its value is
+      if (u == 0.0) {
+        inner = kEverything;
+        return zeroIn;
+      }
+      inner = Around(window.lo * (1.0 / u), window.hi * (1.0 / u), 0.0);
+      return true;
+    default:
+      if (!knownLeft) {  // x / u
+        inner = Around(window.lo * u, window.hi * u, 0.0);
+        return u != 0.0;
+      }
+      if (u == 0.0 || zeroIn) {  // 0 / x is zero; or x beyond u / lo and u / hi, either side
+        inner = kEverything;
+        return u != 0.0 || zeroIn;
+      }
+      inner = Around(u / window.lo, u / window.hi, 0.0);  // u / x
+      return true;
+  }
+}
+
+void FastOrderSearch::Search(int i, int j, Window window, int depth) {
   for (int g = i + 1; g <= j; ++g) {
     // Read the side with fewer operands from the tables; search the other.
     bool knownLeft = g - i <= j - g + 1;
@@ -128,40 +158,17 @@ void FastOrderSearch::Search(int i, int j, Window window, int depth) {
     const ValueSpan unknown = unknownKept ? tables_.Values(ui, uj, signs_) : ValueSpan{};
     work_ += known.size;
     for (std::uint32_t t = 0; t < known.size; ++t) {
-      const double u = known.approx[t];  // zero exactly when the value is
-      // The window the unknown side x must reach for (op) to land in window.
-      Window inner = kEverything;
-      switch (op) {
-        case 0:  // u + x or x + u
-          inner = Around(window.lo - u, window.hi - u, u);
-          break;
-        case 1:  // u - x, or x - u
-          inner = knownLeft ? Around(u - window.hi, u - window.lo, u)
-                            : Around(window.lo + u, window.hi + u, u);
-          break;
-        case 2:  // u * x or x * u
-          if (u != 0.0) {
-            const double r = 1.0 / u;
-            inner = Around(window.lo * r, window.hi * r, 0.0);
-          } else if (window.lo > 0.0 || window.hi < 0.0) {
-            continue;  // the product is zero
-          }
-          break;
-        default:
-          if (!knownLeft) {  // x / u
-            if (u == 0.0) continue;
-            inner = Around(window.lo * u, window.hi * u, 0.0);
-          } else if (u == 0.0) {  // 0 / x
-            if (window.lo > 0.0 || window.hi < 0.0) continue;
-          } else if (window.lo > 0.0 || window.hi < 0.0) {  // u / x
-            inner = Around(u / window.lo, u / window.hi, 0.0);
-          }  // else x lies beyond u / lo and u / hi, on either side
-          break;
-      }
+      Window inner{};
+      if (!Inverse(window, op, known.approx[t], knownLeft, inner)) continue;
+      std::uint32_t first = 0;
+      std::uint32_t last = 0;
+      if (unknownKept && !Candidates(unknown, inner, first, last)) continue;
       chain_[static_cast<std::size_t>(depth)] =
           Frame{op, !knownLeft, known.values + t, known.keys + t, kj - ki};
       if (unknownKept) {
-        Scan(unknown, uj - ui, inner, depth + 1);
+        for (std::uint32_t c = first; c < last; ++c) {
+          Offer(unknown.values[c], unknown.keys[c], uj - ui, depth + 1);
+        }
       } else {
         Search(ui, uj, inner, depth + 1);
         if (stopped_) return;
@@ -172,10 +179,11 @@ void FastOrderSearch::Search(int i, int j, Window window, int depth) {
   }
 }
 
-void FastOrderSearch::Scan(const ValueSpan& span, int signs, Window window, int depth) {
+bool FastOrderSearch::Candidates(const ValueSpan& span, Window window, std::uint32_t& first,
+                                 std::uint32_t& last) {
   const double* approx = span.approx;
   const std::uint32_t size = span.size;
-  if (size == 0 || window.hi < approx[0] || window.lo > approx[size - 1]) return;
+  if (size == 0 || window.hi < approx[0] || window.lo > approx[size - 1]) return false;
   // First value not below window.lo (branch-free binary search).
   const double* base = approx;
   for (std::uint32_t n = size; n > 1;) {
@@ -183,8 +191,10 @@ void FastOrderSearch::Scan(const ValueSpan& span, int signs, Window window, int 
     base = base[half] < window.lo ? base + half : base;
     n -= half;
   }
-  auto t = static_cast<std::uint32_t>(base - approx) + (*base < window.lo ? 1U : 0U);
-  for (; t < size && approx[t] <= window.hi; ++t) Offer(span.values[t], span.keys[t], signs, depth);
+  first = static_cast<std::uint32_t>(base - approx) + (*base < window.lo ? 1U : 0U);
+  last = first;
+  while (last < size && approx[last] <= window.hi) ++last;
+  return last != first;
 }
 
 void FastOrderSearch::Offer(long double value, OrderKey key, int signs, int depth) {

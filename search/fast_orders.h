@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "search/evaluation.h"
 #include "search/order_key.h"
@@ -60,22 +61,29 @@ class FastOrderSearch {
   };
 
   enum class Parsed { Ok, Malformed, TooLong };
-  Parsed Parse(const std::string& expression, int k);
+  Parsed Parse(std::string_view expression, int k);
   // [i..j] is not kept: it is searched through its roots.
   void Search(int i, int j, Window window, int depth);
-  void Scan(const ValueSpan& span, int signs, Window window, int depth);
-  void Offer(long double value, OrderKey key, int signs, int depth);
+  // The values of span in window, [first, last); false when there are none.
+  static bool Candidates(const ValueSpan& span, Window window, std::uint32_t& first,
+                         std::uint32_t& last);
+  // The window x must reach for (u op x) or (x op u) to land in window;
+  // false when no x can.
+  static bool Inverse(const Window& window, int op, double u, bool knownLeft, Window& inner);
   static Window Around(double a, double b, double scale);
+  void Offer(long double value, OrderKey key, int signs, int depth);
   void Pace();
 
   ValueTables tables_;
   SearchState* state_ = nullptr;
   SearchHost* host_ = nullptr;
+  std::array<std::int32_t, MaxOperands> numbers_{};
+  int n_ = 0;
   RowSigns signs_ = 0;
   long double target_ = 0.0L;
-  bool stopped_ = false;
   bool found_ = false;
   OrderKey best_ = 0;
+  bool stopped_ = false;
   std::uint64_t work_ = 0;
   std::array<Frame, MaxOperands> chain_{};
 };

@@ -90,8 +90,8 @@ ValueTables::~ValueTables() = default;
 void ValueTables::Forget() {
   if (++generation_ == 0) {
     // After 2^32 generations a stale slot could look current: clear them all.
-    for (auto& row : slots_) {
-      for (auto& slots : row) slots.assign(slots.size(), Slot{});
+    for (auto& row : parts_) {
+      for (PartTable& part : row) part.slots.assign(part.slots.size(), Slot{});
     }
     generation_ = 1;
   }
@@ -107,51 +107,32 @@ void ValueTables::UseNumbers(const std::array<std::int32_t, MaxOperands>& number
 
   n_ = n;
   numbers_ = numbers;
-  operands_[0] = 0.0L;
-  approxOperands_[0] = 0.0;
-  for (int t = 1; t <= n; ++t) {
-    const std::int32_t number = numbers[static_cast<std::size_t>(t - 1)];
-    operands_[static_cast<std::size_t>(t)] = static_cast<long double>(number);
-    approxOperands_[static_cast<std::size_t>(t)] = static_cast<double>(number);
+  static constexpr OrderKey kNoSigns = 0;
+  for (int t = 0; t <= n; ++t) {
+    const auto st = static_cast<std::size_t>(t);
+    const std::int32_t number = t == 0 ? 0 : numbers[st - 1];
+    operands_[st] = static_cast<long double>(number);
+    approxOperands_[st] = static_cast<double>(number);
+    singles_[st] = ValueSpan{&operands_[st], &approxOperands_[st], &kNoSigns, 1};
   }
   for (int i = 0; i <= n; ++i) {
     for (int j = i; j <= n; ++j) {
-      const auto si = static_cast<std::size_t>(i);
-      const auto sj = static_cast<std::size_t>(j);
       const int free = FreeSigns(i, j);
       const std::uint64_t uses = (std::uint64_t{1} << (2 * (n - 1 - free))) * (i >= 1 ? 2U : 1U);
       const bool whole = i <= 1 && j == n;
-      const bool kept = i < j && !whole &&
-                        (free <= kAlwaysKeptSigns || (free <= kMaxKeptSigns && uses >= kMinUses));
-      kept_[si][sj] = kept;
-      std::vector<Slot>& slots = slots_[si][sj];
-      if (kept) {
-        slots.assign(std::size_t{1} << (2 * std::max(free, 0)), Slot{});
+      PartTable& part = Part(i, j);
+      part.kept = i < j && !whole &&
+                  (free <= kAlwaysKeptSigns || (free <= kMaxKeptSigns && uses >= kMinUses));
+      // The free signs are i+1..j but for sign 1, the fixed leading minus.
+      part.shift = 2 * std::max(i + 1, 2);
+      part.mask = free > 0 ? (RowSigns{1} << (2 * free)) - 1U : 0U;
+      if (part.kept) {
+        part.slots.assign(std::size_t{1} << (2 * free), Slot{});
       } else {
-        slots.clear();
+        part.slots.clear();
       }
     }
   }
-}
-
-std::size_t ValueTables::SlotIndex(int i, int j, RowSigns signs) const {
-  const int first = std::max(i + 1, 2);
-  const int count = j - first + 1;
-  if (count <= 0) return 0;
-  return static_cast<std::size_t>((signs >> (2 * first)) & ((RowSigns{1} << (2 * count)) - 1U));
-}
-
-ValueSpan ValueTables::Values(int i, int j, RowSigns signs) {
-  if (i == j) {
-    static constexpr OrderKey kNoSigns = 0;
-    const auto t = static_cast<std::size_t>(i);
-    return ValueSpan{&operands_[t], &approxOperands_[t], &kNoSigns, 1};
-  }
-  assert(Kept(i, j));
-  Slot& slot =
-      slots_[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)][SlotIndex(i, j, signs)];
-  if (slot.generation != generation_) Build(i, j, signs, slot);
-  return slot.span;
 }
 
 // Writes (a op b) for every pair of left and right values that the walk

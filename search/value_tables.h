@@ -82,14 +82,18 @@ class ValueTables {
 
   // Whether the values of [i..j] are kept in the tables; otherwise a search
   // goes through the part's roots. Single operands always count as kept.
-  bool Kept(int i, int j) const {
-    return i == j || kept_[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
-  }
+  bool Kept(int i, int j) const { return i == j || Part(i, j).kept; }
 
   // The values of the kept part [i..j] under the signs of the row, built
   // (with its smaller parts) when first asked for. The span stays valid until
   // the next UseNumbers call.
-  ValueSpan Values(int i, int j, RowSigns signs);
+  ValueSpan Values(int i, int j, RowSigns signs) {
+    if (i == j) return singles_[static_cast<std::size_t>(i)];
+    PartTable& part = Part(i, j);
+    Slot& slot = part.slots[(signs >> part.shift) & part.mask];
+    if (slot.generation != generation_) Build(i, j, signs, slot);
+    return slot.span;
+  }
 
   // Values and orders stored since the tables were last emptied.
   std::size_t StoredValues() const { return stored_; }
@@ -110,6 +114,13 @@ class ValueTables {
     std::uint32_t generation = 0;  // built for this generation of the tables
     ValueSpan span;
   };
+  // The slots of one part, one per choice of its free signs.
+  struct PartTable {
+    bool kept = false;
+    int shift = 0;      // of the part's first free sign in RowSigns
+    RowSigns mask = 0;  // of its free signs, shifted down
+    std::vector<Slot> slots;
+  };
   struct Entry {
     long double value;
     OrderKey key;
@@ -117,7 +128,12 @@ class ValueTables {
   class Arena;
 
   void Forget();
-  std::size_t SlotIndex(int i, int j, RowSigns signs) const;
+  PartTable& Part(int i, int j) {
+    return parts_[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+  }
+  const PartTable& Part(int i, int j) const {
+    return parts_[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+  }
   void Build(int i, int j, RowSigns signs, Slot& slot);
   template <int kOp>
   static Entry* CombineAll(const ValueSpan& left, int leftSigns, const ValueSpan& right,
@@ -127,8 +143,8 @@ class ValueTables {
   std::array<std::int32_t, MaxOperands> numbers_{};
   std::array<long double, MaxOperands> operands_{};
   std::array<double, MaxOperands> approxOperands_{};
-  std::array<std::array<bool, MaxOperands>, MaxOperands> kept_{};
-  std::array<std::array<std::vector<Slot>, MaxOperands>, MaxOperands> slots_;
+  std::array<ValueSpan, MaxOperands> singles_{};
+  std::array<std::array<PartTable, MaxOperands>, MaxOperands> parts_;
   std::uint32_t generation_ = 1;
   std::unique_ptr<Arena> arena_;
   std::vector<Entry> scratch_;
