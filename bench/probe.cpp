@@ -52,18 +52,22 @@ class ProbeHost final : public numerast::SearchHost {
   explicit ProbeHost(numerast::SearchState& state) : state_(state) {}
 
   void PumpEvents() override {
+    ++pumps;
+    if (stopInLastSplit) {
+      // No clock here: the wind-down is timed as a window would see it.
+      if (!stopped_ && lastSplit_ && operatorMoves_ == 1) {
+        numerast::RequestStop(state_);
+        stopped_ = true;
+        stopTime = Clock::now();
+      }
+      return;
+    }
     const Clock::time_point now = Clock::now();
     maxGap = std::max(maxGap, now - last_);
     last_ = now;
     const std::int64_t cpu = ThreadNanoseconds();
     maxCpuGapNs = std::max(maxCpuGapNs, cpu - lastCpu_);
     lastCpu_ = cpu;
-    ++pumps;
-    if (stopInLastSplit && !stopped_ && lastSplit_ && operatorMoves_ == 1) {
-      numerast::RequestStop(state_);
-      stopped_ = true;
-      stopTime = now;
-    }
   }
   std::int32_t ProgressMax(numerast::ProgressBar) override { return 100; }
   void SetSplitProgress(std::int32_t) override {
@@ -166,8 +170,8 @@ int Evaluations(const std::string& digits, std::int32_t target) {
   std::array<std::uint64_t, numerast::MaxSigns + 1> factorial{1};
   for (std::size_t f = 1; f < factorial.size(); ++f) factorial[f] = factorial[f - 1] * f;
   for (int m = 0; m < 1 << (n - 1); ++m) {
-    const std::string work =
-        " " + numerast::BuildCandidate(digits, n, static_cast<numerast::GapMask>(m));
+    std::string work(1, ' ');
+    work += numerast::BuildCandidate(digits, n, static_cast<numerast::GapMask>(m));
     std::vector<std::size_t> slots;
     for (std::size_t i = 0; i < work.size(); ++i) {
       if (work[i] == ' ') slots.push_back(i);

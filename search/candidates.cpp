@@ -98,20 +98,21 @@ void AssignOperators(SearchState& state, SearchHost& host, const Candidate& cand
     if (p == kMaxSlots) return;  // not a candidate of at most 9 digits
     slots[static_cast<std::size_t>(p++)] = i;
   }
-  const std::string templ = work;
+  // Every combination writes a sign into every slot, so the rest of the
+  // work text stays the template.
   const std::int64_t combinations = std::int64_t{1} << (2 * p);
   for (std::int64_t c = 0; c < combinations; ++c) {
     host.PumpEvents();
-    work = templ;
     for (int j = 0; j < p; ++j) {
       work[slots[static_cast<std::size_t>(j)]] = kSigns[(c >> (2 * j)) & 3];
     }
     host.SetOperatorProgress(ProgressPosition(host.ProgressMax(ProgressBar::Operator), c,
                                               static_cast<long double>(combinations)));
-    if (work[0] == '+') {
-      TryExpression(state, host, work.substr(1), p - 1, searcher);
-    } else if (work[0] == '-') {
-      TryExpression(state, host, work, p, searcher);
+    const std::string_view text(work);
+    if (text[0] == '+') {
+      TryExpression(state, host, text.substr(1), p - 1, searcher);
+    } else if (text[0] == '-') {
+      TryExpression(state, host, text, p, searcher);
     }
   }
   host.SetOperatorProgress(0);

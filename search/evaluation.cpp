@@ -51,15 +51,15 @@ FastOrderSearch& OrderSearcher::Fast() {
   return *fast_;
 }
 
-void TryExpression(SearchState& state, SearchHost& host, const std::string& expression, int k,
+void TryExpression(SearchState& state, SearchHost& host, std::string_view expression, int k,
                    OrderSearcher& searcher) {
-  state.Expression = expression;
+  state.Expression.assign(expression);
   state.Found = false;
   if (k == 0) return;
   SearchOrders(state, host, k, searcher);
 }
 
-void TryExpression(SearchState& state, SearchHost& host, const std::string& expression, int k) {
+void TryExpression(SearchState& state, SearchHost& host, std::string_view expression, int k) {
   OrderSearcher searcher;
   TryExpression(state, host, expression, k, searcher);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "search/search_state.h"
 
@@ -51,10 +52,10 @@ class OrderSearcher {
 };
 
 // Stores the expression, clears Found and searches its orders (k signs).
-void TryExpression(SearchState& state, SearchHost& host, const std::string& expression, int k,
+void TryExpression(SearchState& state, SearchHost& host, std::string_view expression, int k,
                    OrderSearcher& searcher);
 // The same with a searcher of its own (fast).
-void TryExpression(SearchState& state, SearchHost& host, const std::string& expression, int k);
+void TryExpression(SearchState& state, SearchHost& host, std::string_view expression, int k);
 
 // Lists the first order of Expression, in lexicographic order from the
 // natural one, that hits, or only tries the natural one while "Full list" is
