@@ -72,20 +72,41 @@ FastOrderSearch::Result FastOrderSearch::FirstHit(SearchState& state, SearchHost
   state_ = &state;
   host_ = &host;
   stopped_ = false;
-  found_ = false;
-  best_ = 0;
-  target_ = static_cast<long double>(state.Target);
+  found_ = {};
+  best_ = {};
+  const std::int32_t target = state.Target;
+  targets_ = {static_cast<long double>(target), -static_cast<long double>(target)};
 
-  // The hit test |v - Target| < HitTolerance, widened.
+  // The hit test |v - target| < HitTolerance, widened.
   const auto tolerance = static_cast<double>(HitTolerance);
-  const auto target = static_cast<double>(state.Target);
+  std::array<Window, kTargets> windows{};
+  for (std::size_t t = 0; t < windows.size(); ++t) {
+    const auto value = static_cast<double>(targets_[t]);
+    windows[t] = Around(value - tolerance, value + tolerance, value);
+  }
   const bool zeroAdded = n_ == k;  // k + 1 operands, one of them the added 0
-  Search(zeroAdded ? 0 : 1, n_, Around(target - tolerance, target + tolerance, target), 0);
+  const RowSigns laterSigns = signs_ & ~RowSigns{0xF};
+  if (!zeroAdded) {
+    skipLeadRoot_ = false;
+    Search<2>(1, n_, windows.data(), 0, 0);
+    if (!stopped_)
+      leadRoot_ = LeadRoot{true, numbers_, n_, laterSigns, target, found_[1], best_[1]};
+  } else {
+    // The trees rooted at the leading minus, (0 - tree of the rest), when
+    // the rest was just searched for -Target.
+    skipLeadRoot_ = leadRoot_.valid && leadRoot_.n == n_ && leadRoot_.numbers == numbers_ &&
+                    leadRoot_.signs == laterSigns && leadRoot_.target == target;
+    if (skipLeadRoot_ && leadRoot_.hit) {
+      found_[0] = true;
+      best_[0] = JoinOrders(0, 0, leadRoot_.key, k - 1);
+    }
+    Search<1>(0, n_, windows.data(), 0, 0);
+  }
 
   result.stopped = stopped_;
-  if (!stopped_ && found_) {
+  if (!stopped_ && found_[0]) {
     result.hit = true;
-    result.order = UnpackOrder(best_, k);
+    result.order = UnpackOrder(best_[0], k);
   }
   state_ = nullptr;
   host_ = nullptr;
@@ -143,8 +164,10 @@ inline bool FastOrderSearch::Inverse(const Window& window, int op, double u, boo
   }
 }
 
-void FastOrderSearch::Search(int i, int j, Window window, int depth) {
+template <int kCount>
+void FastOrderSearch::Search(int i, int j, const Window* windows, int firstTarget, int depth) {
   for (int g = i + 1; g <= j; ++g) {
+    if (g == 1 && depth == 0 && skipLeadRoot_) continue;
     // Read the side with fewer operands from the tables; search the other.
     bool knownLeft = g - i <= j - g + 1;
     if (!tables_.Kept(knownLeft ? i : g, knownLeft ? g - 1 : j)) knownLeft = !knownLeft;
@@ -158,20 +181,22 @@ void FastOrderSearch::Search(int i, int j, Window window, int depth) {
     const ValueSpan unknown = unknownKept ? tables_.Values(ui, uj, signs_) : ValueSpan{};
     work_ += known.size;
     for (std::uint32_t t = 0; t < known.size; ++t) {
-      Window inner{};
-      if (!Inverse(window, op, known.approx[t], knownLeft, inner)) continue;
-      std::uint32_t first = 0;
-      std::uint32_t last = 0;
-      if (unknownKept && !Candidates(unknown, inner, first, last)) continue;
-      chain_[static_cast<std::size_t>(depth)] =
-          Frame{op, !knownLeft, known.values + t, known.keys + t, kj - ki};
-      if (unknownKept) {
-        for (std::uint32_t c = first; c < last; ++c) {
-          Offer(unknown.values[c], unknown.keys[c], uj - ui, depth + 1);
+      for (int w = 0; w < kCount; ++w) {
+        Window inner{};
+        if (!Inverse(windows[w], op, known.approx[t], knownLeft, inner)) continue;
+        std::uint32_t first = 0;
+        std::uint32_t last = 0;
+        if (unknownKept && !Candidates(unknown, inner, first, last)) continue;
+        chain_[static_cast<std::size_t>(depth)] =
+            Frame{op, !knownLeft, known.values + t, known.keys + t, kj - ki};
+        if (unknownKept) {
+          for (std::uint32_t c = first; c < last; ++c) {
+            Offer(unknown.values[c], unknown.keys[c], uj - ui, depth + 1, firstTarget + w);
+          }
+        } else {
+          Search<1>(ui, uj, &inner, firstTarget + w, depth + 1);
+          if (stopped_) return;
         }
-      } else {
-        Search(ui, uj, inner, depth + 1);
-        if (stopped_) return;
       }
     }
     Pace();
@@ -197,7 +222,7 @@ bool FastOrderSearch::Candidates(const ValueSpan& span, Window window, std::uint
   return last != first;
 }
 
-void FastOrderSearch::Offer(long double value, OrderKey key, int signs, int depth) {
+void FastOrderSearch::Offer(long double value, OrderKey key, int signs, int depth, int target) {
   // Climb to the whole expression with the walk's own operations.
   for (int d = depth - 1; d >= 0; --d) {
     const Frame& f = chain_[static_cast<std::size_t>(d)];
@@ -208,9 +233,10 @@ void FastOrderSearch::Offer(long double value, OrderKey key, int signs, int dept
                        : JoinOrders(*f.siblingKey, f.siblingSigns, key, signs);
     signs += f.siblingSigns + 1;
   }
-  if (std::fabs(value - target_) < HitTolerance && (!found_ || key < best_)) {
-    found_ = true;
-    best_ = key;
+  const auto t = static_cast<std::size_t>(target);
+  if (std::fabs(value - targets_[t]) < HitTolerance && (!found_[t] || key < best_[t])) {
+    found_[t] = true;
+    best_[t] = key;
   }
 }
 

@@ -12,6 +12,11 @@
 // through its own roots. Windows are a little wider than needed; every value
 // found in one is checked with the same extended-precision operations and hit
 // test as the walk, so what is listed is exactly what the walk lists.
+//
+// An expression with a leading minus, '-E', comes right after E in a run.
+// Its trees whose root is that minus are (0 - tree of E), which hit exactly
+// when the tree of E hits -Target; so the top of E is searched for -Target as
+// well, sharing the work, and '-E' takes that part of its answer from there.
 #pragma once
 
 #include <array>
@@ -51,6 +56,8 @@ class FastOrderSearch {
     double lo;
     double hi;
   };
+  // Target 0 is Target, target 1 is -Target (for '-' followed by this expression).
+  static constexpr int kTargets = 2;
   // How the part being searched combines with a known sibling into its parent.
   struct Frame {
     int op;
@@ -60,10 +67,23 @@ class FastOrderSearch {
     int siblingSigns;
   };
 
+  // What the last expression without a leading minus found for -Target.
+  struct LeadRoot {
+    bool valid = false;
+    std::array<std::int32_t, MaxOperands> numbers{};
+    int n = 0;
+    RowSigns signs = 0;  // all but the leading minus
+    std::int32_t target = 0;
+    bool hit = false;
+    OrderKey key = 0;
+  };
+
   enum class Parsed { Ok, Malformed, TooLong };
   Parsed Parse(std::string_view expression, int k);
-  // [i..j] is not kept: it is searched through its roots.
-  void Search(int i, int j, Window window, int depth);
+  // [i..j] is not kept: it is searched through its roots, for the kCount
+  // targets from firstTarget on, windows[0..kCount-1] being their windows.
+  template <int kCount>
+  void Search(int i, int j, const Window* windows, int firstTarget, int depth);
   // The values of span in window, [first, last); false when there are none.
   static bool Candidates(const ValueSpan& span, Window window, std::uint32_t& first,
                          std::uint32_t& last);
@@ -71,7 +91,7 @@ class FastOrderSearch {
   // false when no x can.
   static bool Inverse(const Window& window, int op, double u, bool knownLeft, Window& inner);
   static Window Around(double a, double b, double scale);
-  void Offer(long double value, OrderKey key, int signs, int depth);
+  void Offer(long double value, OrderKey key, int signs, int depth, int target);
   void Pace();
 
   ValueTables tables_;
@@ -80,9 +100,11 @@ class FastOrderSearch {
   std::array<std::int32_t, MaxOperands> numbers_{};
   int n_ = 0;
   RowSigns signs_ = 0;
-  long double target_ = 0.0L;
-  bool found_ = false;
-  OrderKey best_ = 0;
+  bool skipLeadRoot_ = false;
+  std::array<long double, kTargets> targets_{};
+  std::array<bool, kTargets> found_{};
+  std::array<OrderKey, kTargets> best_{};
+  LeadRoot leadRoot_;
   bool stopped_ = false;
   std::uint64_t work_ = 0;
   std::array<Frame, MaxOperands> chain_{};

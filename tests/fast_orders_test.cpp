@@ -138,17 +138,26 @@ void ExpectSameAsWalk(int numbersFrom, int numbersTo, int count, std::uint32_t s
   OrderSearcher fast(OrderSearch::Fast);  // one searcher: its tables carry over
   OrderSearcher walk(OrderSearch::Walk);
   int hits = 0;
-  for (int e = 0; e < count; ++e) {
+  const auto check = [&](const std::string& expression, int k, std::int32_t target) {
+    const Outcome expected = TryWith(walk, expression, k, target);
+    const Outcome actual = TryWith(fast, expression, k, target);
+    EXPECT_EQ(actual.lines, expected.lines) << expression << " = " << target;
+    EXPECT_EQ(actual.found, expected.found) << expression << " = " << target;
+    hits += expected.found ? 1 : 0;
+  };
+  for (int e = 0; e < count && !::testing::Test::HasFailure(); ++e) {
     int k = 0;
     const std::string expression =
         maker.Make(numbersFrom + maker.Pick(numbersTo - numbersFrom + 1), k);
     if (k == 0) continue;
     const std::int32_t target = maker.Target(expression, k);
-    const Outcome expected = TryWith(walk, expression, k, target);
-    const Outcome actual = TryWith(fast, expression, k, target);
-    ASSERT_EQ(actual.lines, expected.lines) << expression << " = " << target;
-    ASSERT_EQ(actual.found, expected.found) << expression << " = " << target;
-    hits += expected.found ? 1 : 0;
+    check(expression, k, target);
+    // As in a run, the same expression with a leading minus next (its trees
+    // rooted at that minus come from the search just made), now and then
+    // for another target.
+    if (expression[0] != '-' && maker.Pick(2) == 0) {
+      check("-" + expression, k + 1, maker.Pick(4) == 0 ? -target : target);
+    }
   }
   EXPECT_GT(hits, count / 10);  // the targets do make hits
 }
