@@ -113,14 +113,6 @@ FastOrderSearch::Result FastOrderSearch::FirstHit(SearchState& state, SearchHost
   return result;
 }
 
-void FastOrderSearch::Pace() {
-  work_ += tables_.TakeWork();
-  if (work_ < kPumpInterval) return;
-  work_ = 0;
-  host_->PumpEvents();
-  if (!state_->Running) stopped_ = true;
-}
-
 inline FastOrderSearch::Window FastOrderSearch::Around(double a, double b, double scale) {
   constexpr Window kEverything{-kInfinity, kInfinity};
   if (!(a <= b)) std::swap(a, b);
@@ -164,6 +156,32 @@ inline bool FastOrderSearch::Inverse(const Window& window, int op, double u, boo
   }
 }
 
+inline void FastOrderSearch::Pace() {
+  work_ += tables_.TakeWork();
+  if (work_ < kPumpInterval) return;
+  work_ = 0;
+  host_->PumpEvents();
+  if (!state_->Running) stopped_ = true;
+}
+
+inline bool FastOrderSearch::Candidates(const ValueSpan& span, Window window, std::uint32_t& first,
+                                        std::uint32_t& last) {
+  const double* approx = span.approx;
+  const std::uint32_t size = span.size;
+  if (size == 0 || window.hi < approx[0] || window.lo > approx[size - 1]) return false;
+  // First value not below window.lo (branch-free binary search).
+  const double* base = approx;
+  for (std::uint32_t n = size; n > 1;) {
+    const std::uint32_t half = n / 2;
+    base = base[half] < window.lo ? base + half : base;
+    n -= half;
+  }
+  first = static_cast<std::uint32_t>(base - approx) + (*base < window.lo ? 1U : 0U);
+  last = first;
+  while (last < size && approx[last] <= window.hi) ++last;
+  return last != first;
+}
+
 template <int kCount>
 void FastOrderSearch::Search(int i, int j, const Window* windows, int firstTarget, int depth) {
   for (int g = i + 1; g <= j; ++g) {
@@ -202,24 +220,6 @@ void FastOrderSearch::Search(int i, int j, const Window* windows, int firstTarge
     Pace();
     if (stopped_) return;
   }
-}
-
-bool FastOrderSearch::Candidates(const ValueSpan& span, Window window, std::uint32_t& first,
-                                 std::uint32_t& last) {
-  const double* approx = span.approx;
-  const std::uint32_t size = span.size;
-  if (size == 0 || window.hi < approx[0] || window.lo > approx[size - 1]) return false;
-  // First value not below window.lo (branch-free binary search).
-  const double* base = approx;
-  for (std::uint32_t n = size; n > 1;) {
-    const std::uint32_t half = n / 2;
-    base = base[half] < window.lo ? base + half : base;
-    n -= half;
-  }
-  first = static_cast<std::uint32_t>(base - approx) + (*base < window.lo ? 1U : 0U);
-  last = first;
-  while (last < size && approx[last] <= window.hi) ++last;
-  return last != first;
 }
 
 void FastOrderSearch::Offer(long double value, OrderKey key, int signs, int depth, int target) {
