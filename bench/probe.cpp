@@ -2,11 +2,12 @@
 // not show.
 //
 //   numerast-probe gap [--walk] DIGITS TARGET
-//       runs the search with a host that notes the time of every pump and
-//       prints the largest gap between two pumps (from the start of the run
-//       to its end), the number of pumps and the run's time. The gap is
-//       given in wall time and in the thread's processor time, which leaves
-//       out the time other processes took the processor away.
+//       runs the search three times with a host that notes the time of every
+//       pump, and prints the largest gap between two pumps (from the start
+//       of the run to its end) and the run's time. The pumps of the three
+//       runs are the same, so each gap is taken as the smallest of its three
+//       measurements: a gap that only one run shows is the machine (another
+//       process, or the hypervisor) and not the search.
 //   numerast-probe stop [--walk] DIGITS TARGET
 //       asks for a stop at the first sign choice of the last digit split
 //       (the biggest candidate, so the longest wind-down) and prints how long
@@ -14,8 +15,6 @@
 //   numerast-probe evaluations DIGITS TARGET
 //       prints how many orders the walk evaluates in the run (computed with
 //       the fast search: up to and including the first hit, or all k!).
-#include <time.h>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -39,17 +38,12 @@ double Milliseconds(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// Processor time of this thread, in nanoseconds.
-std::int64_t ThreadNanoseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
-}
-
 // Notes the time of every pump; can ask for a stop inside one.
 class ProbeHost final : public numerast::SearchHost {
  public:
-  explicit ProbeHost(numerast::SearchState& state) : state_(state) {}
+  explicit ProbeHost(numerast::SearchState& state) : state_(state) {
+    gaps.reserve(std::size_t{1} << 23);  // growing it during the run would be a gap itself
+  }
 
   void PumpEvents() override {
     ++pumps;
@@ -63,11 +57,8 @@ class ProbeHost final : public numerast::SearchHost {
       return;
     }
     const Clock::time_point now = Clock::now();
-    maxGap = std::max(maxGap, now - last_);
+    gaps.push_back(static_cast<float>(Milliseconds(now - last_)));
     last_ = now;
-    const std::int64_t cpu = ThreadNanoseconds();
-    maxCpuGapNs = std::max(maxCpuGapNs, cpu - lastCpu_);
-    lastCpu_ = cpu;
   }
   std::int32_t ProgressMax(numerast::ProgressBar) override { return 100; }
   void SetSplitProgress(std::int32_t) override {
@@ -80,56 +71,76 @@ class ProbeHost final : public numerast::SearchHost {
   void AddResult(const std::string&) override { ++lines; }
   void ClearResults() override { lines = 0; }
 
-  void Start() {
-    last_ = Clock::now();
-    lastCpu_ = ThreadNanoseconds();
-  }
-  void End() {
-    const Clock::time_point now = Clock::now();
-    maxGap = std::max(maxGap, now - last_);
-    maxCpuGapNs = std::max(maxCpuGapNs, ThreadNanoseconds() - lastCpu_);
-  }
+  void Start() { last_ = Clock::now(); }
+  void End() { gaps.push_back(static_cast<float>(Milliseconds(Clock::now() - last_))); }
 
   bool stopInLastSplit = false;
   long splitsInRun = 0;
   Clock::time_point stopTime;
-  Clock::duration maxGap{};
-  std::int64_t maxCpuGapNs = 0;
+  std::vector<float> gaps;  // milliseconds, in order
   long pumps = 0;
   long lines = 0;
 
  private:
   numerast::SearchState& state_;
   Clock::time_point last_;
-  std::int64_t lastCpu_ = 0;
   long splits_ = 0;
   bool lastSplit_ = false;
   bool stopped_ = false;
   long operatorMoves_ = 0;
 };
 
-int Gap(const std::string& digits, std::int32_t target, OrderSearch search, bool stop) {
-  numerast::SearchState state;
+// One run; its gaps (or its wind-down) in host.
+bool Run(const std::string& digits, std::int32_t target, OrderSearch search, ProbeHost& host,
+         numerast::SearchState& state, double& seconds) {
   state.DigitCount = static_cast<std::int32_t>(digits.size());
   state.Target = target;
-  ProbeHost host(state);
-  host.stopInLastSplit = stop;
   host.splitsInRun = 1L << (digits.size() - 1);
   const Clock::time_point start = Clock::now();
   host.Start();
   if (!numerast::StartRun(state, host, digits, search)) {
     std::fprintf(stderr, "numerast-probe: cannot search '%s'\n", digits.c_str());
-    return 2;
+    return false;
   }
   host.End();
-  const Clock::time_point end = Clock::now();
-  if (stop) {
-    std::printf("wind_down_ms=%.2f lines=%ld\n", Milliseconds(end - host.stopTime), host.lines);
-  } else {
-    std::printf("seconds=%.3f pumps=%ld max_gap_ms=%.3f max_cpu_gap_ms=%.3f lines=%ld\n",
-                std::chrono::duration<double>(end - start).count(), host.pumps,
-                Milliseconds(host.maxGap), static_cast<double>(host.maxCpuGapNs) / 1e6, host.lines);
+  seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  return true;
+}
+
+int Gap(const std::string& digits, std::int32_t target, OrderSearch search) {
+  std::vector<float> least;
+  double seconds = 0.0;
+  long lines = 0;
+  for (int r = 0; r < 3; ++r) {
+    numerast::SearchState state;
+    ProbeHost host(state);
+    double s = 0.0;
+    if (!Run(digits, target, search, host, state, s)) return 2;
+    seconds = r == 0 ? s : std::min(seconds, s);
+    lines = host.lines;
+    if (r == 0) {
+      least = std::move(host.gaps);
+    } else {
+      for (std::size_t i = 0; i < least.size() && i < host.gaps.size(); ++i) {
+        least[i] = std::min(least[i], host.gaps[i]);
+      }
+    }
   }
+  const auto largest = std::max_element(least.begin(), least.end());
+  std::printf("seconds=%.3f pumps=%zu max_gap_ms=%.3f at_pump=%td lines=%ld\n", seconds,
+              least.size() - 1, largest == least.end() ? 0.0 : static_cast<double>(*largest),
+              largest - least.begin(), lines);
+  return 0;
+}
+
+int WindDown(const std::string& digits, std::int32_t target, OrderSearch search) {
+  numerast::SearchState state;
+  ProbeHost host(state);
+  host.stopInLastSplit = true;
+  double seconds = 0.0;
+  if (!Run(digits, target, search, host, state, seconds)) return 2;
+  std::printf("wind_down_ms=%.2f lines=%ld\n", Milliseconds(Clock::now() - host.stopTime),
+              host.lines);
   return 0;
 }
 
@@ -209,8 +220,8 @@ int main(int argc, char** argv) {
   const std::string& digits = args[1];
   const auto target = static_cast<std::int32_t>(std::strtol(args[2].c_str(), nullptr, 10));
   const OrderSearch search = walk ? OrderSearch::Walk : OrderSearch::Fast;
-  if (args[0] == "gap") return Gap(digits, target, search, false);
-  if (args[0] == "stop") return Gap(digits, target, search, true);
+  if (args[0] == "gap") return Gap(digits, target, search);
+  if (args[0] == "stop") return WindDown(digits, target, search);
   if (args[0] == "evaluations") return Evaluations(digits, target);
   std::fprintf(stderr, "numerast-probe: unknown figure '%s'\n", args[0].c_str());
   return 2;

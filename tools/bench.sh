@@ -13,8 +13,9 @@
 # For 8 and 9 digits its time is estimated from its 7-digit time per order
 # evaluated and the number of orders it would evaluate (numerast-probe counts
 # them exactly with the fast search); such figures are marked "~ ... (est.)".
-# The pump gap is measured in the engine's own thread (single-threaded, as
-# in the window), in processor time so that other processes do not count.
+# The pump gap is the engine's alone (single-threaded, as in the window):
+# numerast-probe runs the search three times and takes each gap's smallest
+# measurement, so that another process taking the processor does not count.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -84,7 +85,7 @@ for n in 6 7 8 9; do
     ratio=$(awk -v w="$walk" -v f="$fast" 'BEGIN { printf "~ %.0f×", w / f }')
     walk_wind="—"
   fi
-  gap=$("$probe" gap "$d" "$target" | sed 's/.*max_cpu_gap_ms=\([0-9.]*\).*/\1/')
+  gap=$("$probe" gap "$d" "$target" | sed 's/.*max_gap_ms=\([0-9.]*\).*/\1/')
   wind=$("$probe" stop "$d" "$target" | sed 's/wind_down_ms=\([0-9.]*\).*/\1/')
   printf '| %s | %s | %s | %s | %s | %s | %s MB / %s | %s ms | %s ms / %s |\n' "$n" "$lines" \
     "$(fmt "$fast")" "$(fmt "$one")" "$walk_cell" "$ratio" "$fast_mem" "$walk_mem" "$gap" \
