@@ -158,7 +158,7 @@ inline bool FastOrderSearch::Inverse(const Window& window, int op, double u, boo
 
 inline void FastOrderSearch::Pace() {
   work_ += tables_.TakeWork();
-  if (work_ < kPumpInterval) return;
+  if (work_ < pumpInterval_) return;
   work_ = 0;
   host_->PumpEvents();
   if (!state_->Running) stopped_ = true;

@@ -39,16 +39,19 @@ class FastOrderSearch {
     EvaluationOrder order{};  // the first hitting order, when hit
   };
 
+  // Work units (values combined or compared) between two pumps: well under
+  // a millisecond.
+  static constexpr std::uint64_t kPumpInterval = std::uint64_t{1} << 14;
+
+  explicit FastOrderSearch(std::uint64_t pumpInterval = kPumpInterval)
+      : pumpInterval_(pumpInterval) {}
+
   // Searches Expression (k signs, as EvaluateOrder reads it) for Target as it
   // stands now. Long searches pump events now and then; if Running is false
   // after such a pump the search gives up at once. An expression that the
   // walk could not evaluate (bad operands, wrong k) never hits; one with more
   // numbers than a run ever makes is reported unsupported.
   Result FirstHit(SearchState& state, SearchHost& host, int k);
-
-  // Work units (values combined or compared) between two pumps: well under
-  // a millisecond.
-  static constexpr std::uint64_t kPumpInterval = std::uint64_t{1} << 14;
 
  private:
   // Values (rounded to double) that may hit: a superset of the exact ones.
@@ -94,6 +97,7 @@ class FastOrderSearch {
   void Offer(long double value, OrderKey key, int signs, int depth, int target);
   void Pace();
 
+  std::uint64_t pumpInterval_;
   ValueTables tables_;
   SearchState* state_ = nullptr;
   SearchHost* host_ = nullptr;

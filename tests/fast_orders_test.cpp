@@ -249,6 +249,57 @@ TEST(FastOrders, SearchesNineDigitsAsRunsNeedThem) {
   EXPECT_EQ(RunLines("123456789", 9, 100).size(), 17018U);
 }
 
+// Pumps inside one expression's search (here at every root) may stop the
+// run, start another one or change the target.
+class PumpInsideTheSearch : public ::testing::Test {
+ protected:
+  PumpInsideTheSearch() : fast(1) {
+    state.Running = true;
+    state.Target = 100;
+    state.Expression = "1+2/3*4+56";
+  }
+
+  SearchState state;
+  RecordingHost host;
+  FastOrderSearch fast;
+};
+
+TEST_F(PumpInsideTheSearch, AStopEndsTheSearchAtOnce) {
+  host.onPump = [&](long) { RequestStop(state); };
+  const FastOrderSearch::Result result = fast.FirstHit(state, host, 4);
+  EXPECT_TRUE(result.stopped);
+  EXPECT_FALSE(result.hit);
+  EXPECT_EQ(host.pumps, 1);
+}
+
+TEST_F(PumpInsideTheSearch, ANewRunInsideLeavesTheOuterSearchAlone) {
+  host.onPump = [&](long pump) {
+    if (pump != 1) return;
+    RequestStop(state);  // Stop, then a click during the wind-down
+    state.DigitCount = 6;
+    ASSERT_TRUE(StartRun(state, host, "123456"));
+  };
+  const FastOrderSearch::Result result = fast.FirstHit(state, host, 4);
+  EXPECT_TRUE(result.stopped);
+  EXPECT_EQ(host.results.size(), 11U);  // the inner run's lines
+  // The outer searcher still works afterwards.
+  state.Running = true;
+  state.Expression = "1+2/3*4+56";
+  host.onPump = nullptr;
+  EXPECT_TRUE(fast.FirstHit(state, host, 4).hit);
+}
+
+TEST_F(PumpInsideTheSearch, TheTargetIsReadOncePerExpression) {
+  host.onPump = [&](long) { state.Target = 7; };
+  const FastOrderSearch::Result result = fast.FirstHit(state, host, 4);
+  ASSERT_TRUE(result.hit);  // still searched for 100
+  state.Target = 100;
+  RecordingHost quiet;
+  state.Found = false;
+  EvaluateOrder(state, quiet, result.order, 4);
+  EXPECT_EQ(quiet.results, Lines{"((1+(2/3))*(4+56))"});
+}
+
 TEST(OrderKey, JoinsTheFirstOrdersOfTwoSubtrees) {
   // ((1+2)*(3+4)): first orders (1) and (1) joined at root 2 give 1, 3, 2.
   EXPECT_EQ(JoinOrders(0x1, 1, 0x1, 1), OrderKey{0x132});
