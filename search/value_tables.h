@@ -107,7 +107,9 @@ class ValueTables {
   }
 
   // The stored-value budget above which UseNumbers empties the tables.
-  static constexpr std::size_t kValueBudget = std::size_t{3} << 20;
+  // (32 bytes each with their order and their double; a run of nine digits
+  // keeps a few hundred thousand at most.)
+  static constexpr std::size_t kValueBudget = std::size_t{1} << 20;
 
  private:
   struct Slot {
