@@ -1,7 +1,9 @@
 // The engine's host for the command line: results go to a stream, one per line.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
+#include <vector>
 
 #include "cli/progress_line.h"
 #include "search/search_state.h"
@@ -11,13 +13,14 @@ namespace numerast {
 class ConsoleHost final : public SearchHost {
  public:
   ConsoleHost(std::FILE* out, bool fullList) : out_(out), fullList_(fullList) {}
-  // Also shows the bars' progress on progress; masks: the run's digit splits.
-  ConsoleHost(std::FILE* out, bool fullList, ProgressLine* progress, int masks)
-      : out_(out), fullList_(fullList), progress_(progress), masks_(masks) {}
+  // Also shows the run's progress on progress; shares: each digit split's
+  // share of the run, in the order the run takes them.
+  ConsoleHost(std::FILE* out, bool fullList, ProgressLine* progress, std::vector<double> shares)
+      : out_(out), fullList_(fullList), progress_(progress), shares_(std::move(shares)) {}
 
   void PumpEvents() override {}
   std::int32_t ProgressMax(ProgressBar) override { return 100; }
-  void SetSplitProgress(std::int32_t position) override { split_ = position; }
+  void SetSplitProgress(std::int32_t position) override;
   void SetOperatorProgress(std::int32_t position) override;
   bool FullListChecked() override { return fullList_; }
   void AddResult(const std::string& line) override;
@@ -27,8 +30,9 @@ class ConsoleHost final : public SearchHost {
   std::FILE* out_;
   bool fullList_;
   ProgressLine* progress_ = nullptr;
-  int masks_ = 1;
-  std::int32_t split_ = 0;
+  std::vector<double> shares_;
+  std::size_t split_ = 0;  // splits begun
+  double done_ = 0.0;      // the shares of the splits before the current one
   unsigned moves_ = 0;
 };
 

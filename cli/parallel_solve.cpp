@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli/split_weight.h"
 #include "search/candidates.h"
 #include "search/evaluation.h"
 
@@ -42,9 +43,6 @@ struct Split {
   bool done = false;
 };
 
-// The work of a split grows with the number of its expressions, 4^cuts.
-double SplitWeight(unsigned mask) { return static_cast<double>(1U << (2 * std::popcount(mask))); }
-
 }  // namespace
 
 void SolveInParallel(const SolveSettings& settings, unsigned workers, std::FILE* out,
@@ -58,7 +56,7 @@ void SolveInParallel(const SolveSettings& settings, unsigned workers, std::FILE*
   std::stable_sort(order.begin(), order.end(),
                    [](unsigned a, unsigned b) { return std::popcount(a) > std::popcount(b); });
   double totalWeight = 0.0;
-  for (unsigned m = 0; m < masks; ++m) totalWeight += SplitWeight(m);
+  for (unsigned m = 0; m < masks; ++m) totalWeight += SplitWeight(m, false);
 
   std::vector<Split> splits(masks);
   std::mutex mutex;
@@ -83,7 +81,7 @@ void SolveInParallel(const SolveSettings& settings, unsigned workers, std::FILE*
         const std::lock_guard<std::mutex> lock(mutex);
         splits[mask].lines = std::move(host.lines);
         splits[mask].done = true;
-        doneWeight += SplitWeight(mask);
+        doneWeight += SplitWeight(mask, false);
       }
       ready.notify_one();
     }

@@ -6,6 +6,7 @@
 #include "cli/console_host.h"
 #include "cli/parallel_solve.h"
 #include "cli/progress_line.h"
+#include "cli/split_weight.h"
 #include "search/candidates.h"
 
 namespace numerast {
@@ -26,7 +27,7 @@ void Solve(const SolveSettings& settings, std::FILE* out, std::FILE* err) {
   SearchState state;
   state.DigitCount = static_cast<std::int32_t>(settings.digits.size());
   state.Target = settings.target;
-  ConsoleHost host(out, settings.fullList, &progress, 1 << (state.DigitCount - 1));
+  ConsoleHost host(out, settings.fullList, &progress, SplitShares(state.DigitCount, settings.walk));
   StartRun(state, host, settings.digits, settings.walk ? OrderSearch::Walk : OrderSearch::Fast);
   progress.Finish();
 }
