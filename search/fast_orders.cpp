@@ -38,6 +38,12 @@ FastOrderSearch::Parsed FastOrderSearch::Parse(std::string_view expression, int 
   // The same reading as EvaluateOrder: a leading minus gets a 0 before it,
   // and the text is cut at every non-digit into numbers of 1 to 9 digits.
   const bool zeroAdded = !expression.empty() && expression[0] == '-';
+  // '-E' right after E: the same numbers and signs.
+  if (zeroAdded && lastParsed_.size() + 1 == expression.size() &&
+      expression.compare(1, std::string_view::npos, lastParsed_) == 0 && n_ == k) {
+    return Parsed::Ok;
+  }
+  lastParsed_.clear();
   const char* x = expression.data() + (zeroAdded ? 1 : 0);
   const char* const end = expression.data() + expression.size();
   int n = 0;
@@ -58,6 +64,7 @@ FastOrderSearch::Parsed FastOrderSearch::Parse(std::string_view expression, int 
   n_ = n;
   signs_ = signs;
   tables_.UseNumbers(numbers_, n);
+  if (!zeroAdded) lastParsed_.assign(expression);
   return Parsed::Ok;
 }
 

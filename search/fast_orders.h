@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "search/evaluation.h"
@@ -101,6 +102,7 @@ class FastOrderSearch {
   ValueTables tables_;
   SearchState* state_ = nullptr;
   SearchHost* host_ = nullptr;
+  std::string lastParsed_;  // the last expression read without a leading minus
   std::array<std::int32_t, MaxOperands> numbers_{};
   int n_ = 0;
   RowSigns signs_ = 0;
