@@ -99,7 +99,10 @@ void EvaluateOrder(SearchState& state, SearchHost& host, const EvaluationOrder& 
     v[t] = static_cast<long double>(value);
     nodes[t].number = text;
     at[t] = operands;
-    if (x < w.size()) signs[t] = w[x];
+    if (x < w.size()) {
+      if (w[x] != '+' && w[x] != '-' && w[x] != '*' && w[x] != '/') return;
+      signs[t] = w[x];
+    }
     ++operands;
     start = x + 1;
   }

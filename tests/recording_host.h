@@ -19,7 +19,7 @@ class RecordingHost : public SearchHost {
   std::int32_t max = 100;
   bool logCalls = false;  // keep a text log of every call (costly for big runs)
 
-  std::vector<std::string> results;     // the list as it stands
+  std::vector<std::string> results;      // the list as it stands
   std::vector<std::int32_t> splitMoves;  // every SetSplitProgress position
   std::vector<std::int32_t> operatorMoves;
   std::vector<std::string> log;  // "pump", "split 3", "op 0", "full", "add ...", "clear"

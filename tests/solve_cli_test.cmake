@@ -1,0 +1,49 @@
+# Runs the numerast-solve binary (SOLVE) and checks its output and exit codes.
+
+function(expect_lines expected)
+  execute_process(COMMAND ${SOLVE} ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out
+                  ERROR_VARIABLE err)
+  if(NOT code EQUAL 0 OR NOT err STREQUAL "" OR NOT out STREQUAL "${expected}")
+    message(FATAL_ERROR "numerast-solve ${ARGN}: exit ${code}\nstdout:\n${out}\nstderr:\n${err}"
+                        "\nexpected stdout:\n${expected}")
+  endif()
+endfunction()
+
+function(expect_refusal)
+  execute_process(COMMAND ${SOLVE} ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out
+                  ERROR_VARIABLE err)
+  string(REGEX MATCHALL "\n" newlines "${err}")
+  list(LENGTH newlines lines)
+  if(NOT code EQUAL 2 OR NOT out STREQUAL "" OR NOT lines EQUAL 1)
+    message(FATAL_ERROR "numerast-solve ${ARGN}: exit ${code}, stdout '${out}', stderr '${err}'")
+  endif()
+endfunction()
+
+set(defaults
+"((1+(2/3))*(4+56))
+(((-1)+((23-4)*5))+6)
+((-(1-((23-4)*5)))+6)
+(-((1-((23-4)*5))-6))
+(1+(((2+3)+4)*(5+6)))
+(((-1)*2)+(((3*4)+5)*6))
+((-1)*(2-(((3*4)+5)*6)))
+((((((-1)*2)/3)+4)*5)*6)
+((-1)*(2+((3-(4*5))*6)))
+(((-1)*2)-((3-(4*5))*6))
+((((-1)*((2/3)-4))*5)*6)
+")
+expect_lines("${defaults}" 123456 100)
+expect_lines("((((((-1)*2)/3)+4)*5)*6)\n" --full-list 123456 100)
+expect_lines("((-(1+2))+3)\n(((-1)-2)+3)\n((1+2)-3)\n(-((1+2)-3))\n((-1)-(2-3))\n" 123 0)
+expect_lines("(-5)\n" 5 -5)
+expect_lines("" 5 5)
+expect_lines("((1+2)+3)\n((1*2)*3)\n" --count 3 1234567 6)
+
+expect_refusal(12a 5)
+expect_refusal(--count 0 123 5)
+expect_refusal(--count 4 123 5)
+expect_refusal(1234567890 5)
+expect_refusal(123 2147483648)
+expect_refusal(123)
+expect_refusal()
+expect_refusal(--what 123 5)
