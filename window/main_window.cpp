@@ -172,7 +172,11 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::PumpEvents() {
-  if (sincePump_.isValid() && sincePump_.nsecsElapsed() < pumpInterval_.count()) return;
+  if (pumpInterval_.count() > 0) {
+    if (--untilClockRead_ > 0) return;
+    untilClockRead_ = kRequestsPerClockRead;
+    if (sincePump_.isValid() && sincePump_.nsecsElapsed() < pumpInterval_.count()) return;
+  }
   QCoreApplication::processEvents();
   sincePump_.start();
 }

@@ -58,9 +58,12 @@ class TForm1 : public QWidget, public SearchHost {
   void ClearResults() override;
 
   // While a search runs, pending events are handled at most once per
-  // interval: the engine asks far more often than is useful. An interval of
-  // 0 handles them at every request.
+  // interval: the engine asks far more often than is useful. Reading the
+  // clock costs about as much as a short evaluation, so it is read only at
+  // every kRequestsPerClockRead-th request. An interval of 0 handles events
+  // at every request.
   static constexpr std::chrono::nanoseconds kPumpInterval = std::chrono::milliseconds(5);
+  static constexpr int kRequestsPerClockRead = 16;
   void SetPumpInterval(std::chrono::nanoseconds interval) { pumpInterval_ = interval; }
 
  protected:
@@ -75,6 +78,7 @@ class TForm1 : public QWidget, public SearchHost {
   int runs_ = 0;          // searches in progress, nested ones included
   bool closing_ = false;  // closed while a search was in progress
   std::chrono::nanoseconds pumpInterval_ = kPumpInterval;
+  int untilClockRead_ = 1;
   QElapsedTimer sincePump_;
 };
 
