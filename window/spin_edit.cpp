@@ -72,7 +72,7 @@ void TSpinEdit::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  // With Ctrl (Command on macOS) held a key is a shortcut, such as paste.
+  // With Ctrl held a key is a shortcut (paste, select all, ...), not typing.
   const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
   const QString typed = event->text();
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
