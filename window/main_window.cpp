@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "search/candidates.h"
+#include "window/result_copy.h"
 #include "window/spin_edit.h"
 #include "window/text_to_int.h"
 
@@ -70,6 +71,12 @@ void MoveBar(QProgressBar* bar, std::int32_t position) {
   if (bar->value() != clamped) bar->setValue(clamped);
 }
 
+// A tooltip and an accessible name for a control without a label.
+void Describe(QWidget* control, const QString& text) {
+  control->setToolTip(text);
+  control->setAccessibleName(text);
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
@@ -113,6 +120,15 @@ void TForm1::CreateControls() {
   ListBox1->setGeometry(0, 48, 209, 177);
   ListBox1->setItemDelegate(new FixedHeightDelegate(ListBox1));
   ListBox1->setSortingEnabled(false);
+  AddCopyActions(*ListBox1);
+
+  // The three inputs have no labels on the form; say what each is for.
+  Describe(SpinEdit1, QStringLiteral("How many digits to use"));
+  Describe(Edit2, QStringLiteral("Target"));
+  Describe(Edit1, QStringLiteral("Digits"));
+  ListBox1->setAccessibleName(QStringLiteral("Results"));
+  ProgressBar2->setAccessibleName(QStringLiteral("Digit splits searched"));
+  ProgressBar1->setAccessibleName(QStringLiteral("Signs searched for this split"));
 
   setTabOrder(Edit1, Button1);
   setTabOrder(Button1, CheckBox1);
