@@ -31,13 +31,21 @@ std::optional<std::int32_t> ParseDecimalInt32(std::string_view text) {
 }
 
 SolveCommand ParseSolveCommand(const std::vector<std::string>& args) {
-  CLI::App app{
-      "Lists every way to reach TARGET from DIGITS: the digits are cut into numbers in\n"
-      "their given order, the signs + - * / go between the numbers (and a minus may go\n"
-      "in front), and every order of evaluation is tried. Each hit is printed as a fully\n"
-      "parenthesised expression, one per line.\n\n"
-      "Example: numerast-solve 123456 100 prints ((1+(2/3))*(4+56)) and ten more lines.",
-      "numerast-solve"};
+  CLI::App app{"Lists every way to reach TARGET with the digits of DIGITS.", "numerast-solve"};
+  app.footer(
+      "The puzzle: keep the digits in their order and cut them into numbers (a number\n"
+      "may have leading zeros), put one of + - * / between each two numbers and, if you\n"
+      "like, a minus in front of the first. Every order of evaluation counts, so\n"
+      "1+2*3 may be (1+2)*3 or 1+(2*3). numerast-solve prints each way that hits the\n"
+      "target (within 0.00001), one fully parenthesised expression per line, at most\n"
+      "one line per expression, in a fixed order. Exit status: 0 when the search ran,\n"
+      "also with no hits; 2 on bad input.\n"
+      "\n"
+      "Examples:\n"
+      "  numerast-solve 123456 100      eleven lines, the first ((1+(2/3))*(4+56))\n"
+      "  numerast-solve 5 -5            (-5)\n"
+      "  numerast-solve --count 3 1234567 6\n"
+      "                                 ((1+2)+3) and ((1*2)*3)");
   app.set_version_flag("--version", kVersion);
   bool fullList = false;
   bool walk = false;
@@ -45,16 +53,19 @@ SolveCommand ParseSolveCommand(const std::vector<std::string>& args) {
   std::string count;
   std::string digits;
   std::string target;
-  app.add_flag("--full-list", fullList, "Try only the natural (left to right) order of evaluation");
+  app.add_flag("--full-list", fullList, "Try each expression only left to right (no other orders)");
   // Hidden: the plain order walk, for benchmarks and comparisons.
   app.add_flag("--walk", walk, "Walk every evaluation order (slow reference)")->group("");
   app.add_option("--threads", threads, "Worker threads (default: one per core)")
       ->check(CLI::Range(1U, 64U))
       ->group("");
   app.add_option("--count", count, "Use only the first N digits (default: all)")->type_name("N");
-  app.add_option("DIGITS", digits, "The digits, 1 to 9 of them (0-9)")->required();
-  app.add_option("TARGET", target, "The value to reach, a 32-bit integer (may be negative)")
-      ->required();
+  app.add_option("DIGITS", digits, "The digits 0-9 to use, 1 to 9 of them")
+      ->required()
+      ->type_name("");
+  app.add_option("TARGET", target, "The whole number to reach (may be negative)")
+      ->required()
+      ->type_name("");
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {

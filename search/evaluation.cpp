@@ -72,6 +72,11 @@ void SearchOrders(SearchState& state, SearchHost& host, int k, OrderSearcher& se
   // Every evaluation returns at once after a stop: nothing to do.
   if (!state.Running) return;
   if (k < 1 || k > MaxSigns) return;
+  // One sign, one order: the walk itself (it never reads the check box).
+  if (k == 1) {
+    WalkOrders(state, host, k);
+    return;
+  }
   EvaluationOrder order{};
   for (int s = 0; s < k; ++s) order[static_cast<std::size_t>(s)] = s + 1;
   // "Full list": the natural order only.
@@ -145,7 +150,10 @@ void EvaluateOrder(SearchState& state, SearchHost& host, const EvaluationOrder& 
     v[t] = static_cast<long double>(value);
     nodes[t].number = text;
     at[t] = operands;
-    if (x < w.size()) signs[t] = w[x];
+    if (x < w.size()) {
+      if (w[x] != '+' && w[x] != '-' && w[x] != '*' && w[x] != '/') return;
+      signs[t] = w[x];
+    }
     ++operands;
     start = x + 1;
   }

@@ -61,7 +61,9 @@ void TryExpression(SearchState& state, SearchHost& host, std::string_view expres
 // natural one, that hits, or only tries the natural one while "Full list" is
 // checked. The fast search lists exactly the line the walk lists, with the
 // same AddResult and pumps after it, without the walk's pump after every
-// order that misses; once Running is false it returns at once.
+// order that misses (an expression of one sign is simply evaluated); it reads
+// the check box and Target once, before it searches, and once Running is
+// false it returns at once.
 void SearchOrders(SearchState& state, SearchHost& host, int k, OrderSearcher& searcher);
 void SearchOrders(SearchState& state, SearchHost& host, int k);
 

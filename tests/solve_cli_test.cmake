@@ -1,6 +1,26 @@
-# Runs numerast-solve (SOLVE) on the defaults and on bad input.
-execute_process(COMMAND ${SOLVE} 123456 100 OUTPUT_VARIABLE out RESULT_VARIABLE rc)
-set(expected "((1+(2/3))*(4+56))
+# Runs the numerast-solve binary (SOLVE) and checks its output and exit codes.
+
+function(expect_lines expected)
+  execute_process(COMMAND ${SOLVE} ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out
+                  ERROR_VARIABLE err)
+  if(NOT code EQUAL 0 OR NOT err STREQUAL "" OR NOT out STREQUAL "${expected}")
+    message(FATAL_ERROR "numerast-solve ${ARGN}: exit ${code}\nstdout:\n${out}\nstderr:\n${err}"
+                        "\nexpected stdout:\n${expected}")
+  endif()
+endfunction()
+
+function(expect_refusal)
+  execute_process(COMMAND ${SOLVE} ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out
+                  ERROR_VARIABLE err)
+  string(REGEX MATCHALL "\n" newlines "${err}")
+  list(LENGTH newlines lines)
+  if(NOT code EQUAL 2 OR NOT out STREQUAL "" OR NOT lines EQUAL 1)
+    message(FATAL_ERROR "numerast-solve ${ARGN}: exit ${code}, stdout '${out}', stderr '${err}'")
+  endif()
+endfunction()
+
+set(defaults
+"((1+(2/3))*(4+56))
 (((-1)+((23-4)*5))+6)
 ((-(1-((23-4)*5)))+6)
 (-((1-((23-4)*5))-6))
@@ -12,16 +32,22 @@ set(expected "((1+(2/3))*(4+56))
 (((-1)*2)-((3-(4*5))*6))
 ((((-1)*((2/3)-4))*5)*6)
 ")
-if(NOT rc EQUAL 0 OR NOT out STREQUAL expected)
-  message(FATAL_ERROR "numerast-solve 123456 100: exit ${rc}, printed:\n${out}")
-endif()
+expect_lines("${defaults}" 123456 100)
+expect_lines("((((((-1)*2)/3)+4)*5)*6)\n" --full-list 123456 100)
+expect_lines("((-(1+2))+3)\n(((-1)-2)+3)\n((1+2)-3)\n(-((1+2)-3))\n((-1)-(2-3))\n" 123 0)
+expect_lines("(-5)\n" 5 -5)
+expect_lines("" 5 5)
+expect_lines("((1+2)+3)\n((1*2)*3)\n" --count 3 1234567 6)
+# The order walk, and one worker against several, list the same lines.
+expect_lines("${defaults}" --walk 123456 100)
+execute_process(COMMAND ${SOLVE} --threads 1 1234567 100 OUTPUT_VARIABLE one_worker)
+expect_lines("${one_worker}" --threads 3 1234567 100)
 
-execute_process(COMMAND ${SOLVE} --walk 123456 100 OUTPUT_VARIABLE walked RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0 OR NOT walked STREQUAL expected)
-  message(FATAL_ERROR "numerast-solve --walk 123456 100: exit ${rc}, printed:\n${walked}")
-endif()
-
-execute_process(COMMAND ${SOLVE} 12x 100 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
-if(NOT rc EQUAL 2 OR NOT err MATCHES "DIGITS")
-  message(FATAL_ERROR "numerast-solve 12x 100: exit ${rc}, stderr: ${err}")
-endif()
+expect_refusal(12a 5)
+expect_refusal(--count 0 123 5)
+expect_refusal(--count 4 123 5)
+expect_refusal(1234567890 5)
+expect_refusal(123 2147483648)
+expect_refusal(123)
+expect_refusal()
+expect_refusal(--what 123 5)

@@ -1,57 +1,107 @@
-// The command line of numerast-solve.
 #include "cli/solve_command.h"
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 namespace numerast {
 namespace {
 
-TEST(SolveCommand, ReadsDigitsTargetAndFlags) {
-  const SolveCommand command = ParseSolveCommand({"123456", "100"});
-  ASSERT_TRUE(command.settings);
-  EXPECT_EQ(command.settings->digits, "123456");
-  EXPECT_EQ(command.settings->target, 100);
-  EXPECT_FALSE(command.settings->fullList);
-  EXPECT_FALSE(command.settings->walk);
+struct GoodCase {
+  std::vector<std::string> args;
+  std::string digits;
+  std::int32_t target;
+  bool fullList;
+};
 
-  const SolveCommand more =
-      ParseSolveCommand({"--full-list", "--walk", "--count", "3", "1234", "-7"});
-  ASSERT_TRUE(more.settings);
-  EXPECT_EQ(more.settings->digits, "123");
-  EXPECT_EQ(more.settings->target, -7);
-  EXPECT_TRUE(more.settings->fullList);
-  EXPECT_TRUE(more.settings->walk);
+void PrintTo(const GoodCase& c, std::ostream* os) {
+  for (const auto& a : c.args) *os << "'" << a << "' ";
 }
 
-TEST(SolveCommand, RefusesBadInputWithExitCode2) {
-  const std::vector<std::vector<std::string>> bad = {
-      {"12a", "1"},          {"1234567890", "1"},          {"123", "x"},
-      {"123", "2147483648"}, {"--count", "4", "123", "1"}, {"123"},
-  };
-  for (const auto& args : bad) {
-    const SolveCommand command = ParseSolveCommand(args);
-    EXPECT_FALSE(command.settings) << args[0];
-    EXPECT_EQ(command.exit.code, 2) << args[0];
-    EXPECT_FALSE(command.exit.err.empty());
-  }
+class SolveCommandAccepts : public ::testing::TestWithParam<GoodCase> {};
+
+TEST_P(SolveCommandAccepts, ReadsTheSettings) {
+  const GoodCase& c = GetParam();
+  const SolveCommand command = ParseSolveCommand(c.args);
+  ASSERT_TRUE(command.settings) << command.exit.err;
+  EXPECT_EQ(command.settings->digits, c.digits);
+  EXPECT_EQ(command.settings->target, c.target);
+  EXPECT_EQ(command.settings->fullList, c.fullList);
 }
 
-TEST(SolveCommand, HelpDoesNotShowTheWalk) {
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, SolveCommandAccepts,
+    ::testing::Values(GoodCase{{"123456", "100"}, "123456", 100, false},
+                      GoodCase{{"--full-list", "123456", "100"}, "123456", 100, true},
+                      GoodCase{{"123456", "100", "--full-list"}, "123456", 100, true},
+                      GoodCase{{"--count", "3", "1234567", "6"}, "123", 6, false},
+                      GoodCase{{"--count=3", "12345678901234", "6"}, "123", 6, false},
+                      GoodCase{{"5", "-5"}, "5", -5, false},
+                      GoodCase{{"--", "5", "-5"}, "5", -5, false},
+                      GoodCase{{"007", "+7"}, "007", 7, false},
+                      GoodCase{{"123456789", "-2147483648"}, "123456789", INT32_MIN, false},
+                      GoodCase{{"1", "2147483647"}, "1", INT32_MAX, false}));
+
+struct BadCase {
+  std::vector<std::string> args;
+  const char* mentions;  // part of the message
+};
+
+void PrintTo(const BadCase& c, std::ostream* os) {
+  for (const auto& a : c.args) *os << "'" << a << "' ";
+}
+
+class SolveCommandRefuses : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(SolveCommandRefuses, WithOneLineAndExitCode2) {
+  const BadCase& c = GetParam();
+  const SolveCommand command = ParseSolveCommand(c.args);
+  ASSERT_FALSE(command.settings);
+  EXPECT_EQ(command.exit.code, 2);
+  EXPECT_TRUE(command.exit.out.empty());
+  EXPECT_EQ(command.exit.err.find('\n'), std::string::npos);
+  EXPECT_NE(command.exit.err.find(c.mentions), std::string::npos) << command.exit.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, SolveCommandRefuses,
+    ::testing::Values(BadCase{{}, "DIGITS"}, BadCase{{"123"}, "TARGET"},
+                      BadCase{{"12a", "5"}, "DIGITS"}, BadCase{{"", "5"}, "DIGITS"},
+                      BadCase{{"-123", "5"}, "DIGITS"}, BadCase{{"1234567890", "5"}, "1 to 9"},
+                      BadCase{{"--count", "0", "123", "5"}, "1 to 9"},
+                      BadCase{{"--count", "10", "1234567890", "5"}, "1 to 9"},
+                      BadCase{{"--count", "4", "123", "5"}, "has 3"},
+                      BadCase{{"--count", "two", "123", "5"}, "--count"},
+                      BadCase{{"--count", "123", "5"}, "TARGET"},
+                      BadCase{{"123", "2147483648"}, "TARGET"},
+                      BadCase{{"123", "-2147483649"}, "TARGET"}, BadCase{{"123", "1.5"}, "TARGET"},
+                      BadCase{{"123", " 5"}, "TARGET"}, BadCase{{"123", "0x10"}, "TARGET"},
+                      BadCase{{"123", "++5"}, "TARGET"}, BadCase{{"123", "5", "6"}, "6"},
+                      BadCase{{"--bogus", "123", "5"}, "--bogus"}));
+
+TEST(SolveCommand, ReadsTheHiddenBenchmarkOptions) {
+  const SolveCommand plain = ParseSolveCommand({"123", "6"});
+  ASSERT_TRUE(plain.settings);
+  EXPECT_FALSE(plain.settings->walk);
+  EXPECT_EQ(plain.settings->threads, 0U);
+
+  const SolveCommand command = ParseSolveCommand({"--walk", "--threads", "1", "123", "6"});
+  ASSERT_TRUE(command.settings) << command.exit.err;
+  EXPECT_TRUE(command.settings->walk);
+  EXPECT_EQ(command.settings->threads, 1U);
+
+  EXPECT_EQ(ParseSolveCommand({"--threads", "0", "123", "6"}).exit.code, 2);
   const SolveCommand help = ParseSolveCommand({"--help"});
-  EXPECT_EQ(help.exit.code, 0);
-  EXPECT_NE(help.exit.out.find("--full-list"), std::string::npos);
-  EXPECT_EQ(help.exit.out.find("--walk"), std::string::npos);
+  EXPECT_EQ(help.exit.out.find("--walk"), std::string::npos);  // not for users
+  EXPECT_EQ(help.exit.out.find("--threads"), std::string::npos);
 }
 
-TEST(ParseDecimalInt32, TakesOnlyWholeNumbers) {
-  EXPECT_EQ(ParseDecimalInt32("-2147483648"), -2147483647 - 1);
-  EXPECT_EQ(ParseDecimalInt32("+5"), 5);
-  EXPECT_FALSE(ParseDecimalInt32("++5"));
-  EXPECT_FALSE(ParseDecimalInt32(""));
-  EXPECT_FALSE(ParseDecimalInt32("5 "));
+TEST(SolveCommand, HelpAndVersionExitZero) {
+  for (const char* flag : {"--help", "-h", "--version"}) {
+    const SolveCommand command = ParseSolveCommand({flag});
+    EXPECT_FALSE(command.settings);
+    EXPECT_EQ(command.exit.code, 0) << flag;
+    EXPECT_FALSE(command.exit.out.empty()) << flag;
+    EXPECT_TRUE(command.exit.err.empty()) << flag;
+  }
 }
 
 }  // namespace

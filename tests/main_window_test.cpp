@@ -1,0 +1,432 @@
+#include "window/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
+#include <functional>
+#include <vector>
+
+#include "qt_printers.h"
+#include "recording_host.h"
+#include "window/spin_edit.h"
+
+namespace numerast {
+namespace {
+
+const QStringList kDefaultLines = {
+    "((1+(2/3))*(4+56))",       "(((-1)+((23-4)*5))+6)",    "((-(1-((23-4)*5)))+6)",
+    "(-((1-((23-4)*5))-6))",    "(1+(((2+3)+4)*(5+6)))",    "(((-1)*2)+(((3*4)+5)*6))",
+    "((-1)*(2-(((3*4)+5)*6)))", "((((((-1)*2)/3)+4)*5)*6)", "((-1)*(2+((3-(4*5))*6)))",
+    "(((-1)*2)-((3-(4*5))*6))", "((((-1)*((2/3)-4))*5)*6)"};
+
+// Test names from the name of each case.
+constexpr auto NameOf = [](const auto& param_info) { return std::string(param_info.param.name); };
+
+class WindowTest : public ::testing::Test {
+ protected:
+  WindowTest() {
+    Form1 = &form;
+    form.show();
+    form.activateWindow();
+    static_cast<void>(QTest::qWaitForWindowActive(&form));
+  }
+  ~WindowTest() override { Form1 = nullptr; }
+
+  void Click() { QTest::mouseClick(form.Button1, Qt::LeftButton); }
+
+  // Sets the inputs as a user would: the digit count first (it cuts the
+  // digit text), then the digit text and the target.
+  void SetInputs(const QString& count, const QString& digits, const QString& target) {
+    form.SpinEdit1->setText(count);
+    form.Edit1->setText(digits);
+    form.Edit2->setText(target);
+  }
+
+  QStringList Lines() const {
+    QStringList lines;
+    for (int i = 0; i < form.ListBox1->count(); ++i) lines << form.ListBox1->item(i)->text();
+    return lines;
+  }
+
+  // Runs action once, at the first window event handled after the first
+  // line has been listed.
+  void AtFirstLine(std::function<void()> action) {
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(form.ListBox1->model(), &QAbstractItemModel::rowsInserted,
+                                   [connection, action = std::move(action)] {
+                                     QObject::disconnect(*connection);
+                                     QTimer::singleShot(0, action);
+                                   });
+  }
+
+  void ExpectIdle() const {
+    EXPECT_EQ(form.Button1->text(), "Run");
+    EXPECT_FALSE(State.Running);
+    EXPECT_EQ(form.ProgressBar1->value(), 0);
+    EXPECT_EQ(form.ProgressBar2->value(), 0);
+  }
+
+  static QStringList EngineLines(const std::string& digits, int count, int target, bool full) {
+    QStringList lines;
+    for (const auto& line : testing::RunLines(digits, count, target, full))
+      lines << QString::fromStdString(line);
+    return lines;
+  }
+
+  TForm1 form;
+};
+
+TEST_F(WindowTest, StartsWithTheDefaults) {
+  EXPECT_EQ(form.windowTitle(), "Numerast");
+  EXPECT_EQ(form.size(), QSize(209, 225));
+  EXPECT_EQ(form.minimumSize(), QSize(209, 225));
+  EXPECT_EQ(form.maximumSize(), QSize(209, 225));
+
+  EXPECT_EQ(form.SpinEdit1->text(), "6");
+  EXPECT_EQ(form.Edit2->text(), "100");
+  EXPECT_EQ(form.Edit1->text(), "123456");
+  EXPECT_EQ(form.Button1->text(), "Run");
+  EXPECT_EQ(form.CheckBox1->text(), "Full list");
+  EXPECT_FALSE(form.CheckBox1->isChecked());
+  EXPECT_EQ(form.ListBox1->count(), 0);
+  for (const QProgressBar* bar : {form.ProgressBar1, form.ProgressBar2}) {
+    EXPECT_EQ(bar->minimum(), 0);
+    EXPECT_EQ(bar->maximum(), 100);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_FALSE(bar->isTextVisible());
+    EXPECT_EQ(bar->focusPolicy(), Qt::NoFocus);
+  }
+  EXPECT_EQ(form.ProgressMax(ProgressBar::Split), 100);
+  EXPECT_EQ(form.ProgressMax(ProgressBar::Operator), 100);
+
+  EXPECT_EQ(State.DigitCount, 6);
+  EXPECT_EQ(State.Target, 100);
+  EXPECT_FALSE(State.Running);
+  EXPECT_EQ(QApplication::focusWidget(), form.Edit1);
+}
+
+TEST_F(WindowTest, ControlsSitWhereTheFormPutsThem) {
+  const struct {
+    const QWidget* control;
+    QRect geometry;
+  } table[] = {
+      {form.Edit1, {96, 0, 49, 21}},         {form.Button1, {152, 0, 57, 22}},
+      {form.CheckBox1, {0, 24, 57, 17}},     {form.SpinEdit1, {0, 0, 41, 22}},
+      {form.Edit2, {48, 0, 41, 21}},         {form.ProgressBar1, {64, 32, 145, 9}},
+      {form.ProgressBar2, {64, 24, 145, 9}}, {form.ListBox1, {0, 48, 209, 177}},
+  };
+  for (const auto& row : table) {
+    EXPECT_EQ(row.control->geometry(), row.geometry) << row.control->metaObject()->className();
+  }
+}
+
+TEST_F(WindowTest, TabGoesThroughTheControlsInOrder) {
+  const std::vector<const QWidget*> expected = {form.Edit1,     form.Button1, form.CheckBox1,
+                                                form.SpinEdit1, form.Edit2,   form.ListBox1};
+  std::vector<const QWidget*> order;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    order.push_back(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+  EXPECT_EQ(order, expected);
+  EXPECT_EQ(QApplication::focusWidget(), form.Edit1);
+}
+
+// The spin edit sets the digit count when its value is above 0, and cuts
+// the digit text to the digit count on every change.
+struct SpinCase {
+  const char* name;
+  QString digits;
+  QStringList spinTexts;  // one change each
+  QString digitsAfter;
+  int countAfter;
+};
+
+void PrintTo(const SpinCase& c, std::ostream* os) { *os << c.name; }
+
+class SpinEditCuts : public WindowTest, public ::testing::WithParamInterface<SpinCase> {};
+
+TEST_P(SpinEditCuts, SetsCountAndCutsDigits) {
+  form.Edit1->setText(GetParam().digits);
+  for (const QString& text : GetParam().spinTexts) form.SpinEdit1->setText(text);
+  EXPECT_EQ(form.Edit1->text(), GetParam().digitsAfter);
+  EXPECT_EQ(State.DigitCount, GetParam().countAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SpinEditCuts,
+    ::testing::Values(SpinCase{"Four", "123456", {"4"}, "1234", 4},
+                      SpinCase{"FourThenSix", "123456", {"4", "6"}, "1234", 6},
+                      SpinCase{"NineKeepsShorter", "123456", {"9"}, "123456", 9},
+                      SpinCase{"Zero", "12345678", {"0"}, "123456", 6},
+                      SpinCase{"Negative", "12345678", {"-3"}, "123456", 6},
+                      SpinCase{"NotANumber", "12345678", {"abc"}, "123456", 6},
+                      SpinCase{"Decimal", "12345678", {"1.5"}, "123456", 6},
+                      SpinCase{"Empty", "12345678", {""}, "123456", 6},
+                      SpinCase{"Hex", "12345678", {"$3"}, "123", 3},
+                      SpinCase{"TooBigWraps", "12345678", {"2147483648"}, "123456", 6},
+                      SpinCase{"Large", "12345678", {"12"}, "12345678", 12},
+                      SpinCase{"Keystrokes", "123456", {"1", "12"}, "1", 12}),
+    NameOf);
+
+TEST_F(WindowTest, EveryKeystrokeInTheSpinEditIsAChange) {
+  form.SpinEdit1->setFocus();
+  form.SpinEdit1->selectAll();
+  QTest::keyClicks(form.SpinEdit1, "23");  // "2" cuts to "12", then the count is 23
+  EXPECT_EQ(form.Edit1->text(), "12");
+  EXPECT_EQ(State.DigitCount, 23);
+  QTest::keyClick(form.SpinEdit1, Qt::Key_Down);  // 22
+  QTest::keyClick(form.SpinEdit1, Qt::Key_Up);    // 23
+  EXPECT_EQ(form.SpinEdit1->text(), "23");
+  form.Edit1->setText("123456");  // typed into the digit text: not cut yet
+  EXPECT_EQ(form.Edit1->text(), "123456");
+  QTest::mouseClick(form.SpinEdit1->DownButton(), Qt::LeftButton);
+  EXPECT_EQ(State.DigitCount, 22);
+  EXPECT_EQ(form.Edit1->text(), "123456");
+}
+
+// The target box: its text read as an integer, whether valid or not.
+struct TargetCase {
+  QString text;
+  int target;
+};
+
+void PrintTo(const TargetCase& c, std::ostream* os) { *os << "'" << c.text.toStdString() << "'"; }
+
+class TargetTexts : public WindowTest, public ::testing::WithParamInterface<TargetCase> {};
+
+TEST_P(TargetTexts, SetTheTarget) {
+  State.Target = 12345;
+  form.Edit2->setText(GetParam().text);
+  EXPECT_EQ(State.Target, GetParam().target);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, TargetTexts,
+                         ::testing::Values(TargetCase{"250", 250}, TargetCase{"-7", -7},
+                                           TargetCase{" 7", 7}, TargetCase{"7 ", 7},
+                                           TargetCase{"12a", 12}, TargetCase{"-12a", 12},
+                                           TargetCase{"abc", 0}, TargetCase{"", 0},
+                                           TargetCase{"$1F", 31}, TargetCase{"x1F", 31},
+                                           TargetCase{"0x1F", 31}, TargetCase{"-$10", 0},
+                                           TargetCase{"2147483648", -2147483647 - 1}));
+
+// A run from the button lists what the engine finds for the same inputs.
+struct RunCase {
+  const char* name;
+  QString count, digits, target;
+  int checkBoxClicks;  // clicks on "Full list" before the run
+  QStringList expected;
+};
+
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+
+class Runs : public WindowTest, public ::testing::WithParamInterface<RunCase> {};
+
+TEST_P(Runs, ListTheHits) {
+  const RunCase& c = GetParam();
+  SetInputs(c.count, c.digits, c.target);
+  for (int i = 0; i < c.checkBoxClicks; ++i) QTest::mouseClick(form.CheckBox1, Qt::LeftButton);
+  QSignalSpy outer(form.ProgressBar2, &QProgressBar::valueChanged);
+  QSignalSpy inner(form.ProgressBar1, &QProgressBar::valueChanged);
+  Click();
+  EXPECT_EQ(Lines(), c.expected);
+  EXPECT_EQ(Lines(), EngineLines(c.digits.toStdString(), State.DigitCount, State.Target,
+                                 c.checkBoxClicks % 2 == 1));
+  ExpectIdle();
+  if (State.DigitCount > 1) {
+    EXPECT_GT(outer.count(), 0);
+  }
+  EXPECT_GT(inner.count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, Runs,
+    ::testing::Values(
+        RunCase{"Defaults", "6", "123456", "100", 0, kDefaultLines},
+        RunCase{"FullList", "6", "123456", "100", 1, {"((((((-1)*2)/3)+4)*5)*6)"}},
+        RunCase{"FullListOffAgain", "6", "123456", "100", 2, kDefaultLines},
+        RunCase{"OneDigit", "1", "5", "-5", 0, {"(-5)"}},
+        RunCase{"OnlyTheCountedDigits", "3", "1234567", "6", 0, {"((1+2)+3)", "((1*2)*3)"}},
+        RunCase{"PlainNumberNotTried", "3", "100", "100", 0, {}}),
+    NameOf);
+
+TEST_F(WindowTest, TwoRunsInARow) {
+  SetInputs("3", "123", "6");
+  Click();
+  EXPECT_EQ(Lines(), QStringList({"((1+2)+3)", "((1*2)*3)"}));
+  ExpectIdle();
+  form.Edit2->setText("0");
+  Click();
+  EXPECT_EQ(Lines(), QStringList({"((-(1+2))+3)", "(((-1)-2)+3)", "((1+2)-3)", "(-((1+2)-3))",
+                                  "((-1)-(2-3))"}));
+  ExpectIdle();
+}
+
+// Stop keeps the lines found so far and adds none after it. With an
+// interval of 0 every request of the engine handles events, so the stop
+// lands right after the first line; with the usual interval a few more
+// lines may come first.
+class StopDuringRun : public WindowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StopDuringRun, KeepsTheLinesFoundSoFar) {
+  const bool everyRequest = GetParam();
+  if (everyRequest) form.SetPumpInterval(std::chrono::nanoseconds(0));
+  int linesAtStop = -1;
+  QString captionAfterStop;
+  AtFirstLine([&] {
+    Click();
+    linesAtStop = form.ListBox1->count();
+    captionAfterStop = form.Button1->text();
+  });
+  Click();
+  EXPECT_EQ(captionAfterStop, "Stop");  // until the search has unwound
+  ASSERT_GE(linesAtStop, 1);
+  ASSERT_LT(linesAtStop, kDefaultLines.size());
+  if (everyRequest) {
+    EXPECT_EQ(linesAtStop, 1);
+  }
+  EXPECT_EQ(Lines(), kDefaultLines.mid(0, linesAtStop));
+  ExpectIdle();
+
+  form.SetPumpInterval(TForm1::kPumpInterval);
+  Click();  // the next click starts a fresh run
+  EXPECT_EQ(Lines(), kDefaultLines);
+  ExpectIdle();
+}
+
+INSTANTIATE_TEST_SUITE_P(PumpIntervals, StopDuringRun, ::testing::Bool());
+
+// A click while a stopped run unwinds starts a new run inside it; the new
+// run's lines are the only ones, and the caption reads "Run" once it has
+// returned.
+TEST_F(WindowTest, ClickDuringWindDownStartsANewRun) {
+  form.SetPumpInterval(std::chrono::nanoseconds(0));
+  const QStringList expected = {"((1+2)+3)", "((1*2)*3)"};
+  bool secondRunDone = false;
+  AtFirstLine([&] {
+    Click();  // Stop
+    SetInputs("3", "123", "6");
+    QTimer::singleShot(0, [&] {
+      EXPECT_EQ(form.Button1->text(), "Stop");
+      EXPECT_FALSE(State.Running);
+      Click();  // a new run, inside the old one
+      secondRunDone = true;
+      EXPECT_EQ(Lines(), expected);
+      EXPECT_EQ(form.Button1->text(), "Run");
+    });
+  });
+  Click();
+  EXPECT_TRUE(secondRunDone);
+  EXPECT_EQ(Lines(), expected);  // the old run added nothing
+  ExpectIdle();
+}
+
+// Closing the window during a run stops the run; the program ends once it
+// has unwound. When idle it ends at once.
+class CloseWindow : public WindowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CloseWindow, EndsTheProgram) {
+  const bool duringRun = GetParam();
+  bool gaveUp = false;
+  QTimer safety;
+  safety.setSingleShot(true);
+  QObject::connect(&safety, &QTimer::timeout, [&] {
+    gaveUp = true;
+    QCoreApplication::quit();
+  });
+  safety.start(20000);
+
+  int linesAtClose = -1;
+  bool clickReturned = false;
+  if (duringRun) {
+    AtFirstLine([&] {
+      form.close();
+      linesAtClose = form.ListBox1->count();
+      EXPECT_FALSE(form.isVisible());
+    });
+    QTimer::singleShot(0, [&] {
+      Click();
+      clickReturned = true;
+    });
+  } else {
+    QTimer::singleShot(0, [&] { form.close(); });
+  }
+  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_FALSE(gaveUp);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_FALSE(State.Running);
+  if (duringRun) {
+    EXPECT_TRUE(clickReturned);
+    ASSERT_GE(linesAtClose, 1);
+    EXPECT_LT(linesAtClose, kDefaultLines.size());
+    EXPECT_EQ(Lines(), kDefaultLines.mid(0, linesAtClose));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WhileRunningOrIdle, CloseWindow, ::testing::Bool());
+
+// Input the search cannot take: no run starts, the window stays idle and
+// the reason shows as a tooltip at the control concerned.
+struct RefusedCase {
+  const char* name;
+  QString count, digits;
+  bool atSpinEdit;  // else at the digit text
+  QString reason;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedInput : public WindowTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedInput, StaysIdleAndSaysWhy) {
+  SetInputs("3", "123", "6");
+  Click();
+  const QStringList before = Lines();
+  ASSERT_EQ(before.size(), 2);
+
+  const RefusedCase& c = GetParam();
+  form.move(0, 0);  // room for the tooltip beside every control
+  SetInputs(c.count, c.digits, "6");
+  QSignalSpy outer(form.ProgressBar2, &QProgressBar::valueChanged);
+  Click();
+  EXPECT_EQ(Lines(), before);
+  EXPECT_EQ(outer.count(), 0);
+  ExpectIdle();
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), c.reason);
+  const QWidget* control =
+      c.atSpinEdit ? static_cast<QWidget*>(form.SpinEdit1) : static_cast<QWidget*>(form.Edit1);
+  const QRect at(control->mapToGlobal(QPoint(0, 0)), control->size());
+  const QWidget* tip = nullptr;
+  for (const QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->inherits("QTipLabel") && w->isVisible()) tip = w;
+  }
+  ASSERT_NE(tip, nullptr);
+  EXPECT_GE(tip->x(), at.left());
+  EXPECT_LE(tip->x(), at.right());
+  EXPECT_GE(tip->y(), at.bottom());
+  QToolTip::hideText();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, RefusedInput,
+    ::testing::Values(RefusedCase{"CountAboveNine", "10", "1234567890", true, "Use 1 to 9 digits."},
+                      RefusedCase{"TooFewDigits", "6", "12", false, "Type at least 6 digits."},
+                      RefusedCase{"NoDigits", "4", "", false, "Type the digits to use."},
+                      RefusedCase{"NotDigits", "6", "12a456", false, "Use only the digits 0 to 9."},
+                      RefusedCase{"BlankInside", "3", "1 3", false, "Use only the digits 0 to 9."}),
+    NameOf);
+
+}  // namespace
+}  // namespace numerast

@@ -1,0 +1,214 @@
+#include "window/main_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+#include <algorithm>
+#include <limits>
+
+#include "search/candidates.h"
+#include "window/result_copy.h"
+#include "window/spin_edit.h"
+#include "window/text_to_int.h"
+
+namespace numerast {
+
+TForm1* Form1 = nullptr;
+SearchState State;
+
+namespace {
+
+constexpr int kClientWidth = 209;
+constexpr int kClientHeight = 225;
+constexpr int kItemHeight = 13;
+
+// Lines of the result list are 13 pixels high.
+class FixedHeightDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return {QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight};
+  }
+};
+
+// The nearest sans-serif font at 8 points: the Windows one where it exists,
+// else one with Arial's metrics, else the system's sans-serif.
+QFont FormFont() {
+  QFont font;
+  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                    QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                    QStringLiteral("Arimo"), QStringLiteral("Nimbus Sans"),
+                    QStringLiteral("Helvetica")});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSize(8);
+  return font;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, const QString& text) {
+  auto* edit = new QLineEdit(text, parent);
+  edit->setMaxLength(std::numeric_limits<int>::max());
+  return edit;
+}
+
+QProgressBar* MakeBar(QWidget* parent) {
+  auto* bar = new QProgressBar(parent);
+  bar->setRange(0, 100);
+  bar->setValue(0);
+  bar->setTextVisible(false);
+  bar->setFocusPolicy(Qt::NoFocus);
+  return bar;
+}
+
+// Sets a bar only when its position changes (setting it costs time even
+// when nothing changes). Positions outside its range are clamped.
+void MoveBar(QProgressBar* bar, std::int32_t position) {
+  const int clamped = std::clamp(position, bar->minimum(), bar->maximum());
+  if (bar->value() != clamped) bar->setValue(clamped);
+}
+
+// A tooltip and an accessible name for a control without a label.
+void Describe(QWidget* control, const QString& text) {
+  control->setToolTip(text);
+  control->setAccessibleName(text);
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+  setWindowTitle(QStringLiteral("Numerast"));
+  setFont(FormFont());
+  CreateControls();
+  setFixedSize(kClientWidth, kClientHeight);
+  move(636, 229);
+
+  // Handlers are bound only now, so none of them runs while the controls
+  // receive their first texts.
+  connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+  connect(SpinEdit1, &TSpinEdit::Changed, this, &TForm1::SpinEdit1Click);
+  connect(Edit2, &QLineEdit::textChanged, this, &TForm1::Edit2Change);
+  FormCreate();
+}
+
+void TForm1::CreateControls() {
+  Edit1 = MakeEdit(this, QStringLiteral("123456"));
+  Edit1->setGeometry(96, 0, 49, 21);
+
+  Button1 = new QPushButton(QStringLiteral("Run"), this);
+  Button1->setGeometry(152, 0, 57, 22);
+
+  CheckBox1 = new QCheckBox(QStringLiteral("Full list"), this);
+  CheckBox1->setGeometry(0, 24, 57, 17);
+
+  SpinEdit1 = new TSpinEdit(this);
+  SpinEdit1->setGeometry(0, 0, 41, 22);
+
+  Edit2 = MakeEdit(this, QStringLiteral("100"));
+  Edit2->setGeometry(48, 0, 41, 21);
+
+  ProgressBar1 = MakeBar(this);
+  ProgressBar1->setGeometry(64, 32, 145, 9);
+
+  ProgressBar2 = MakeBar(this);
+  ProgressBar2->setGeometry(64, 24, 145, 9);
+
+  ListBox1 = new QListWidget(this);
+  ListBox1->setGeometry(0, 48, 209, 177);
+  ListBox1->setItemDelegate(new FixedHeightDelegate(ListBox1));
+  ListBox1->setSortingEnabled(false);
+  AddCopyActions(*ListBox1);
+
+  // The three inputs have no labels on the form; say what each is for.
+  Describe(SpinEdit1, QStringLiteral("How many digits to use"));
+  Describe(Edit2, QStringLiteral("Target"));
+  Describe(Edit1, QStringLiteral("Digits"));
+  ListBox1->setAccessibleName(QStringLiteral("Results"));
+  ProgressBar2->setAccessibleName(QStringLiteral("Digit splits searched"));
+  ProgressBar1->setAccessibleName(QStringLiteral("Signs searched for this split"));
+
+  setTabOrder(Edit1, Button1);
+  setTabOrder(Button1, CheckBox1);
+  setTabOrder(CheckBox1, SpinEdit1);
+  setTabOrder(SpinEdit1, Edit2);
+  setTabOrder(Edit2, ListBox1);
+  Edit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::FormCreate() {
+  State.DigitCount = 6;
+  State.Target = 100;
+  State.Running = false;
+}
+
+void TForm1::Button1Click() {
+  if (State.Running) {
+    RequestStop(State);
+    return;
+  }
+  if (closing_) return;  // the window has been closed; no new run
+  const std::string digits = Edit1->text().toStdString();
+  if (const auto problem = CheckSearchInput(digits, State.DigitCount)) {
+    RefuseInput(*problem);
+    return;
+  }
+  Button1->setText(QStringLiteral("Stop"));
+  ++runs_;
+  StartRun(State, *this, digits);
+  --runs_;
+  Button1->setText(QStringLiteral("Run"));
+}
+
+void TForm1::RefuseInput(const InputProblem& problem) {
+  QWidget* control = problem.field == InputProblem::Field::DigitCount
+                         ? static_cast<QWidget*>(SpinEdit1)
+                         : static_cast<QWidget*>(Edit1);
+  QApplication::beep();
+  QToolTip::showText(control->mapToGlobal(QPoint(0, control->height())),
+                     QString::fromStdString(problem.reason), control);
+}
+
+void TForm1::SpinEdit1Click() {
+  const std::int32_t value = SpinEdit1->Value();
+  if (value > 0) State.DigitCount = value;
+  if (Edit1->text().size() > State.DigitCount) Edit1->setText(Edit1->text().left(State.DigitCount));
+}
+
+void TForm1::Edit2Change() { State.Target = TextToInt(Edit2->text().toStdString()).value; }
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (runs_ > 0) {
+    closing_ = true;
+    RequestStop(State);
+  }
+  event->accept();
+}
+
+void TForm1::PumpEvents() {
+  if (pumpInterval_.count() > 0) {
+    if (--untilClockRead_ > 0) return;
+    untilClockRead_ = kRequestsPerClockRead;
+    if (sincePump_.isValid() && sincePump_.nsecsElapsed() < pumpInterval_.count()) return;
+  }
+  QCoreApplication::processEvents();
+  sincePump_.start();
+}
+
+std::int32_t TForm1::ProgressMax(ProgressBar bar) {
+  return (bar == ProgressBar::Split ? ProgressBar2 : ProgressBar1)->maximum();
+}
+
+void TForm1::SetSplitProgress(std::int32_t position) { MoveBar(ProgressBar2, position); }
+
+void TForm1::SetOperatorProgress(std::int32_t position) { MoveBar(ProgressBar1, position); }
+
+bool TForm1::FullListChecked() { return CheckBox1->isChecked(); }
+
+void TForm1::AddResult(const std::string& line) { ListBox1->addItem(QString::fromStdString(line)); }
+
+void TForm1::ClearResults() { ListBox1->clear(); }
+
+}  // namespace numerast

@@ -1,0 +1,20 @@
+// Copying lines of the result list to the clipboard.
+#pragma once
+
+#include <QString>
+
+class QListWidget;
+
+namespace numerast {
+
+// The selected lines, in list order, one per line (each ends with a newline).
+QString SelectedLines(const QListWidget& list);
+
+// Every line of the list, one per line.
+QString AllLines(const QListWidget& list);
+
+// Lets the user select lines and copy them: Ctrl+C (or the platform's copy
+// key) copies the selection, and the context menu offers "Copy" and "Copy all".
+void AddCopyActions(QListWidget& list);
+
+}  // namespace numerast

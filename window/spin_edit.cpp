@@ -1,0 +1,101 @@
+#include "window/spin_edit.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QStyle>
+#include <QToolButton>
+#include <algorithm>
+#include <limits>
+
+#include "window/text_to_int.h"
+
+namespace numerast {
+
+namespace {
+
+constexpr int kButtonWidth = 15;
+
+// Characters that may be typed: those of a number and control characters,
+// except the carriage return of Enter.
+bool MayBeTyped(QChar c) {
+  if (c == QLatin1Char('\r')) return false;
+  if (c.unicode() < 0x20 || c.unicode() == 0x7f) return true;
+  if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) return true;
+  if (c == QLatin1Char('+') || c == QLatin1Char('-')) return true;
+  return QLocale().decimalPoint().contains(c);
+}
+
+}  // namespace
+
+TSpinEdit::TSpinEdit(QWidget* parent) : QLineEdit(parent) {
+  // No input method: every typed character arrives as a key and is checked.
+  setAttribute(Qt::WA_InputMethodEnabled, false);
+  setMaxLength(std::numeric_limits<int>::max());
+  up_ = MakeButton(Qt::UpArrow, 1);
+  down_ = MakeButton(Qt::DownArrow, -1);
+  setTextMargins(0, 0, kButtonWidth, 0);
+  SetValue(6);
+  connect(this, &QLineEdit::textChanged, this, &TSpinEdit::Changed);
+}
+
+QToolButton* TSpinEdit::MakeButton(Qt::ArrowType arrow, std::int32_t delta) {
+  auto* button = new QToolButton(this);
+  button->setArrowType(arrow);
+  button->setFocusPolicy(Qt::NoFocus);
+  button->setCursor(Qt::ArrowCursor);
+  button->setAutoRepeat(true);
+  button->setAutoRepeatDelay(kRepeatDelayMs);
+  button->setAutoRepeatInterval(kRepeatIntervalMs);
+  // A press on an arrow puts the keyboard focus in the edit.
+  connect(button, &QToolButton::pressed, this, [this] { setFocus(Qt::MouseFocusReason); });
+  connect(button, &QToolButton::clicked, this, [this, delta] { Step(delta); });
+  return button;
+}
+
+std::int32_t TSpinEdit::Value() const {
+  const IntConversion read = TextToInt(text().toStdString());
+  return read.valid ? read.value : 0;
+}
+
+void TSpinEdit::SetValue(std::int32_t value) { setText(QString::number(value)); }
+
+void TSpinEdit::Step(std::int32_t delta) {
+  // Steps past the ends of the 32-bit range wrap around.
+  SetValue(static_cast<std::int32_t>(static_cast<std::uint32_t>(Value()) +
+                                     static_cast<std::uint32_t>(delta)));
+}
+
+void TSpinEdit::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+    Step(event->key() == Qt::Key_Up ? 1 : -1);
+    event->accept();
+    return;
+  }
+  // With Ctrl held a key is a shortcut (paste, select all, ...), not typing.
+  const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+  const QString typed = event->text();
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter || (!shortcut && !std::all_of(typed.begin(), typed.end(), MayBeTyped))) {
+    QApplication::beep();
+    event->accept();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void TSpinEdit::resizeEvent(QResizeEvent* event) {
+  QLineEdit::resizeEvent(event);
+  PlaceButtons();
+}
+
+void TSpinEdit::PlaceButtons() {
+  const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+  const int inner = height() - 2 * frame;
+  const int upHeight = (inner + 1) / 2;
+  const int left = width() - frame - kButtonWidth;
+  up_->setGeometry(left, frame, kButtonWidth, upHeight);
+  down_->setGeometry(left, frame + upHeight, kButtonWidth, inner - upHeight);
+}
+
+}  // namespace numerast
