@@ -95,9 +95,6 @@ class ValueTables {
     return slot.span;
   }
 
-  // Values and orders stored since the tables were last emptied.
-  std::size_t StoredValues() const { return stored_; }
-
   // Work done since the last call (pairs combined while building), to pace
   // the host's event pumping.
   std::uint64_t TakeWork() {
