@@ -13,7 +13,7 @@ namespace numerast {
 
 namespace {
 // Below this many digits a run takes a few milliseconds: threads would not pay.
-constexpr std::size_t kParallelDigits = 6;
+constexpr std::size_t kParallelDigits = 7;
 }  // namespace
 
 void Solve(const SolveSettings& settings, std::FILE* out, std::FILE* err) {
