@@ -6,8 +6,9 @@
 #   tools/bench.sh            the table
 #   tools/bench.sh --gbench   the table, then the Google Benchmark timings
 #
-# Times are whole numerast-solve processes (numerast-timeit: best of 5, from
-# spawn to exit); peak memory is /usr/bin/time -v's maximum resident set.
+# Times are whole numerast-solve processes (numerast-timeit: from spawn to
+# exit, best of 10; the walk best of 3, once for 7 digits); peak memory is
+# /usr/bin/time -v's maximum resident set.
 # The walk takes about 25 times longer for every further digit: it is run
 # for 6 and 7 digits only, and its lines are compared with the fast search's.
 # For 8 and 9 digits its time is estimated from its 7-digit time per order
@@ -61,14 +62,14 @@ printf '|---|---|---|---|---|---|---|---|---|\n'
 walk_per_eval=""
 for n in 6 7 8 9; do
   d="${digits:0:n}"
-  fast=$(best 5 "$solve" "$d" "$target")
+  fast=$(best 10 "$solve" "$d" "$target")
   cp "$tmp/out" "$tmp/fast.txt"
   lines=$(wc -l <"$tmp/fast.txt")
-  one=$(best 5 "$solve" --threads 1 "$d" "$target")
+  one=$(best 10 "$solve" --threads 1 "$d" "$target")
   fast_mem=$(peak "$solve" "$d" "$target")
   evals=$("$probe" evaluations "$d" "$target" | sed 's/evaluations=//')
   if [ "$n" -le 7 ]; then
-    walk=$(best 1 "$solve" --walk "$d" "$target")
+    walk=$(best $((n < 7 ? 3 : 1)) "$solve" --walk "$d" "$target")
     if ! cmp -s "$tmp/out" "$tmp/fast.txt"; then
       echo "bench: the walk and the fast search list different lines for $d $target" >&2
       exit 1
