@@ -35,7 +35,7 @@ std::int32_t ProgressPosition(std::int32_t max, std::int64_t step, long double s
 Candidate BuildCandidate(std::string_view digits, std::int32_t n, GapMask m) {
   Candidate candidate(1, digits[0]);
   for (std::int32_t i = 1; i <= n - 1; ++i) {
-    if ((m >> (i - 1)) & 1U) candidate += ' ';
+    if ((static_cast<unsigned>(m) >> (i - 1)) & 1U) candidate += ' ';
     candidate += digits[static_cast<std::size_t>(i)];
   }
   return candidate;
