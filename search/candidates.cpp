@@ -66,9 +66,11 @@ void RunSearch(SearchState& state, SearchHost& host) {
     if (!UsableDigits(state.Digits, count)) continue;
     const Candidate candidate = BuildCandidate(state.Digits, count, static_cast<GapMask>(m));
     host.PumpEvents();
-    // DigitCount is read again for the divisor, after the pump.
+    // DigitCount is read again for the divisor 2^(DigitCount-1), after the
+    // pump, so it may be any value here: 0.5 * 2^DigitCount needs no
+    // subtraction that could overflow.
     host.SetSplitProgress(ProgressPosition(host.ProgressMax(ProgressBar::Split), m,
-                                           std::ldexp(1.0L, state.DigitCount - 1)));
+                                           std::ldexp(0.5L, state.DigitCount)));
     AssignOperators(state, host, candidate);
   }
   host.SetSplitProgress(0);
