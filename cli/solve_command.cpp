@@ -12,9 +12,26 @@ namespace {
 
 constexpr const char* kVersion = "numerast-solve 0.1.0";
 
+// The message quotes what was typed; a control character in it (a newline,
+// an escape sequence) is written as \xNN so that the message stays one
+// plain line.
+std::string Printable(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7f) {
+      out += c;
+    } else {
+      constexpr char kHex[] = "0123456789abcdef";
+      out += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xf]};
+    }
+  }
+  return out;
+}
+
 SolveCommand Refuse(const std::string& why) {
   SolveCommand command;
-  command.exit = {2, {}, "numerast-solve: " + why};
+  command.exit = {2, {}, "numerast-solve: " + Printable(why)};
   return command;
 }
 
