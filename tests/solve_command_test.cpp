@@ -79,7 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"123", "2147483648"}, "TARGET"},
                       BadCase{{"123", "-2147483649"}, "TARGET"}, BadCase{{"123", "1.5"}, "TARGET"},
                       BadCase{{"123", " 5"}, "TARGET"}, BadCase{{"123", "0x10"}, "TARGET"},
-                      BadCase{{"123", "++5"}, "TARGET"}, BadCase{{"123", "5", "6"}, "6"},
+                      BadCase{{"123", "++5"}, "TARGET"},
+                      // Once read as -5: a sign after the '+'.
+                      BadCase{{"123", "+-5"}, "TARGET"}, BadCase{{"123", "5", "6"}, "6"},
                       BadCase{{"--bogus", "123", "5"}, "--bogus"},
                       // Control characters of the arguments once reached stderr
                       // as they were; they are quoted as \xNN.
