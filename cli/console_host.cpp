@@ -7,4 +7,18 @@ void ConsoleHost::AddResult(const std::string& line) {
   std::fputc('\n', out_);
 }
 
+void ConsoleHost::SetSplitProgress(std::int32_t) {
+  // The outer bar moves once as each split begins, and to 0 at the end.
+  if (split_ > 0 && split_ <= shares_.size()) done_ += shares_[split_ - 1];
+  ++split_;
+}
+
+void ConsoleHost::SetOperatorProgress(std::int32_t position) {
+  // The inner bar moves once per sign choice: look at the clock only now and then.
+  if (progress_ == nullptr || (++moves_ & 255U) != 0 || split_ == 0 || split_ > shares_.size()) {
+    return;
+  }
+  progress_->Update(done_ + shares_[split_ - 1] * position / 100.0);
+}
+
 }  // namespace numerast

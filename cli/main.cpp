@@ -3,9 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/console_host.h"
 #include "cli/solve_command.h"
-#include "search/candidates.h"
+#include "cli/solve_run.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -15,11 +14,6 @@ int main(int argc, char** argv) {
     if (!command.exit.err.empty()) std::fprintf(stderr, "%s\n", command.exit.err.c_str());
     return command.exit.code;
   }
-  const numerast::SolveSettings& settings = *command.settings;
-  numerast::SearchState state;
-  state.DigitCount = static_cast<std::int32_t>(settings.digits.size());
-  state.Target = settings.target;
-  numerast::ConsoleHost host(stdout, settings.fullList);
-  numerast::StartRun(state, host, settings.digits);
+  numerast::Solve(*command.settings, stdout, stderr);
   return std::fflush(stdout) == 0 ? 0 : 1;
 }

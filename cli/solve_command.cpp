@@ -67,10 +67,17 @@ SolveCommand ParseSolveCommand(const std::vector<std::string>& args) {
       "                                 ((1+2)+3) and ((1*2)*3)");
   app.set_version_flag("--version", kVersion);
   bool fullList = false;
+  bool walk = false;
+  unsigned threads = 0;
   std::string count;
   std::string digits;
   std::string target;
   app.add_flag("--full-list", fullList, "Try each expression only left to right (no other orders)");
+  // Hidden: the plain order walk, for benchmarks and comparisons.
+  app.add_flag("--walk", walk, "Walk every evaluation order (slow reference)")->group("");
+  app.add_option("--threads", threads, "Worker threads (default: one per core)")
+      ->check(CLI::Range(1U, 64U))
+      ->group("");
   app.add_option("--count", count, "Use only the first N digits (default: all)")->type_name("N");
   app.add_option("DIGITS", digits, "The digits 0-9 to use, 1 to 9 of them")
       ->required()
@@ -120,8 +127,8 @@ SolveCommand ParseSolveCommand(const std::vector<std::string>& args) {
                   "'");
   }
   SolveCommand command;
-  command.settings =
-      SolveSettings{digits.substr(0, static_cast<std::size_t>(used)), *value, fullList};
+  command.settings = SolveSettings{digits.substr(0, static_cast<std::size_t>(used)), *value,
+                                   fullList, walk, threads};
   return command;
 }
 

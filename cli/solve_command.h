@@ -13,6 +13,8 @@ struct SolveSettings {
   std::string digits;  // the used digits only
   std::int32_t target = 0;
   bool fullList = false;
+  bool walk = false;     // the plain order walk instead of the fast search (for comparisons)
+  unsigned threads = 0;  // workers of the fast search; 0: one per core
 };
 
 // What the command does when it does not search: print text and exit.

@@ -21,10 +21,11 @@ constexpr int kMaxSlots = MaxDigitCount;
 
 std::int32_t ProgressPosition(std::int32_t max, std::int64_t step, long double steps) {
   // The product wraps like a 32-bit integer; the quotient is rounded to
-  // nearest with ties to even (the default rounding mode).
+  // nearest with ties to even (the default rounding mode; rint is nearbyint
+  // without the costly guard of the inexact flag, which nothing reads).
   const auto product =
       static_cast<std::int32_t>(static_cast<std::uint32_t>(max) * static_cast<std::uint32_t>(step));
-  const long double position = std::nearbyint(static_cast<long double>(product) / steps);
+  const long double position = std::rint(static_cast<long double>(product) / steps);
   if (!(position >= static_cast<long double>(std::numeric_limits<std::int32_t>::min()) &&
         position <= static_cast<long double>(std::numeric_limits<std::int32_t>::max()))) {
     return 0;
@@ -41,13 +42,15 @@ Candidate BuildCandidate(std::string_view digits, std::int32_t n, GapMask m) {
   return candidate;
 }
 
-bool StartRun(SearchState& state, SearchHost& host, const std::string& digitText) {
+bool StartRun(SearchState& state, SearchHost& host, const std::string& digitText,
+              OrderSearch orderSearch) {
   if (!UsableDigits(digitText, state.DigitCount)) return false;
   std::string text = digitText;  // the caller's text may change during the run
+  OrderSearcher searcher(orderSearch);
   state.Running = true;
   host.ClearResults();
   state.Digits = std::move(text);
-  RunSearch(state, host);
+  RunSearch(state, host, searcher);
   state.Running = false;
   return true;
 }
@@ -55,6 +58,11 @@ bool StartRun(SearchState& state, SearchHost& host, const std::string& digitText
 void RequestStop(SearchState& state) { state.Running = false; }
 
 void RunSearch(SearchState& state, SearchHost& host) {
+  OrderSearcher searcher;
+  RunSearch(state, host, searcher);
+}
+
+void RunSearch(SearchState& state, SearchHost& host, OrderSearcher& searcher) {
   const std::int32_t n = state.DigitCount;
   const int masks = (n >= 1 && n <= MaxDigitCount) ? 1 << (n - 1) : 0;
   for (int m = 0; m < masks; ++m) {
@@ -71,12 +79,18 @@ void RunSearch(SearchState& state, SearchHost& host) {
     // subtraction that could overflow.
     host.SetSplitProgress(ProgressPosition(host.ProgressMax(ProgressBar::Split), m,
                                            std::ldexp(0.5L, state.DigitCount)));
-    AssignOperators(state, host, candidate);
+    AssignOperators(state, host, candidate, searcher);
   }
   host.SetSplitProgress(0);
 }
 
 void AssignOperators(SearchState& state, SearchHost& host, const Candidate& candidate) {
+  OrderSearcher searcher;
+  AssignOperators(state, host, candidate, searcher);
+}
+
+void AssignOperators(SearchState& state, SearchHost& host, const Candidate& candidate,
+                     OrderSearcher& searcher) {
   if (!state.Running) return;
   std::string work = " " + candidate;
   std::array<std::size_t, kMaxSlots> slots{};
@@ -86,20 +100,21 @@ void AssignOperators(SearchState& state, SearchHost& host, const Candidate& cand
     if (p == kMaxSlots) return;  // not a candidate of at most 9 digits
     slots[static_cast<std::size_t>(p++)] = i;
   }
-  const std::string templ = work;
+  // Every combination writes a sign into every slot, so the rest of the
+  // work text stays the template.
   const std::int64_t combinations = std::int64_t{1} << (2 * p);
   for (std::int64_t c = 0; c < combinations; ++c) {
     host.PumpEvents();
-    work = templ;
     for (int j = 0; j < p; ++j) {
       work[slots[static_cast<std::size_t>(j)]] = kSigns[(c >> (2 * j)) & 3];
     }
     host.SetOperatorProgress(ProgressPosition(host.ProgressMax(ProgressBar::Operator), c,
                                               static_cast<long double>(combinations)));
-    if (work[0] == '+') {
-      TryExpression(state, host, work.substr(1), p - 1);
-    } else if (work[0] == '-') {
-      TryExpression(state, host, work, p);
+    const std::string_view text(work);
+    if (text[0] == '+') {
+      TryExpression(state, host, text.substr(1), p - 1, searcher);
+    } else if (text[0] == '-') {
+      TryExpression(state, host, text, p, searcher);
     }
   }
   host.SetOperatorProgress(0);

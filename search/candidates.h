@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "search/evaluation.h"
 #include "search/search_state.h"
 
 namespace numerast {
@@ -16,16 +17,21 @@ using GapMask = std::uint8_t;
 using Candidate = std::string;
 
 // Runs one complete search over digitText. Refuses (returns false, touches
-// nothing) when the text and the current DigitCount cannot be searched.
-bool StartRun(SearchState& state, SearchHost& host, const std::string& digitText);
+// nothing) when the text and the current DigitCount cannot be searched. The
+// order search is the fast one unless the walk is asked for.
+bool StartRun(SearchState& state, SearchHost& host, const std::string& digitText,
+              OrderSearch orderSearch = OrderSearch::Fast);
 
 // Asks a running search to stop; it winds down at its next checks.
 void RequestStop(SearchState& state);
 
 // The outer enumeration: every gap mask of Digits and DigitCount.
+void RunSearch(SearchState& state, SearchHost& host, OrderSearcher& searcher);
 void RunSearch(SearchState& state, SearchHost& host);
 
 // The inner enumeration: every sign for every slot of one candidate.
+void AssignOperators(SearchState& state, SearchHost& host, const Candidate& candidate,
+                     OrderSearcher& searcher);
 void AssignOperators(SearchState& state, SearchHost& host, const Candidate& candidate);
 
 // The candidate of mask m over the first n characters of digits (n >= 1,

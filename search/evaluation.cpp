@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "search/fast_orders.h"
+
 namespace numerast {
 
 namespace {
@@ -40,14 +42,63 @@ char OperatorSign(OperatorCode code) {
   return kSigns[static_cast<std::size_t>(code)];
 }
 
-void TryExpression(SearchState& state, SearchHost& host, const std::string& expression, int k) {
-  state.Expression = expression;
+OrderSearcher::OrderSearcher(OrderSearch kind) : kind_(kind) {}
+
+OrderSearcher::~OrderSearcher() = default;
+
+FastOrderSearch& OrderSearcher::Fast() {
+  if (!fast_) fast_ = std::make_unique<FastOrderSearch>();
+  return *fast_;
+}
+
+void TryExpression(SearchState& state, SearchHost& host, std::string_view expression, int k,
+                   OrderSearcher& searcher) {
+  state.Expression.assign(expression);
   state.Found = false;
   if (k == 0) return;
-  SearchOrders(state, host, k);
+  SearchOrders(state, host, k, searcher);
+}
+
+void TryExpression(SearchState& state, SearchHost& host, std::string_view expression, int k) {
+  OrderSearcher searcher;
+  TryExpression(state, host, expression, k, searcher);
+}
+
+void SearchOrders(SearchState& state, SearchHost& host, int k, OrderSearcher& searcher) {
+  if (searcher.Kind() == OrderSearch::Walk) {
+    WalkOrders(state, host, k);
+    return;
+  }
+  // Every evaluation returns at once after a stop: nothing to do.
+  if (!state.Running) return;
+  if (k < 1 || k > MaxSigns) return;
+  // One sign, one order: the walk itself (it never reads the check box).
+  if (k == 1) {
+    WalkOrders(state, host, k);
+    return;
+  }
+  EvaluationOrder order{};
+  for (int s = 0; s < k; ++s) order[static_cast<std::size_t>(s)] = s + 1;
+  // "Full list": the natural order only.
+  if (host.FullListChecked()) {
+    EvaluateOrder(state, host, order, k);
+    return;
+  }
+  const FastOrderSearch::Result result = searcher.Fast().FirstHit(state, host, k);
+  if (result.unsupported) {
+    WalkOrders(state, host, k);
+    return;
+  }
+  // The listing itself, its pumps and Found are the walk's own.
+  if (result.hit) EvaluateOrder(state, host, result.order, k);
 }
 
 void SearchOrders(SearchState& state, SearchHost& host, int k) {
+  OrderSearcher searcher;
+  SearchOrders(state, host, k, searcher);
+}
+
+void WalkOrders(SearchState& state, SearchHost& host, int k) {
   if (k < 1 || k > MaxSigns) return;
   EvaluationOrder order{};
   for (int s = 0; s < k; ++s) order[static_cast<std::size_t>(s)] = s + 1;

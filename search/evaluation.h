@@ -3,7 +3,9 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "search/search_state.h"
 
@@ -23,12 +25,51 @@ using EvaluationOrder = std::array<int, MaxSigns + 1>;
 // A value hits when it differs from the target by strictly less than this.
 inline constexpr long double HitTolerance = 1e-5L;
 
-// Stores the expression, clears Found and searches its orders (k signs).
-void TryExpression(SearchState& state, SearchHost& host, const std::string& expression, int k);
+// How SearchOrders finds the first order that hits.
+enum class OrderSearch : std::uint8_t {
+  Fast,  // from tables of reachable values (the default)
+  Walk,  // every order in turn: the plain reference
+};
 
-// Walks the orders of Expression in lexicographic order, from the natural
-// one, until one hits (or only the natural one while "Full list" is checked).
+class FastOrderSearch;
+
+// What the order search of one run keeps from one expression to the next.
+// Each run has its own, so a run started inside a pump of another one never
+// touches the outer run's tables.
+class OrderSearcher {
+ public:
+  explicit OrderSearcher(OrderSearch kind = OrderSearch::Fast);
+  ~OrderSearcher();
+  OrderSearcher(const OrderSearcher&) = delete;
+  OrderSearcher& operator=(const OrderSearcher&) = delete;
+
+  OrderSearch Kind() const { return kind_; }
+  FastOrderSearch& Fast();
+
+ private:
+  OrderSearch kind_;
+  std::unique_ptr<FastOrderSearch> fast_;
+};
+
+// Stores the expression, clears Found and searches its orders (k signs).
+void TryExpression(SearchState& state, SearchHost& host, std::string_view expression, int k,
+                   OrderSearcher& searcher);
+// The same with a searcher of its own (fast).
+void TryExpression(SearchState& state, SearchHost& host, std::string_view expression, int k);
+
+// Lists the first order of Expression, in lexicographic order from the
+// natural one, that hits, or only tries the natural one while "Full list" is
+// checked. The fast search lists exactly the line the walk lists, with the
+// same AddResult and pumps after it, without the walk's pump after every
+// order that misses (an expression of one sign is simply evaluated); it reads
+// the check box and Target once, before it searches, and once Running is
+// false it returns at once.
+void SearchOrders(SearchState& state, SearchHost& host, int k, OrderSearcher& searcher);
 void SearchOrders(SearchState& state, SearchHost& host, int k);
+
+// The walk: the orders in lexicographic order, each with EvaluateOrder,
+// until one hits (or only the natural one while "Full list" is checked).
+void WalkOrders(SearchState& state, SearchHost& host, int k);
 
 // Evaluates Expression under one order; on a hit lists its fully
 // parenthesised text and sets Found. Pumps events unless Running is false.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <tuple>
 
 #include "recording_host.h"
 
@@ -54,29 +55,53 @@ void PrintTo(const RunCase& c, std::ostream* os) {
       << (c.fullList ? " full list" : "");
 }
 
-class WholeRunTest : public ::testing::TestWithParam<RunCase> {};
+// Every run with the fast order search and with the walk.
+class WholeRunTest : public ::testing::TestWithParam<std::tuple<RunCase, OrderSearch>> {};
 
 TEST_P(WholeRunTest, ListsEveryHitInOrder) {
-  const RunCase& c = GetParam();
-  EXPECT_EQ(RunLines(c.digits, c.count, c.target, c.fullList), c.lines);
+  const auto& [c, search] = GetParam();
+  EXPECT_EQ(RunLines(c.digits, c.count, c.target, c.fullList, search), c.lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, WholeRunTest,
-    ::testing::Values(
-        RunCase{"123456", 6, 100, false, kDefaultLines},
-        RunCase{"123456", 6, 100, true, {"((((((-1)*2)/3)+4)*5)*6)"}},
-        RunCase{"123", 3, 6, false, {"((1+2)+3)", "((1*2)*3)"}},
-        RunCase{"123",
-                3,
-                0,
-                false,
-                {"((-(1+2))+3)", "(((-1)-2)+3)", "((1+2)-3)", "(-((1+2)-3))", "((-1)-(2-3))"}},
-        RunCase{"1234567", 3, 6, false, {"((1+2)+3)", "((1*2)*3)"}},  // only 3 digits used
-        RunCase{"5", 1, -5, false, {"(-5)"}}, RunCase{"5", 1, 5, false, {}},
-        RunCase{"100", 3, 100, false, {}},  // a plain number is never tried alone
-        RunCase{"10", 2, -10, false, {"(-10)"}},
-        RunCase{"20", 2, 0, false, {"(2*0)", "((-2)*0)"}}));  // '2/0' is refused
+    ::testing::Combine(
+        ::testing::Values(
+            RunCase{"123456", 6, 100, false, kDefaultLines},
+            RunCase{"123456", 6, 100, true, {"((((((-1)*2)/3)+4)*5)*6)"}},
+            RunCase{"123", 3, 6, false, {"((1+2)+3)", "((1*2)*3)"}},
+            RunCase{"123",
+                    3,
+                    0,
+                    false,
+                    {"((-(1+2))+3)", "(((-1)-2)+3)", "((1+2)-3)", "(-((1+2)-3))", "((-1)-(2-3))"}},
+            RunCase{"1234567", 3, 6, false, {"((1+2)+3)", "((1*2)*3)"}},  // only 3 digits used
+            RunCase{"5", 1, -5, false, {"(-5)"}}, RunCase{"5", 1, 5, false, {}},
+            RunCase{"100", 3, 100, false, {}},  // a plain number is never tried alone
+            RunCase{"10", 2, -10, false, {"(-10)"}},
+            RunCase{"20", 2, 0, false, {"(2*0)", "((-2)*0)"}}),  // '2/0' is refused
+        ::testing::Values(OrderSearch::Fast, OrderSearch::Walk)));
+
+TEST(AssignOperators, HandsOverTheExpressionsOfACandidateInOrder) {
+  // ' 1 23': '+1+23' is tried as '1+23', '-1+23' as it is, '*1+23' and
+  // '/1+23' are passed over, then '1-23', and so on to '/1/23'.
+  SearchState state;
+  state.Running = true;
+  state.Target = 1000;  // nothing hits
+  RecordingHost host;
+  Lines tried;
+  host.onPump = [&](long) {
+    if (!state.Expression.empty() && (tried.empty() || tried.back() != state.Expression)) {
+      tried.push_back(state.Expression);
+    }
+  };
+  AssignOperators(state, host, "1 23");
+  host.onPump(0);
+  ASSERT_EQ(tried.size(), 8U);
+  EXPECT_EQ(Lines(tried.begin(), tried.begin() + 3), (Lines{"1+23", "-1+23", "1-23"}));
+  EXPECT_EQ(tried.back(), "-1/23");
+  EXPECT_EQ(host.operatorMoves.size(), 17U);  // 16 combinations, then 0
+}
 
 TEST(StartRun, ReportsEveryHostCallOfATinyRun) {
   SearchState state;
@@ -152,6 +177,25 @@ TEST_F(StopTest, WindsDownTheCandidateInHand) {
   EXPECT_EQ(host.operatorMoves.back(), 0);
   EXPECT_EQ(host.splitMoves.back(), 0);
   EXPECT_FALSE(state.Running);
+}
+
+TEST_F(StopTest, TheFastSearchDoesNoOrderSearchInTheWindDown) {
+  // The walk steps through every order of every expression left (each
+  // evaluation returning at once); the fast search returns at once, without
+  // even looking at the check box.
+  state.DigitCount = 6;
+  state.Target = 100;
+  long fullListReadsAtStop = -1;
+  host.onPump = [&](long) {
+    if (state.Running && host.splitMoves.size() == 32) {  // in the last candidate
+      RequestStop(state);
+      fullListReadsAtStop = host.fullListReads;
+    }
+  };
+  StartRun(state, host, "123456");
+  ASSERT_GE(fullListReadsAtStop, 0);
+  EXPECT_EQ(host.fullListReads, fullListReadsAtStop);
+  EXPECT_EQ(host.operatorMoves.back(), 0);
 }
 
 TEST_F(StopTest, StopInTheOuterPumpSkipsTheCandidate) {

@@ -59,13 +59,14 @@ class RecordingHost : public SearchHost {
 
 // The lines of a complete run over the first count digits of digits.
 inline std::vector<std::string> RunLines(const std::string& digits, std::int32_t count,
-                                         std::int32_t target, bool fullList = false) {
+                                         std::int32_t target, bool fullList = false,
+                                         OrderSearch search = OrderSearch::Fast) {
   SearchState state;
   state.DigitCount = count;
   state.Target = target;
   RecordingHost host;
   host.fullList = fullList;
-  StartRun(state, host, digits);
+  StartRun(state, host, digits, search);
   return host.results;
 }
 

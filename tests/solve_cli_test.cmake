@@ -38,6 +38,10 @@ expect_lines("((-(1+2))+3)\n(((-1)-2)+3)\n((1+2)-3)\n(-((1+2)-3))\n((-1)-(2-3))\
 expect_lines("(-5)\n" 5 -5)
 expect_lines("" 5 5)
 expect_lines("((1+2)+3)\n((1*2)*3)\n" --count 3 1234567 6)
+# The order walk, and one worker against several, list the same lines.
+expect_lines("${defaults}" --walk 123456 100)
+execute_process(COMMAND ${SOLVE} --threads 1 1234567 100 OUTPUT_VARIABLE one_worker)
+expect_lines("${one_worker}" --threads 3 1234567 100)
 
 expect_refusal(12a 5)
 expect_refusal(--count 0 123 5)

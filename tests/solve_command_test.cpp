@@ -88,6 +88,23 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"1\n2", "5"}, "'1\\x0a2'"}, BadCase{{"123", "5", "6\r"}, "6\\x0d"},
                       BadCase{{"--count", "2\t", "123", "5"}, "2\\x09"}));
 
+TEST(SolveCommand, ReadsTheHiddenBenchmarkOptions) {
+  const SolveCommand plain = ParseSolveCommand({"123", "6"});
+  ASSERT_TRUE(plain.settings);
+  EXPECT_FALSE(plain.settings->walk);
+  EXPECT_EQ(plain.settings->threads, 0U);
+
+  const SolveCommand command = ParseSolveCommand({"--walk", "--threads", "1", "123", "6"});
+  ASSERT_TRUE(command.settings) << command.exit.err;
+  EXPECT_TRUE(command.settings->walk);
+  EXPECT_EQ(command.settings->threads, 1U);
+
+  EXPECT_EQ(ParseSolveCommand({"--threads", "0", "123", "6"}).exit.code, 2);
+  const SolveCommand help = ParseSolveCommand({"--help"});
+  EXPECT_EQ(help.exit.out.find("--walk"), std::string::npos);  // not for users
+  EXPECT_EQ(help.exit.out.find("--threads"), std::string::npos);
+}
+
 TEST(SolveCommand, HelpAndVersionExitZero) {
   for (const char* flag : {"--help", "-h", "--version"}) {
     const SolveCommand command = ParseSolveCommand({flag});

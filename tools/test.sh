@@ -6,6 +6,6 @@ cd "$(dirname "$0")/.."
 
 tools/install-deps.sh
 build="${BUILD_DIR:-build}"
-cmake -S . -B "$build" -DNUMERAST_WERROR=ON "$@"
+cmake -S . -B "$build" -DNUMERAST_WERROR=ON -DNUMERAST_BUILD_BENCHMARKS=ON "$@"
 cmake --build "$build" -j"$(nproc)"
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j"$(nproc)"

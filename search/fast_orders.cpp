@@ -1,0 +1,250 @@
+#include "search/fast_orders.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace numerast {
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// Widening of every window, relative to the magnitudes that compute it: far
+// above the rounding of the extended values to double and of the few double
+// operations on them, far below anything that would let many values in. The
+// absolute part covers values rounded to subnormal doubles.
+constexpr double kSlack = 0x1p-40;
+constexpr double kTinySlack = 1e-300;
+
+int SignCode(char c) {
+  switch (c) {
+    case '+':
+      return 0;
+    case '-':
+      return 1;
+    case '*':
+      return 2;
+    default:  // the walk divides at any other sign
+      return 3;
+  }
+}
+
+bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+FastOrderSearch::Parsed FastOrderSearch::Parse(std::string_view expression, int k) {
+  // The same reading as EvaluateOrder: a leading minus gets a 0 before it,
+  // and the text is cut at every non-digit into numbers of 1 to 9 digits.
+  const bool zeroAdded = !expression.empty() && expression[0] == '-';
+  // '-E' right after E: the same numbers and signs.
+  if (zeroAdded && lastParsed_.size() + 1 == expression.size() &&
+      expression.compare(1, std::string_view::npos, lastParsed_) == 0 && n_ == k) {
+    return Parsed::Ok;
+  }
+  lastParsed_.clear();
+  const char* x = expression.data() + (zeroAdded ? 1 : 0);
+  const char* const end = expression.data() + expression.size();
+  int n = 0;
+  RowSigns signs = RowSigns{1} << 2;  // sign 1, before the numbers, is the leading minus
+  while (true) {
+    const char* const start = x;
+    std::uint32_t value = 0;  // wraps harmlessly on a number too long
+    while (x != end && IsDecimalDigit(*x))
+      value = value * 10U + static_cast<std::uint32_t>(*x++ - '0');
+    if (x == start || x - start > 9) return Parsed::Malformed;
+    if (n == MaxSigns) return Parsed::TooLong;
+    numbers_[static_cast<std::size_t>(n++)] = static_cast<std::int32_t>(value);
+    if (x == end) break;
+    signs |= static_cast<RowSigns>(SignCode(*x++)) << (2 * (n + 1));
+  }
+  if (n + (zeroAdded ? 1 : 0) != k + 1) return Parsed::Malformed;
+  for (int t = n; t < MaxOperands; ++t) numbers_[static_cast<std::size_t>(t)] = 0;
+  n_ = n;
+  signs_ = signs;
+  tables_.UseNumbers(numbers_, n);
+  if (!zeroAdded) lastParsed_.assign(expression);
+  return Parsed::Ok;
+}
+
+FastOrderSearch::Result FastOrderSearch::FirstHit(SearchState& state, SearchHost& host, int k) {
+  Result result;
+  if (k < 1 || k > MaxSigns) return result;
+  const Parsed parsed = Parse(state.Expression, k);
+  if (parsed != Parsed::Ok) {
+    result.unsupported = parsed == Parsed::TooLong;
+    return result;
+  }
+  state_ = &state;
+  host_ = &host;
+  stopped_ = false;
+  found_ = {};
+  best_ = {};
+  const std::int32_t target = state.Target;
+  targets_ = {static_cast<long double>(target), -static_cast<long double>(target)};
+
+  // The hit test |v - target| < HitTolerance, widened.
+  const auto tolerance = static_cast<double>(HitTolerance);
+  std::array<Window, kTargets> windows{};
+  for (std::size_t t = 0; t < windows.size(); ++t) {
+    const auto value = static_cast<double>(targets_[t]);
+    windows[t] = Around(value - tolerance, value + tolerance, value);
+  }
+  const bool zeroAdded = n_ == k;  // k + 1 operands, one of them the added 0
+  const RowSigns laterSigns = signs_ & ~RowSigns{0xF};
+  if (!zeroAdded) {
+    skipLeadRoot_ = false;
+    Search<2>(1, n_, windows.data(), 0, 0);
+    if (!stopped_)
+      leadRoot_ = LeadRoot{true, numbers_, n_, laterSigns, target, found_[1], best_[1]};
+  } else {
+    // The trees rooted at the leading minus, (0 - tree of the rest), when
+    // the rest was just searched for -Target.
+    skipLeadRoot_ = leadRoot_.valid && leadRoot_.n == n_ && leadRoot_.numbers == numbers_ &&
+                    leadRoot_.signs == laterSigns && leadRoot_.target == target;
+    if (skipLeadRoot_ && leadRoot_.hit) {
+      found_[0] = true;
+      best_[0] = JoinOrders(0, 0, leadRoot_.key, k - 1);
+    }
+    Search<1>(0, n_, windows.data(), 0, 0);
+  }
+
+  result.stopped = stopped_;
+  if (!stopped_ && found_[0]) {
+    result.hit = true;
+    result.order = UnpackOrder(best_[0], k);
+  }
+  state_ = nullptr;
+  host_ = nullptr;
+  return result;
+}
+
+inline FastOrderSearch::Window FastOrderSearch::Around(double a, double b, double scale) {
+  constexpr Window kEverything{-kInfinity, kInfinity};
+  if (!(a <= b)) std::swap(a, b);
+  if (!(a <= b)) return kEverything;  // not a number: anything may hit
+  const double slack = (std::fabs(a) + std::fabs(b) + std::fabs(scale)) * kSlack + kTinySlack;
+  const Window window{a - slack, b + slack};
+  if (!(window.lo <= window.hi)) return kEverything;
+  return window;
+}
+
+inline bool FastOrderSearch::Inverse(const Window& window, int op, double u, bool knownLeft,
+                                     Window& inner) {
+  constexpr Window kEverything{-kInfinity, kInfinity};
+  const bool zeroIn = window.lo <= 0.0 && window.hi >= 0.0;
+  switch (op) {
+    case 0:  // u + x or x + u
+      inner = Around(window.lo - u, window.hi - u, u);
+      return true;
+    case 1:  // u - x, or x - u
+      inner = knownLeft ? Around(u - window.hi, u - window.lo, u)
+                        : Around(window.lo + u, window.hi + u, u);
+      return true;
+    case 2:  // u * x or x * u; u is zero exactly when its value is
+      if (u == 0.0) {
+        inner = kEverything;
+        return zeroIn;
+      }
+      inner = Around(window.lo * (1.0 / u), window.hi * (1.0 / u), 0.0);
+      return true;
+    default:
+      if (!knownLeft) {  // x / u
+        inner = Around(window.lo * u, window.hi * u, 0.0);
+        return u != 0.0;
+      }
+      if (u == 0.0 || zeroIn) {  // 0 / x is zero; or x beyond u / lo and u / hi, either side
+        inner = kEverything;
+        return u != 0.0 || zeroIn;
+      }
+      inner = Around(u / window.lo, u / window.hi, 0.0);  // u / x
+      return true;
+  }
+}
+
+inline void FastOrderSearch::Pace() {
+  work_ += tables_.TakeWork();
+  if (work_ < pumpInterval_) return;
+  work_ = 0;
+  host_->PumpEvents();
+  if (!state_->Running) stopped_ = true;
+}
+
+inline bool FastOrderSearch::Candidates(const ValueSpan& span, Window window, std::uint32_t& first,
+                                        std::uint32_t& last) {
+  const double* approx = span.approx;
+  const std::uint32_t size = span.size;
+  if (size == 0 || window.hi < approx[0] || window.lo > approx[size - 1]) return false;
+  // First value not below window.lo (branch-free binary search).
+  const double* base = approx;
+  for (std::uint32_t n = size; n > 1;) {
+    const std::uint32_t half = n / 2;
+    base = base[half] < window.lo ? base + half : base;
+    n -= half;
+  }
+  first = static_cast<std::uint32_t>(base - approx) + (*base < window.lo ? 1U : 0U);
+  last = first;
+  while (last < size && approx[last] <= window.hi) ++last;
+  return last != first;
+}
+
+template <int kCount>
+void FastOrderSearch::Search(int i, int j, const Window* windows, int firstTarget, int depth) {
+  for (int g = i + 1; g <= j; ++g) {
+    if (g == 1 && depth == 0 && skipLeadRoot_) continue;
+    // Read the side with fewer operands from the tables; search the other.
+    bool knownLeft = g - i <= j - g + 1;
+    if (!tables_.Kept(knownLeft ? i : g, knownLeft ? g - 1 : j)) knownLeft = !knownLeft;
+    const int ki = knownLeft ? i : g;
+    const int kj = knownLeft ? g - 1 : j;
+    const int ui = knownLeft ? g : i;
+    const int uj = knownLeft ? j : g - 1;
+    const int op = SignAt(signs_, g);
+    const ValueSpan known = tables_.Values(ki, kj, signs_);
+    const bool unknownKept = tables_.Kept(ui, uj);
+    const ValueSpan unknown = unknownKept ? tables_.Values(ui, uj, signs_) : ValueSpan{};
+    work_ += known.size;
+    for (std::uint32_t t = 0; t < known.size; ++t) {
+      for (int w = 0; w < kCount; ++w) {
+        Window inner{};
+        if (!Inverse(windows[w], op, known.approx[t], knownLeft, inner)) continue;
+        std::uint32_t first = 0;
+        std::uint32_t last = 0;
+        if (unknownKept && !Candidates(unknown, inner, first, last)) continue;
+        chain_[static_cast<std::size_t>(depth)] =
+            Frame{op, !knownLeft, known.values + t, known.keys + t, kj - ki};
+        if (unknownKept) {
+          for (std::uint32_t c = first; c < last; ++c) {
+            Offer(unknown.values[c], unknown.keys[c], uj - ui, depth + 1, firstTarget + w);
+          }
+        } else {
+          Search<1>(ui, uj, &inner, firstTarget + w, depth + 1);
+          if (stopped_) return;
+        }
+      }
+    }
+    Pace();
+    if (stopped_) return;
+  }
+}
+
+void FastOrderSearch::Offer(long double value, OrderKey key, int signs, int depth, int target) {
+  // Climb to the whole expression with the walk's own operations.
+  for (int d = depth - 1; d >= 0; --d) {
+    const Frame& f = chain_[static_cast<std::size_t>(d)];
+    const long double left = f.partIsLeft ? value : *f.sibling;
+    const long double right = f.partIsLeft ? *f.sibling : value;
+    if (!Apply(f.op, left, right, value)) return;
+    key = f.partIsLeft ? JoinOrders(key, signs, *f.siblingKey, f.siblingSigns)
+                       : JoinOrders(*f.siblingKey, f.siblingSigns, key, signs);
+    signs += f.siblingSigns + 1;
+  }
+  const auto t = static_cast<std::size_t>(target);
+  if (std::fabs(value - targets_[t]) < HitTolerance && (!found_[t] || key < best_[t])) {
+    found_[t] = true;
+    best_[t] = key;
+  }
+}
+
+}  // namespace numerast

@@ -1,0 +1,230 @@
+#include "search/value_tables.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <limits>
+
+namespace numerast {
+
+namespace {
+
+// A part is worth keeping when it has at most this many free signs (4^5 sign
+// choices) and is met by at least kMinUses expressions of the split per
+// choice; parts with few free signs are always kept, so that the smaller
+// side of every root of an expression is at hand.
+constexpr int kMaxKeptSigns = 5;
+constexpr int kAlwaysKeptSigns = 3;
+constexpr std::uint64_t kMinUses = 8;
+
+// Free signs of part [i..j]: signs i+1..j, sign 1 (the leading minus) being fixed.
+int FreeSigns(int i, int j) { return j - std::max(i, 1); }
+
+// The value rounded to double, keeping the order and keeping a nonzero value
+// nonzero (so that a test for zero on the rounded value is exact).
+double Approximate(long double value) {
+  const auto approx = static_cast<double>(value);
+  if (approx == 0.0 && value != 0.0L) {
+    return std::copysign(std::numeric_limits<double>::denorm_min(), static_cast<double>(value));
+  }
+  return approx;
+}
+
+}  // namespace
+
+// Storage that never moves what it has handed out, reused after Rewind.
+class ValueTables::Arena {
+ public:
+  struct Block {
+    long double* values;
+    double* approx;
+    OrderKey* keys;
+  };
+
+  Block Allocate(std::size_t n) {
+    while (current_ < chunks_.size() && chunks_[current_].capacity - used_ < n) {
+      ++current_;
+      used_ = 0;
+    }
+    if (current_ == chunks_.size()) {
+      const std::size_t capacity = std::max(n, kChunk);
+      chunks_.push_back(Chunk{std::make_unique_for_overwrite<long double[]>(capacity),
+                              std::make_unique_for_overwrite<double[]>(capacity),
+                              std::make_unique_for_overwrite<OrderKey[]>(capacity), capacity});
+      used_ = 0;
+    }
+    Chunk& chunk = chunks_[current_];
+    const Block block{chunk.values.get() + used_, chunk.approx.get() + used_,
+                      chunk.keys.get() + used_};
+    used_ += n;
+    return block;
+  }
+
+  // Everything handed out is given up; memory beyond keep values is freed.
+  void Rewind(std::size_t keep) {
+    std::size_t kept = 0;
+    std::size_t c = 0;
+    while (c < chunks_.size() && kept + chunks_[c].capacity <= keep) kept += chunks_[c++].capacity;
+    chunks_.resize(c);
+    current_ = 0;
+    used_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kChunk = std::size_t{1} << 15;
+  struct Chunk {
+    std::unique_ptr<long double[]> values;
+    std::unique_ptr<double[]> approx;
+    std::unique_ptr<OrderKey[]> keys;
+    std::size_t capacity;
+  };
+  std::vector<Chunk> chunks_;
+  std::size_t current_ = 0;
+  std::size_t used_ = 0;
+};
+
+ValueTables::ValueTables() : arena_(std::make_unique<Arena>()) {}
+
+ValueTables::~ValueTables() = default;
+
+void ValueTables::Forget() {
+  if (++generation_ == 0) {
+    // After 2^32 generations a stale slot could look current: clear them all.
+    for (auto& row : parts_) {
+      for (PartTable& part : row) part.slots.assign(part.slots.size(), Slot{});
+    }
+    generation_ = 1;
+  }
+  arena_->Rewind(kValueBudget);
+  stored_ = 0;
+}
+
+void ValueTables::UseNumbers(const std::array<std::int32_t, MaxOperands>& numbers, int n) {
+  const bool same = n == n_ && std::equal(numbers.begin(), numbers.begin() + n, numbers_.begin());
+  if (same && stored_ <= kValueBudget) return;
+  Forget();
+  if (same) return;
+
+  n_ = n;
+  numbers_ = numbers;
+  static constexpr OrderKey kNoSigns = 0;
+  for (int t = 0; t <= n; ++t) {
+    const auto st = static_cast<std::size_t>(t);
+    const std::int32_t number = t == 0 ? 0 : numbers[st - 1];
+    operands_[st] = static_cast<long double>(number);
+    approxOperands_[st] = static_cast<double>(number);
+    singles_[st] = ValueSpan{&operands_[st], &approxOperands_[st], &kNoSigns, 1};
+  }
+  for (int i = 0; i <= n; ++i) {
+    for (int j = i; j <= n; ++j) {
+      const int free = FreeSigns(i, j);
+      const std::uint64_t uses = (std::uint64_t{1} << (2 * (n - 1 - free))) * (i >= 1 ? 2U : 1U);
+      const bool whole = i <= 1 && j == n;
+      PartTable& part = Part(i, j);
+      part.kept = i < j && !whole &&
+                  (free <= kAlwaysKeptSigns || (free <= kMaxKeptSigns && uses >= kMinUses));
+      // The free signs are i+1..j but for sign 1, the fixed leading minus.
+      part.shift = 2 * std::max(i + 1, 2);
+      part.mask = free > 0 ? (RowSigns{1} << (2 * free)) - 1U : 0U;
+      if (part.kept) {
+        part.slots.assign(std::size_t{1} << (2 * free), Slot{});
+      } else {
+        part.slots.clear();
+      }
+    }
+  }
+}
+
+// Writes (a op b) for every pair of left and right values that the walk
+// would not refuse, with the first order of the joined trees; returns the end.
+template <int kOp>
+ValueTables::Entry* ValueTables::CombineAll(const ValueSpan& left, int leftSigns,
+                                            const ValueSpan& right, int rightSigns, Entry* out) {
+  const auto root = static_cast<OrderKey>(leftSigns + 1);
+  const OrderKey rightShift = root * detail::kRepunits[static_cast<std::size_t>(rightSigns)];
+  const int leftShift = 4 * (rightSigns + 1);
+  for (std::uint32_t a = 0; a < left.size; ++a) {
+    const long double x = left.values[a];
+    const OrderKey leftKey = (left.keys[a] << leftShift) | root;
+    for (std::uint32_t b = 0; b < right.size; ++b) {
+      const long double y = right.values[b];
+      long double value;
+      if constexpr (kOp == 0) {
+        value = x + y;
+      } else if constexpr (kOp == 1) {
+        value = x - y;
+      } else if constexpr (kOp == 2) {
+        value = x * y;
+      } else {
+        if (y == 0.0L) continue;  // only an exact zero is refused
+        value = x / y;
+      }
+      // + 0 turns a negative zero into the zero and leaves every other
+      // value as it is: one zero, since a zero's sign never matters.
+      *out++ = Entry{value + 0.0L, leftKey | ((right.keys[b] + rightShift) << 4)};
+    }
+  }
+  return out;
+}
+
+void ValueTables::Build(int i, int j, RowSigns signs, Slot& slot) {
+  // The smaller parts first: building them uses the scratch list too.
+  std::array<ValueSpan, MaxOperands> lefts{};
+  std::array<ValueSpan, MaxOperands> rights{};
+  for (int g = i + 1; g <= j; ++g) {
+    lefts[static_cast<std::size_t>(g)] = Values(i, g - 1, signs);
+    rights[static_cast<std::size_t>(g)] = Values(g, j, signs);
+  }
+
+  std::size_t pairs = 0;
+  for (int g = i + 1; g <= j; ++g) {
+    pairs += std::size_t{lefts[static_cast<std::size_t>(g)].size} *
+             rights[static_cast<std::size_t>(g)].size;
+  }
+  work_ += pairs;
+  if (scratch_.size() < pairs) scratch_.resize(pairs);
+  Entry* end = scratch_.data();
+  for (int g = i + 1; g <= j; ++g) {
+    const ValueSpan& left = lefts[static_cast<std::size_t>(g)];
+    const ValueSpan& right = rights[static_cast<std::size_t>(g)];
+    const int leftSigns = g - 1 - i;
+    const int rightSigns = j - g;
+    switch (SignAt(signs, g)) {
+      case 0:
+        end = CombineAll<0>(left, leftSigns, right, rightSigns, end);
+        break;
+      case 1:
+        end = CombineAll<1>(left, leftSigns, right, rightSigns, end);
+        break;
+      case 2:
+        end = CombineAll<2>(left, leftSigns, right, rightSigns, end);
+        break;
+      default:
+        end = CombineAll<3>(left, leftSigns, right, rightSigns, end);
+        break;
+    }
+  }
+  const auto count = static_cast<std::size_t>(end - scratch_.data());
+  std::sort(scratch_.data(), end, [](const Entry& x, const Entry& y) {
+    return x.value < y.value || (x.value == y.value && x.key < y.key);
+  });
+  // Keep the first (lowest order) of every run of equal values.
+  std::size_t distinct = 0;
+  for (std::size_t e = 0; e < count; ++e) {
+    if (e == 0 || scratch_[e].value != scratch_[distinct - 1].value) {
+      scratch_[distinct++] = scratch_[e];
+    }
+  }
+  const Arena::Block block = arena_->Allocate(std::max<std::size_t>(distinct, 1));
+  for (std::size_t e = 0; e < distinct; ++e) {
+    block.values[e] = scratch_[e].value;
+    block.approx[e] = Approximate(scratch_[e].value);
+    block.keys[e] = scratch_[e].key;
+  }
+  stored_ += distinct;
+  slot.generation = generation_;
+  slot.span =
+      ValueSpan{block.values, block.approx, block.keys, static_cast<std::uint32_t>(distinct)};
+}
+
+}  // namespace numerast

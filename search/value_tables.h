@@ -1,0 +1,154 @@
+// The values the parts of an expression can take, for one digit split.
+//
+// All expressions of one split share their numbers x1..xn and differ only in
+// their signs. The tables see them as one row of operands: operand 0 is the 0
+// that a leading minus adds (its sign, sign 1, is always '-'), operands 1..n
+// are the numbers, and sign g (2..n) stands between operands g-1 and g. An
+// expression without a leading minus is the part [1..n] of that row, one with
+// it the whole row [0..n].
+//
+// For a part [i..j] and one choice of its signs the tables hold every value
+// its parenthesisations reach, sorted and without duplicates, each with the
+// packed first order (OrderKey, signs numbered from 1 within the part) of the
+// parenthesisation that reaches it with the lexicographically first order.
+// Two parenthesisations with the same value behave alike in every larger
+// expression (a zero's sign never changes a later value or a hit), so the
+// first of them is the only one that can ever be listed.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "search/evaluation.h"
+#include "search/order_key.h"
+
+namespace numerast {
+
+// Operands of one row: the added zero and up to 9 numbers.
+inline constexpr int MaxOperands = MaxSigns + 1;
+
+// Sign codes of a row, two bits per sign: sign g at bits 2g and 2g+1.
+using RowSigns = std::uint32_t;
+
+inline int SignAt(RowSigns signs, int g) { return static_cast<int>((signs >> (2 * g)) & 3U); }
+
+// Applies sign code op (0 '+', 1 '-', 2 '*', 3 '/') as the order walk does;
+// false for a division by an exact zero (negative zero included).
+inline bool Apply(int op, long double left, long double right, long double& result) {
+  switch (op) {
+    case 0:
+      result = left + right;
+      return true;
+    case 1:
+      result = left - right;
+      return true;
+    case 2:
+      result = left * right;
+      return true;
+    default:
+      if (right == 0.0L) return false;
+      result = left / right;
+      return true;
+  }
+}
+
+// A sorted run of distinct values with their first orders, and the values
+// rounded to double (sorted too, since rounding keeps the order) for quick
+// filtering; only the extended values are exact.
+struct ValueSpan {
+  const long double* values = nullptr;
+  const double* approx = nullptr;
+  const OrderKey* keys = nullptr;
+  std::uint32_t size = 0;
+};
+
+class ValueTables {
+ public:
+  ValueTables();
+  ~ValueTables();
+  ValueTables(const ValueTables&) = delete;
+  ValueTables& operator=(const ValueTables&) = delete;
+
+  // Serves the row 0, numbers[0..n-1] from now on (1 <= n <= 9). Keeps what
+  // was built when the numbers are those of the last call, and forgets it
+  // when they differ or when the tables have grown past their budget.
+  void UseNumbers(const std::array<std::int32_t, MaxOperands>& numbers, int n);
+
+  int NumberCount() const { return n_; }
+  long double Operand(int i) const { return operands_[static_cast<std::size_t>(i)]; }
+
+  // Whether the values of [i..j] are kept in the tables; otherwise a search
+  // goes through the part's roots. Single operands always count as kept.
+  bool Kept(int i, int j) const { return i == j || Part(i, j).kept; }
+
+  // The values of the kept part [i..j] under the signs of the row, built
+  // (with its smaller parts) when first asked for. The span stays valid until
+  // the next UseNumbers call.
+  ValueSpan Values(int i, int j, RowSigns signs) {
+    if (i == j) return singles_[static_cast<std::size_t>(i)];
+    PartTable& part = Part(i, j);
+    Slot& slot = part.slots[(signs >> part.shift) & part.mask];
+    if (slot.generation != generation_) Build(i, j, signs, slot);
+    return slot.span;
+  }
+
+  // Work done since the last call (pairs combined while building), to pace
+  // the host's event pumping.
+  std::uint64_t TakeWork() {
+    const std::uint64_t work = work_;
+    work_ = 0;
+    return work;
+  }
+
+  // The stored-value budget above which UseNumbers empties the tables.
+  // (32 bytes each with their order and their double; a run of nine digits
+  // keeps a few hundred thousand at most.)
+  static constexpr std::size_t kValueBudget = std::size_t{1} << 20;
+
+ private:
+  struct Slot {
+    std::uint32_t generation = 0;  // built for this generation of the tables
+    ValueSpan span;
+  };
+  // The slots of one part, one per choice of its free signs.
+  struct PartTable {
+    bool kept = false;
+    int shift = 0;      // of the part's first free sign in RowSigns
+    RowSigns mask = 0;  // of its free signs, shifted down
+    std::vector<Slot> slots;
+  };
+  struct Entry {
+    long double value;
+    OrderKey key;
+  };
+  class Arena;
+
+  void Forget();
+  PartTable& Part(int i, int j) {
+    return parts_[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+  }
+  const PartTable& Part(int i, int j) const {
+    return parts_[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+  }
+  void Build(int i, int j, RowSigns signs, Slot& slot);
+  template <int kOp>
+  static Entry* CombineAll(const ValueSpan& left, int leftSigns, const ValueSpan& right,
+                           int rightSigns, Entry* out);
+
+  int n_ = 0;
+  std::array<std::int32_t, MaxOperands> numbers_{};
+  std::array<long double, MaxOperands> operands_{};
+  std::array<double, MaxOperands> approxOperands_{};
+  std::array<ValueSpan, MaxOperands> singles_{};
+  std::array<std::array<PartTable, MaxOperands>, MaxOperands> parts_;
+  std::uint32_t generation_ = 1;
+  std::unique_ptr<Arena> arena_;
+  std::vector<Entry> scratch_;
+  std::size_t stored_ = 0;
+  std::uint64_t work_ = 0;
+};
+
+}  // namespace numerast

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Prints a table of the search's speed: 6 to 9 of the digits 123456789,
+# target 100, the fast search against the order walk. Builds a Release tree
+# in build-bench/ (or $BENCH_DIR) with the benchmarks.
+#
+#   tools/bench.sh            the table
+#   tools/bench.sh --gbench   the table, then the Google Benchmark timings
+#
+# Times are whole numerast-solve processes (numerast-timeit: best of 5, from
+# spawn to exit); peak memory is /usr/bin/time -v's maximum resident set.
+# The walk takes about 25 times longer for every further digit: it is run
+# for 6 and 7 digits only, and its lines are compared with the fast search's.
+# For 8 and 9 digits its time is estimated from its 7-digit time per order
+# evaluated and the number of orders it would evaluate (numerast-probe counts
+# them exactly with the fast search); such figures are marked "~ ... (est.)".
+# The pump gap is the engine's alone (single-threaded, as in the window):
+# numerast-probe runs the search three times and takes each gap's smallest
+# measurement, so that another process taking the processor does not count.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build="${BENCH_DIR:-build-bench}"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DNUMERAST_BUILD_BENCHMARKS=ON \
+  -DNUMERAST_BUILD_TESTS=OFF -DNUMERAST_BUILD_WINDOW=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" \
+  --target numerast-solve numerast-probe numerast-timeit numerast_bench >/dev/null
+solve="$build/cli/numerast-solve"
+probe="$build/bench/numerast-probe"
+timeit="$build/bench/numerast-timeit"
+digits=123456789
+target=100
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+
+# best_s of numerast-timeit: runs, then the command.
+best() {
+  local runs="$1"
+  shift
+  "$timeit" "$runs" "$tmp/out" "$@" | sed 's/.*best_s=\([0-9.]*\).*/\1/'
+}
+
+# Peak resident memory in MB of one run of the command.
+peak() {
+  /usr/bin/time -v "$@" >/dev/null 2>"$tmp/time"
+  awk -F': ' '/Maximum resident set size/ { printf "%.1f", $2 / 1024 }' "$tmp/time"
+}
+
+fmt() {
+  awk -v s="$1" 'BEGIN {
+    if (s < 1) printf "%.1f ms", s * 1000; else if (s < 120) printf "%.2f s", s;
+    else if (s < 7200) printf "%.0f min", s / 60; else printf "%.1f h", s / 3600 }'
+}
+
+echo "Machine: $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)," \
+  "load average $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "numerast-solve DIGITS $target: DIGITS = the first 6 to 9 of $digits"
+echo
+printf '| digits | lines | fast, both cores | fast, one core | walk | walk / fast |'
+printf ' peak memory fast / walk | largest pump gap (fast) | wind-down after Stop (fast / walk) |\n'
+printf '|---|---|---|---|---|---|---|---|---|\n'
+walk_per_eval=""
+for n in 6 7 8 9; do
+  d="${digits:0:n}"
+  fast=$(best 5 "$solve" "$d" "$target")
+  cp "$tmp/out" "$tmp/fast.txt"
+  lines=$(wc -l <"$tmp/fast.txt")
+  one=$(best 5 "$solve" --threads 1 "$d" "$target")
+  fast_mem=$(peak "$solve" "$d" "$target")
+  evals=$("$probe" evaluations "$d" "$target" | sed 's/evaluations=//')
+  if [ "$n" -le 7 ]; then
+    walk=$(best 1 "$solve" --walk "$d" "$target")
+    if ! cmp -s "$tmp/out" "$tmp/fast.txt"; then
+      echo "bench: the walk and the fast search list different lines for $d $target" >&2
+      exit 1
+    fi
+    walk_cell="$(fmt "$walk")"
+    walk_mem="$(peak "$solve" --walk "$d" "$target") MB"
+    walk_per_eval=$(awk -v w="$walk" -v e="$evals" 'BEGIN { print w / e }')
+    ratio=$(awk -v w="$walk" -v f="$fast" 'BEGIN { printf "%.0f×", w / f }')
+    walk_wind="$("$probe" stop --walk "$d" "$target" | sed 's/wind_down_ms=\([0-9.]*\).*/\1/') ms"
+  else
+    walk=$(awk -v p="$walk_per_eval" -v e="$evals" 'BEGIN { print p * e }')
+    walk_cell="~ $(fmt "$walk") (est.)"
+    walk_mem="—"
+    ratio=$(awk -v w="$walk" -v f="$fast" 'BEGIN { printf "~ %.0f×", w / f }')
+    walk_wind="—"
+  fi
+  gap=$("$probe" gap "$d" "$target" | sed 's/.*max_gap_ms=\([0-9.]*\).*/\1/')
+  wind=$("$probe" stop "$d" "$target" | sed 's/wind_down_ms=\([0-9.]*\).*/\1/')
+  printf '| %s | %s | %s | %s | %s | %s | %s MB / %s | %s ms | %s ms / %s |\n' "$n" "$lines" \
+    "$(fmt "$fast")" "$(fmt "$one")" "$walk_cell" "$ratio" "$fast_mem" "$walk_mem" "$gap" \
+    "$wind" "$walk_wind"
+done
+echo
+echo "walk: $(awk -v p="$walk_per_eval" 'BEGIN { printf "%.0f", p * 1e9 }') ns per order" \
+  "evaluated (7 digits, whole process); process start-up alone:" \
+  "$(fmt "$(best 5 "$solve" --version)")"
+
+if [ "${1:-}" = "--gbench" ]; then
+  echo
+  "$build/bench/numerast_bench"
+fi
