@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace numerast::testing {
 namespace {
 
@@ -14,6 +16,10 @@ struct LineCase {
   std::vector<std::int32_t> counts;
   bool hit;
 };
+
+void PrintTo(const LineCase& c, std::ostream* os) {
+  *os << "'" << c.line << "' for " << c.target << " from '" << c.digits << "'";
+}
 
 class HitCheck : public ::testing::TestWithParam<LineCase> {};
 

@@ -1,5 +1,5 @@
 // A random-event test of the window. Each sequence opens a fresh window and
-// plays a few dozen random user events on it: clicks on Run/Stop, arrow
+// plays up to 40 random user events on it: clicks on Run/Stop, arrow
 // clicks and Up/Down keys on the spin edit, typed and pasted texts in the
 // three edits, edit keys (delete, cut, undo), "Full list" toggles, copying
 // result lines and close requests. Events also arrive while a search runs
@@ -23,7 +23,11 @@
 //   NUMERAST_MONKEY_VERBOSE=1     print the events of every sequence
 // e.g. NUMERAST_MONKEY_FIRST_SEED=100000 NUMERAST_MONKEY_SEQUENCES=50000
 //      build/tests/window_monkey_test
-// A failing sequence prints its seed and its events.
+// A failing sequence prints its seed and its events. Half the sequences
+// handle events at every request of the search, half every 5 ms as the
+// program does; events timed in milliseconds, and the 5 ms pumps, follow
+// the clock, so a replay can differ in its details (the printed events show
+// what happened).
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
@@ -49,6 +53,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -64,8 +69,8 @@
 namespace numerast {
 namespace {
 
-// About 30-40 s on two cores.
-constexpr long kDefaultSequences = 2500;
+// About 40 s on two cores.
+constexpr long kDefaultSequences = 2000;
 // What the event loop of a sequence returns when the window was not closed.
 constexpr int kStillOpen = 7;
 // Events per sequence, at the top and inside runs together.
@@ -639,8 +644,9 @@ class Monkey {
   QString CountText() {
     if (dice_.Chance(85)) return QString::number(1 + dice_.Weighted({12, 20, 28, 25, 13, 2}));
     static const char* const kOdd[] = {
-        "0",  "-2", "10",  "abc", "",           " 3",          "3 ",          "$4",
-        "x2", "+3", "1.5", "0x3", "2147483648", "-2147483648", "99999999999", "00004"};
+        "0",          "-2",          "10",         "abc",         "",     " 3",
+        "3 ",         "$4",          "x2",         "+3",          "1.5",  "0x3",
+        "2147483648", "-2147483648", "2147483647", "99999999999", "00004"};
     return QString::fromLatin1(kOdd[dice_.Below(static_cast<int>(std::size(kOdd)))]);
   }
 
