@@ -10,8 +10,9 @@ option(NUMERAST_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanit
 option(NUMERAST_FUZZ "Build the libFuzzer targets in fuzz/ (needs clang)" OFF)
 
 if(NUMERAST_SANITIZE OR NUMERAST_FUZZ)
-  # float-cast-overflow: g++ leaves it out of "undefined"; an out-of-range
-  # floating-point to integer conversion is undefined all the same.
+  # float-cast-overflow: g++ leaves it out of "undefined" (clang does not);
+  # an out-of-range floating-point to integer conversion is undefined all
+  # the same.
   set(NUMERAST_SANITIZER_FLAGS
       -fsanitize=address,undefined,float-cast-overflow
       -fno-sanitize-recover=all
