@@ -20,6 +20,8 @@ export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:check_initia
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tools/sanitizers/lsan.supp:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
+# The random-event window test is slow under the sanitizers: fewer sequences.
+export NUMERAST_MONKEY_SEQUENCES="${NUMERAST_MONKEY_SEQUENCES:-500}"
 
 # -O1 with line tables only (-g1) and no NDEBUG: readable stack traces,
 # assert() stays on, and the build is quicker than with full debug info.
