@@ -77,9 +77,6 @@ class ValueTables {
   // when they differ or when the tables have grown past their budget.
   void UseNumbers(const std::array<std::int32_t, MaxOperands>& numbers, int n);
 
-  int NumberCount() const { return n_; }
-  long double Operand(int i) const { return operands_[static_cast<std::size_t>(i)]; }
-
   // Whether the values of [i..j] are kept in the tables; otherwise a search
   // goes through the part's roots. Single operands always count as kept.
   bool Kept(int i, int j) const { return i == j || Part(i, j).kept; }
