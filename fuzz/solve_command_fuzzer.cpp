@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/collecting_host.h"
 #include "cli/solve_command.h"
 #include "fuzz_check.h"
 #include "line_check.h"
@@ -41,22 +42,6 @@ std::optional<std::int64_t> DecimalValue(std::string text) {
   return negative ? -value : value;
 }
 
-class LineHost final : public numerast::SearchHost {
- public:
-  explicit LineHost(bool fullList) : fullList_(fullList) {}
-  void PumpEvents() override {}
-  std::int32_t ProgressMax(numerast::ProgressBar) override { return 100; }
-  void SetSplitProgress(std::int32_t) override {}
-  void SetOperatorProgress(std::int32_t) override {}
-  bool FullListChecked() override { return fullList_; }
-  void AddResult(const std::string& line) override { lines.push_back(line); }
-  void ClearResults() override { lines.clear(); }
-  std::vector<std::string> lines;
-
- private:
-  bool fullList_;
-};
-
 void CheckSettings(const std::vector<std::string>& args, const numerast::SolveSettings& settings,
                    const std::string& context) {
   const std::string& digits = settings.digits;
@@ -77,7 +62,7 @@ void CheckSettings(const std::vector<std::string>& args, const numerast::SolveSe
   numerast::SearchState state;
   state.DigitCount = static_cast<std::int32_t>(digits.size());
   state.Target = settings.target;
-  LineHost host(settings.fullList);
+  numerast::CollectingHost host(settings.fullList);
   if (!numerast::StartRun(state, host, digits)) Fail("the search refused the settings", context);
   if (state.Running) Fail("still running after the search", context);
   for (const std::string& line : host.lines) {
