@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli/collecting_host.h"
 #include "cli/split_weight.h"
 #include "search/candidates.h"
 #include "search/evaluation.h"
@@ -18,25 +19,6 @@
 namespace numerast {
 
 namespace {
-
-// Keeps the lines of one split for the writer.
-class CollectingHost final : public SearchHost {
- public:
-  explicit CollectingHost(bool fullList) : fullList_(fullList) {}
-
-  void PumpEvents() override {}
-  std::int32_t ProgressMax(ProgressBar) override { return 100; }
-  void SetSplitProgress(std::int32_t) override {}
-  void SetOperatorProgress(std::int32_t) override {}
-  bool FullListChecked() override { return fullList_; }
-  void AddResult(const std::string& line) override { lines.push_back(line); }
-  void ClearResults() override { lines.clear(); }
-
-  std::vector<std::string> lines;
-
- private:
-  bool fullList_;
-};
 
 struct Split {
   std::vector<std::string> lines;

@@ -12,17 +12,36 @@ namespace {
 
 constexpr const char* kVersion = "numerast-solve 0.1.0";
 
+// The message quotes what was typed; a control character in it (a newline,
+// an escape sequence) is written as \xNN so that the message stays one
+// plain line.
+std::string Printable(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7f) {
+      out += c;
+    } else {
+      constexpr char kHex[] = "0123456789abcdef";
+      out += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xf]};
+    }
+  }
+  return out;
+}
+
 SolveCommand Refuse(const std::string& why) {
   SolveCommand command;
-  command.exit = {2, {}, "numerast-solve: " + why};
+  command.exit = {2, {}, "numerast-solve: " + Printable(why)};
   return command;
 }
 
 }  // namespace
 
 std::optional<std::int32_t> ParseDecimalInt32(std::string_view text) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty() || text.front() == '+') return std::nullopt;
+  // from_chars takes a '-' of its own, so after a '+' no sign may follow.
+  const bool plus = !text.empty() && text.front() == '+';
+  if (plus) text.remove_prefix(1);
+  if (text.empty() || text.front() == '+' || (plus && text.front() == '-')) return std::nullopt;
   std::int32_t value = 0;
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value, 10);

@@ -36,7 +36,7 @@ std::int32_t ProgressPosition(std::int32_t max, std::int64_t step, long double s
 Candidate BuildCandidate(std::string_view digits, std::int32_t n, GapMask m) {
   Candidate candidate(1, digits[0]);
   for (std::int32_t i = 1; i <= n - 1; ++i) {
-    if ((m >> (i - 1)) & 1U) candidate += ' ';
+    if ((static_cast<unsigned>(m) >> (i - 1)) & 1U) candidate += ' ';
     candidate += digits[static_cast<std::size_t>(i)];
   }
   return candidate;
@@ -74,9 +74,11 @@ void RunSearch(SearchState& state, SearchHost& host, OrderSearcher& searcher) {
     if (!UsableDigits(state.Digits, count)) continue;
     const Candidate candidate = BuildCandidate(state.Digits, count, static_cast<GapMask>(m));
     host.PumpEvents();
-    // DigitCount is read again for the divisor, after the pump.
+    // DigitCount is read again for the divisor 2^(DigitCount-1), after the
+    // pump, so it may be any value here: 0.5 * 2^DigitCount needs no
+    // subtraction that could overflow.
     host.SetSplitProgress(ProgressPosition(host.ProgressMax(ProgressBar::Split), m,
-                                           std::ldexp(1.0L, state.DigitCount - 1)));
+                                           std::ldexp(0.5L, state.DigitCount)));
     AssignOperators(state, host, candidate, searcher);
   }
   host.SetSplitProgress(0);

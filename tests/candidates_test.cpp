@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <tuple>
 
 #include "recording_host.h"
@@ -292,6 +294,17 @@ INSTANTIATE_TEST_SUITE_P(
             "count past the text", [](SearchState& s, RecordingHost&) { s.DigitCount = 5; }, {}},
         ChangeCase{"count above 9", [](SearchState& s, RecordingHost&) { s.DigitCount = 40; }, {}},
         ChangeCase{"count below 1", [](SearchState& s, RecordingHost&) { s.DigitCount = -1; }, {}},
+        // The extremes once overflowed computing the outer bar's divisor.
+        ChangeCase{"lowest count",
+                   [](SearchState& s, RecordingHost&) {
+                     s.DigitCount = std::numeric_limits<std::int32_t>::min();
+                   },
+                   {}},
+        ChangeCase{"highest count",
+                   [](SearchState& s, RecordingHost&) {
+                     s.DigitCount = std::numeric_limits<std::int32_t>::max();
+                   },
+                   {}},
         // A smaller count: the fixed 4 masks now split '12' only (mask bit 1 is
         // past the last gap), so '1 2' is searched twice.
         ChangeCase{"smaller count",

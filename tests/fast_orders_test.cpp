@@ -156,7 +156,9 @@ void ExpectSameAsWalk(int numbersFrom, int numbersTo, int count, std::uint32_t s
     // rooted at that minus come from the search just made), now and then
     // for another target.
     if (expression[0] != '-' && maker.Pick(2) == 0) {
-      check("-" + expression, k + 1, maker.Pick(4) == 0 ? -target : target);
+      // Negated in 32 bits, as the window reads '-2147483648'.
+      const auto negated = static_cast<std::int32_t>(0U - static_cast<std::uint32_t>(target));
+      check("-" + expression, k + 1, maker.Pick(4) == 0 ? negated : target);
     }
   }
   EXPECT_GT(hits, count / 10);  // the targets do make hits

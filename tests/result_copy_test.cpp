@@ -63,6 +63,17 @@ TEST_F(ResultCopyTest, AnEmptyListOffersNothing) {
   EXPECT_TRUE(Action("Copy all")->isEnabled());
 }
 
+// The list's model resets itself while the list is being destroyed; the
+// copy actions once asked the half-destroyed list about its lines then
+// (UndefinedBehaviorSanitizer: not a QListWidget any more).
+TEST(ResultCopyLifetime, AListWithLinesAndASelectionIsDestroyedCleanly) {
+  auto* list = new QListWidget;
+  list->addItems({"((1+2)+3)", "(-5)"});
+  AddCopyActions(*list);
+  list->item(1)->setSelected(true);
+  delete list;
+}
+
 TEST(WindowHelp, TheUnlabelledInputsSayWhatTheyAre) {
   TForm1 form;
   EXPECT_EQ(form.SpinEdit1->toolTip(), "How many digits to use");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace numerast {
 namespace {
 
@@ -57,7 +59,10 @@ TEST_P(SolveCommandRefuses, WithOneLineAndExitCode2) {
   ASSERT_FALSE(command.settings);
   EXPECT_EQ(command.exit.code, 2);
   EXPECT_TRUE(command.exit.out.empty());
-  EXPECT_EQ(command.exit.err.find('\n'), std::string::npos);
+  const bool printable = std::all_of(command.exit.err.begin(), command.exit.err.end(), [](char ch) {
+    return static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7f;
+  });
+  EXPECT_TRUE(printable) << "not one plain line: " << command.exit.err;
   EXPECT_NE(command.exit.err.find(c.mentions), std::string::npos) << command.exit.err;
 }
 
@@ -74,8 +79,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"123", "2147483648"}, "TARGET"},
                       BadCase{{"123", "-2147483649"}, "TARGET"}, BadCase{{"123", "1.5"}, "TARGET"},
                       BadCase{{"123", " 5"}, "TARGET"}, BadCase{{"123", "0x10"}, "TARGET"},
-                      BadCase{{"123", "++5"}, "TARGET"}, BadCase{{"123", "5", "6"}, "6"},
-                      BadCase{{"--bogus", "123", "5"}, "--bogus"}));
+                      BadCase{{"123", "++5"}, "TARGET"},
+                      // Once read as -5: a sign after the '+'.
+                      BadCase{{"123", "+-5"}, "TARGET"}, BadCase{{"123", "5", "6"}, "6"},
+                      BadCase{{"--bogus", "123", "5"}, "--bogus"},
+                      // Control characters of the arguments once reached stderr
+                      // as they were; they are quoted as \xNN.
+                      BadCase{{"1\n2", "5"}, "'1\\x0a2'"}, BadCase{{"123", "5", "6\r"}, "6\\x0d"},
+                      BadCase{{"--count", "2\t", "123", "5"}, "2\\x09"}));
 
 TEST(SolveCommand, ReadsTheHiddenBenchmarkOptions) {
   const SolveCommand plain = ParseSolveCommand({"123", "6"});

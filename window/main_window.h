@@ -63,7 +63,7 @@ class TForm1 : public QWidget, public SearchHost {
   // every kRequestsPerClockRead-th request. An interval of 0 handles events
   // at every request.
   static constexpr std::chrono::nanoseconds kPumpInterval = std::chrono::milliseconds(5);
-  static constexpr int kRequestsPerClockRead = 16;
+  static constexpr int kRequestsPerClockRead = 4;
   void SetPumpInterval(std::chrono::nanoseconds interval) { pumpInterval_ = interval; }
 
  protected:

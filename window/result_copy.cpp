@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QListWidget>
 
@@ -62,15 +63,19 @@ void AddCopyActions(QListWidget& list) {
   QObject::connect(copyAll, &QAction::triggered, &list,
                    [&list] { CopyToClipboard(AllLines(list)); });
 
-  // Nothing to copy, nothing to offer.
-  auto update = [&list, copy, copyAll] {
-    copy->setEnabled(!list.selectedItems().isEmpty());
-    copyAll->setEnabled(list.count() > 0);
+  // Nothing to copy, nothing to offer. This asks the model and the selection
+  // model, never the list: the list's model resets itself while the list is
+  // being destroyed, when the list is no QListWidget any more.
+  QAbstractItemModel* model = list.model();
+  QItemSelectionModel* selection = list.selectionModel();
+  auto update = [model, selection, copy, copyAll] {
+    copy->setEnabled(selection->hasSelection());
+    copyAll->setEnabled(model->rowCount() > 0);
   };
   QObject::connect(&list, &QListWidget::itemSelectionChanged, &list, update);
-  QObject::connect(list.model(), &QAbstractItemModel::rowsInserted, &list, update);
-  QObject::connect(list.model(), &QAbstractItemModel::rowsRemoved, &list, update);
-  QObject::connect(list.model(), &QAbstractItemModel::modelReset, &list, update);
+  QObject::connect(model, &QAbstractItemModel::rowsInserted, &list, update);
+  QObject::connect(model, &QAbstractItemModel::rowsRemoved, &list, update);
+  QObject::connect(model, &QAbstractItemModel::modelReset, &list, update);
   update();
 
   list.installEventFilter(new CopyKeyFilter(&list));

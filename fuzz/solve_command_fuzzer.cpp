@@ -1,0 +1,124 @@
+// The command line of numerast-solve: any argument list (the input split at
+// NUL bytes) either gives settings that a search accepts, or exits 0 for
+// --help and --version, or exits 2 with one line on stderr. Settings are
+// checked against an independent reading of the arguments, and searches
+// over at most kSearchedDigits digits are run and their lines checked.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cli/collecting_host.h"
+#include "cli/solve_command.h"
+#include "fuzz_check.h"
+#include "line_check.h"
+#include "search/candidates.h"
+
+namespace {
+
+using numerast::fuzz::Escaped;
+using numerast::fuzz::Fail;
+
+// Longer runs take too long for a fuzzer; the engine fuzzer covers the rest.
+constexpr std::size_t kSearchedDigits = 5;
+
+bool AllDigits(const std::string& text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The value of an optionally signed decimal text, or nothing.
+std::optional<std::int64_t> DecimalValue(std::string text) {
+  bool negative = false;
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+    negative = text[0] == '-';
+    text.erase(0, 1);
+  }
+  if (!AllDigits(text)) return std::nullopt;
+  text.erase(0, std::min(text.find_first_not_of('0'), text.size() - 1));
+  if (text.size() > 12) return std::nullopt;
+  const std::int64_t value = std::stoll(text);
+  return negative ? -value : value;
+}
+
+void CheckSettings(const std::vector<std::string>& args, const numerast::SolveSettings& settings,
+                   const std::string& context) {
+  const std::string& digits = settings.digits;
+  if (!AllDigits(digits) || digits.size() > 9) Fail("bad digits '" + digits + "'", context);
+  const bool fromAnArg = std::any_of(args.begin(), args.end(), [&](const std::string& arg) {
+    return AllDigits(arg) && arg.starts_with(digits);
+  });
+  if (!fromAnArg) Fail("digits '" + digits + "' are no argument's first digits", context);
+  const bool targetFromAnArg = std::any_of(args.begin(), args.end(), [&](const std::string& arg) {
+    return DecimalValue(arg) == settings.target;
+  });
+  if (!targetFromAnArg) {
+    Fail("target " + std::to_string(settings.target) + " is no argument's value", context);
+  }
+  if (digits.size() > kSearchedDigits) return;
+
+  // What main does with the settings.
+  numerast::SearchState state;
+  state.DigitCount = static_cast<std::int32_t>(digits.size());
+  state.Target = settings.target;
+  numerast::CollectingHost host(settings.fullList);
+  if (!numerast::StartRun(state, host, digits)) Fail("the search refused the settings", context);
+  if (state.Running) Fail("still running after the search", context);
+  for (const std::string& line : host.lines) {
+    if (const auto fault = numerast::testing::LineFault(line, digits, settings.target)) {
+      Fail("line '" + line + "': " + *fault, context);
+    }
+  }
+}
+
+void CheckExit(const numerast::SolveExit& exit, const std::string& context) {
+  if (exit.code == 0) {
+    // Only the help (also asked for as -h or inside grouped short flags such
+    // as -help) or the version, nothing on stderr.
+    static const std::string help = numerast::ParseSolveCommand({"--help"}).exit.out;
+    static const std::string version = numerast::ParseSolveCommand({"--version"}).exit.out;
+    if (exit.out != help && exit.out != version) {
+      Fail("exit 0 without a search, the help or the version", context);
+    }
+    if (!exit.err.empty()) Fail("exit 0 with a message on stderr", context);
+    return;
+  }
+  if (exit.code != 2) Fail("exit code " + std::to_string(exit.code), context);
+  if (!exit.out.empty()) Fail("exit 2 with output on stdout", context);
+  // main adds the newline: err must be exactly one printable line.
+  if (exit.err.empty() || !exit.err.starts_with("numerast-solve: ")) {
+    Fail("exit 2 without a message: '" + Escaped(exit.err) + "'", context);
+  }
+  const bool control = std::any_of(exit.err.begin(), exit.err.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7f;
+  });
+  if (control) Fail("message is not one printable line: '" + Escaped(exit.err) + "'", context);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::string> args;
+  if (size > 0) {
+    args.emplace_back();
+    for (std::size_t i = 0; i < size; ++i) {
+      if (data[i] == 0) {
+        args.emplace_back();
+      } else {
+        args.back() += static_cast<char>(data[i]);
+      }
+    }
+  }
+  std::string context = "args:";
+  for (const auto& arg : args) context += " '" + Escaped(arg) + "'";
+
+  const numerast::SolveCommand command = numerast::ParseSolveCommand(args);
+  if (command.settings) {
+    CheckSettings(args, *command.settings, context);
+  } else {
+    CheckExit(command.exit, context);
+  }
+  return 0;
+}
