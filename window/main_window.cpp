@@ -120,6 +120,7 @@ void TForm1::CreateControls() {
   ListBox1->setGeometry(0, 48, 209, 177);
   ListBox1->setItemDelegate(new FixedHeightDelegate(ListBox1));
   ListBox1->setSortingEnabled(false);
+  ListBox1->setUniformItemSizes(true);  // every line is 13 px: no per-line sizing
   AddCopyActions(*ListBox1);
 
   // The three inputs have no labels on the form; say what each is for.
