@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "quiet_host.h"
 #include "search/candidates.h"
 #include "search/evaluation.h"
 #include "search/fast_orders.h"
@@ -144,18 +145,6 @@ int WindDown(const std::string& digits, std::int32_t target, OrderSearch search)
   return 0;
 }
 
-// A host for FirstHit alone.
-class NullHost final : public numerast::SearchHost {
- public:
-  void PumpEvents() override {}
-  std::int32_t ProgressMax(numerast::ProgressBar) override { return 100; }
-  void SetSplitProgress(std::int32_t) override {}
-  void SetOperatorProgress(std::int32_t) override {}
-  bool FullListChecked() override { return false; }
-  void AddResult(const std::string&) override {}
-  void ClearResults() override {}
-};
-
 // Position (from 0) of a permutation of 1..k in lexicographic order.
 std::uint64_t Rank(const numerast::EvaluationOrder& order, int k) {
   std::uint64_t rank = 0;
@@ -175,7 +164,7 @@ int Evaluations(const std::string& digits, std::int32_t target) {
   numerast::SearchState state;
   state.Running = true;
   state.Target = target;
-  NullHost host;
+  numerast::bench::QuietHost host;
   numerast::FastOrderSearch fast;
   std::uint64_t evaluations = 0;
   std::array<std::uint64_t, numerast::MaxSigns + 1> factorial{1};

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "quiet_host.h"
 #include "search/candidates.h"
 #include "search/evaluation.h"
 #include "search/search_state.h"
@@ -12,18 +13,7 @@ namespace {
 
 using numerast::OrderSearch;
 
-// A host that does nothing: the engine's own cost.
-class QuietHost final : public numerast::SearchHost {
- public:
-  void PumpEvents() override {}
-  std::int32_t ProgressMax(numerast::ProgressBar) override { return 100; }
-  void SetSplitProgress(std::int32_t) override {}
-  void SetOperatorProgress(std::int32_t) override {}
-  bool FullListChecked() override { return false; }
-  void AddResult(const std::string&) override { ++lines; }
-  void ClearResults() override { lines = 0; }
-  long lines = 0;
-};
+using numerast::bench::QuietHost;
 
 const std::string kDigits = "123456789";
 
