@@ -7,7 +7,8 @@
 #
 #   tools/fuzz.sh [target...]      default: every target, 60 s each
 #   FUZZ_SECONDS=600 tools/fuzz.sh engine_fuzzer
-#   FUZZ_JOBS=1 tools/fuzz.sh      targets one after another (default: one per core)
+#   FUZZ_JOBS=1 tools/fuzz.sh      targets one after another (default: all at once,
+#                                  sharing the cores, so the run takes FUZZ_SECONDS)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,7 +16,6 @@ tools/install-deps.sh clang libclang-rt-14-dev
 build="${FUZZ_BUILD_DIR:-build-fuzz}"
 out="${FUZZ_OUT:-fuzz-out}"
 seconds="${FUZZ_SECONDS:-60}"
-jobs="${FUZZ_JOBS:-$(nproc)}"
 
 if [ $# -gt 0 ]; then
   targets=("$@")
@@ -23,6 +23,8 @@ else
   targets=()
   for dir in fuzz/corpus/*/; do targets+=("$(basename "$dir")"); done
 fi
+
+jobs="${FUZZ_JOBS:-${#targets[@]}}"
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -DNUMERAST_WERROR=ON -DNUMERAST_FUZZ=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target numerast_fuzzers

@@ -28,4 +28,11 @@ export NUMERAST_MONKEY_SEQUENCES="${NUMERAST_MONKEY_SEQUENCES:-500}"
 CXX="${CXX:-clang++}" cmake -S . -B "$build" -DNUMERAST_WERROR=ON -DNUMERAST_SANITIZE=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" "$@"
 cmake --build "$build" -j"$(nproc)"
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+
+# The two seven-digit whole runs compared with the order walk spend about
+# 2.5 minutes of this machine in the walk under the sanitizers, while the
+# fast search's part of them is small and nine digits are searched by
+# FastOrders.SearchesNineDigitsAsRunsNeedThem; tools/test.sh runs them.
+# NUMERAST_SANITIZE_EXCLUDE= (empty) runs every test.
+exclude="${NUMERAST_SANITIZE_EXCLUDE-^SevenDigits/WholeRun\.}"
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" ${exclude:+-E "$exclude"}
