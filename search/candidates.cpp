@@ -33,6 +33,19 @@ std::int32_t ProgressPosition(std::int32_t max, std::int64_t step, long double s
   return static_cast<std::int32_t>(position);
 }
 
+std::int32_t ProgressPositionPow2(std::int32_t max, std::int64_t step, int shift) {
+  const auto product =
+      static_cast<std::int32_t>(static_cast<std::uint32_t>(max) * static_cast<std::uint32_t>(step));
+  if (shift == 0) return product;
+  // Floor of the quotient, then the remainder decides: above half up, a
+  // half to the even neighbour.
+  const std::int64_t quotient = std::int64_t{product} >> shift;
+  const std::int64_t remainder = std::int64_t{product} - (quotient << shift);
+  const std::int64_t half = std::int64_t{1} << (shift - 1);
+  const bool up = remainder > half || (remainder == half && (quotient & 1) != 0);
+  return static_cast<std::int32_t>(quotient + (up ? 1 : 0));
+}
+
 Candidate BuildCandidate(std::string_view digits, std::int32_t n, GapMask m) {
   Candidate candidate(1, digits[0]);
   for (std::int32_t i = 1; i <= n - 1; ++i) {
@@ -108,8 +121,8 @@ void AssignOperators(SearchState& state, SearchHost& host, const Candidate& cand
     for (int j = 0; j < p; ++j) {
       work[slots[static_cast<std::size_t>(j)]] = kSigns[(c >> (2 * j)) & 3];
     }
-    host.SetOperatorProgress(ProgressPosition(host.ProgressMax(ProgressBar::Operator), c,
-                                              static_cast<long double>(combinations)));
+    host.SetOperatorProgress(
+        ProgressPositionPow2(host.ProgressMax(ProgressBar::Operator), c, 2 * p));
     const std::string_view text(work);
     if (text[0] == '+') {
       TryExpression(state, host, text.substr(1), p - 1, searcher);

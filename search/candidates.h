@@ -42,4 +42,8 @@ Candidate BuildCandidate(std::string_view digits, std::int32_t n, GapMask m);
 // taken as a 32-bit integer and the division is done in floating point.
 std::int32_t ProgressPosition(std::int32_t max, std::int64_t step, long double steps);
 
+// The same for steps = 2^shift (0 <= shift <= 30), where the quotient is exact
+// and integers round it alike, without the floating-point division.
+std::int32_t ProgressPositionPow2(std::int32_t max, std::int64_t step, int shift);
+
 }  // namespace numerast

@@ -42,6 +42,22 @@ TEST(ProgressPosition, RoundsHalvesToEven) {
   EXPECT_EQ(ProgressPosition(100, 1, 1.0L / 0.0L), 0);
 }
 
+// The integer rounding for powers of two agrees with the floating-point one,
+// negative and wrapped products included.
+TEST(ProgressPosition, PowersOfTwoRoundAsTheDivision) {
+  const std::int32_t maxima[] = {100, 1, 0, -100, 7, 2147483647, -2147483647 - 1, 65535};
+  for (const std::int32_t max : maxima) {
+    for (int shift = 0; shift <= 18; shift += 1) {
+      const std::int64_t steps = std::int64_t{1} << shift;
+      for (std::int64_t step = 0; step < steps; step += 1 + steps / 97) {
+        EXPECT_EQ(ProgressPositionPow2(max, step, shift),
+                  ProgressPosition(max, step, static_cast<long double>(steps)))
+            << "max " << max << " step " << step << " shift " << shift;
+      }
+    }
+  }
+}
+
 struct RunCase {
   const char* digits;
   std::int32_t count;
