@@ -79,45 +79,91 @@ FastOrderSearch::Result FastOrderSearch::FirstHit(SearchState& state, SearchHost
   state_ = &state;
   host_ = &host;
   stopped_ = false;
-  found_ = {};
-  best_ = {};
   const std::int32_t target = state.Target;
-  targets_ = {static_cast<long double>(target), -static_cast<long double>(target)};
 
-  // The hit test |v - target| < HitTolerance, widened.
+  // The hit test |v - target| < HitTolerance, widened, for Target and -Target.
   const auto tolerance = static_cast<double>(HitTolerance);
-  std::array<Window, kTargets> windows{};
+  std::array<Window, 2> windows{};
   for (std::size_t t = 0; t < windows.size(); ++t) {
-    const auto value = static_cast<double>(targets_[t]);
+    const auto value = static_cast<double>(t == 0 ? static_cast<long double>(target)
+                                                  : -static_cast<long double>(target));
     windows[t] = Around(value - tolerance, value + tolerance, value);
   }
+
   const bool zeroAdded = n_ == k;  // k + 1 operands, one of them the added 0
-  const RowSigns laterSigns = signs_ & ~RowSigns{0xF};
-  if (!zeroAdded) {
-    skipLeadRoot_ = false;
-    Search<2>(1, n_, windows.data(), 0, 0);
-    if (!stopped_)
-      leadRoot_ = LeadRoot{true, numbers_, n_, laterSigns, target, found_[1], best_[1]};
-  } else {
-    // The trees rooted at the leading minus, (0 - tree of the rest), when
-    // the rest was just searched for -Target.
-    skipLeadRoot_ = leadRoot_.valid && leadRoot_.n == n_ && leadRoot_.numbers == numbers_ &&
-                    leadRoot_.signs == laterSigns && leadRoot_.target == target;
-    if (skipLeadRoot_ && leadRoot_.hit) {
-      found_[0] = true;
-      best_[0] = JoinOrders(0, 0, leadRoot_.key, k - 1);
-    }
-    Search<1>(0, n_, windows.data(), 0, 0);
+  const bool sameSplit = n_ == split_.n && numbers_ == split_.numbers && target == split_.target;
+  sameSplitSearches_ = sameSplit ? sameSplitSearches_ + 1 : 1;
+  if (!sameSplit) {
+    split_.valid = false;
+    split_.numbers = numbers_;
+    split_.n = n_;
+    split_.target = target;
+  }
+  if (!split_.valid && sameSplitSearches_ > kSearchesBeforeSplit) SearchSplit(target, windows);
+
+  OrderKey best = 0;
+  if (split_.valid) {
+    const RowSigns choices = (RowSigns{1} << (2 * (n_ - 1))) - 1U;
+    const auto index = static_cast<std::size_t>((signs_ >> 4) & choices);
+    best = (zeroAdded ? split_.minus : split_.plain)[index];
+  } else if (!stopped_) {
+    SearchOne(zeroAdded, target, windows);
+    best = single_[0];
   }
 
   result.stopped = stopped_;
-  if (!stopped_ && found_[0]) {
+  if (!stopped_ && best != 0) {
     result.hit = true;
-    result.order = UnpackOrder(best_[0], k);
+    result.order = UnpackOrder(best, k);
   }
   state_ = nullptr;
   host_ = nullptr;
   return result;
+}
+
+void FastOrderSearch::SearchOne(bool zeroAdded, std::int32_t target,
+                                const std::array<Window, 2>& windows) {
+  single_ = {};
+  const std::array<Sink, 2> sinks{Sink{static_cast<long double>(target), &single_[0]},
+                                  Sink{-static_cast<long double>(target), &single_[1]}};
+  const RowSigns laterSigns = signs_ & ~RowSigns{0xF};
+  if (!zeroAdded) {
+    skipLeadRoot_ = false;
+    Search<2>(1, n_, windows.data(), sinks.data(), 0, 0);
+    if (!stopped_) leadRoot_ = LeadRoot{true, numbers_, n_, laterSigns, target, single_[1]};
+    return;
+  }
+  // The trees rooted at the leading minus, (0 - tree of the rest), when the
+  // rest was just searched for -Target.
+  skipLeadRoot_ = leadRoot_.valid && leadRoot_.n == n_ && leadRoot_.numbers == numbers_ &&
+                  leadRoot_.signs == laterSigns && leadRoot_.target == target;
+  if (skipLeadRoot_ && leadRoot_.key != 0) single_[0] = JoinOrders(0, 0, leadRoot_.key, n_ - 1);
+  Search<1>(0, n_, windows.data(), sinks.data(), 0, 0);
+}
+
+void FastOrderSearch::SearchSplit(std::int32_t target, const std::array<Window, 2>& windows) {
+  const std::size_t size = std::size_t{1} << (2 * (n_ - 1));
+  split_.plain.assign(size, 0);
+  split_.minus.assign(size, 0);
+  split_.lead.assign(size, 0);
+  wholeSplit_ = true;
+  indexMask_ = static_cast<RowSigns>(size - 1);
+  const std::array<Sink, 2> sinks{Sink{static_cast<long double>(target), split_.plain.data()},
+                                  Sink{-static_cast<long double>(target), split_.lead.data()}};
+  skipLeadRoot_ = false;
+  Search<2>(1, n_, windows.data(), sinks.data(), 0, 0);
+  if (!stopped_) {
+    // '-E' rooted at its leading minus hits where E hits -Target.
+    for (std::size_t e = 0; e < size; ++e) {
+      if (split_.lead[e] != 0) split_.minus[e] = JoinOrders(0, 0, split_.lead[e], n_ - 1);
+    }
+    skipLeadRoot_ = n_ >= 2;
+    const Sink minus{static_cast<long double>(target), split_.minus.data()};
+    Search<1>(0, n_, windows.data(), &minus, 0, 0);
+  }
+  wholeSplit_ = false;
+  indexMask_ = 0;
+  split_.valid = !stopped_;
 }
 
 inline FastOrderSearch::Window FastOrderSearch::Around(double a, double b, double scale) {
@@ -190,7 +236,8 @@ inline bool FastOrderSearch::Candidates(const ValueSpan& span, Window window, st
 }
 
 template <int kCount>
-void FastOrderSearch::Search(int i, int j, const Window* windows, int firstTarget, int depth) {
+void FastOrderSearch::Search(int i, int j, const Window* windows, const Sink* sinks, RowSigns fixed,
+                             int depth) {
   for (int g = i + 1; g <= j; ++g) {
     if (g == 1 && depth == 0 && skipLeadRoot_) continue;
     // Read the side with fewer operands from the tables; search the other.
@@ -200,50 +247,73 @@ void FastOrderSearch::Search(int i, int j, const Window* windows, int firstTarge
     const int kj = knownLeft ? g - 1 : j;
     const int ui = knownLeft ? g : i;
     const int uj = knownLeft ? j : g - 1;
-    const int op = SignAt(signs_, g);
-    const ValueSpan known = tables_.Values(ki, kj, signs_);
-    const bool unknownKept = tables_.Kept(ui, uj);
-    const ValueSpan unknown = unknownKept ? tables_.Values(ui, uj, signs_) : ValueSpan{};
-    work_ += known.size;
-    for (std::uint32_t t = 0; t < known.size; ++t) {
-      for (int w = 0; w < kCount; ++w) {
-        Window inner{};
-        if (!Inverse(windows[w], op, known.approx[t], knownLeft, inner)) continue;
-        std::uint32_t first = 0;
-        std::uint32_t last = 0;
-        if (unknownKept && !Candidates(unknown, inner, first, last)) continue;
-        chain_[static_cast<std::size_t>(depth)] =
-            Frame{op, !knownLeft, known.values + t, known.keys + t, kj - ki};
-        if (unknownKept) {
-          for (std::uint32_t c = first; c < last; ++c) {
-            Offer(unknown.values[c], unknown.keys[c], uj - ui, depth + 1, firstTarget + w);
+    // The other side, when kept: its values under this expression's signs,
+    // or under all its choices when the whole split is searched.
+    const bool unknownKept = wholeSplit_ ? tables_.Mergeable(ui, uj) : tables_.Kept(ui, uj);
+    ValueSpan unknown{};
+    const RowSigns* unknownSigns = nullptr;
+    if (unknownKept && wholeSplit_ && ui != uj) {
+      const ValueTables::MergedSpan merged = tables_.Merged(ui, uj);
+      unknown = merged.values;
+      unknownSigns = merged.signs;
+    } else if (unknownKept) {
+      unknown = tables_.Values(ui, uj, signs_);
+    }
+    // The root's sign and the known side's signs: this expression's, or all
+    // of them (but the leading minus, which is always there).
+    const bool allSigns = wholeSplit_ && g != 1;
+    const int firstOp = allSigns ? 0 : SignAt(signs_, g);
+    const int lastOp = allSigns ? 3 : firstOp;
+    const std::uint32_t choices = wholeSplit_ ? ValueTables::Choices(ki, kj) : 1U;
+    for (std::uint32_t c = 0; c < choices; ++c) {
+      const RowSigns knownSigns = wholeSplit_ ? ValueTables::ChoiceSigns(ki, kj, c) : signs_;
+      const ValueSpan known = tables_.Values(ki, kj, knownSigns);
+      work_ += std::uint64_t{known.size} * static_cast<std::uint64_t>(lastOp - firstOp + 1);
+      for (int op = firstOp; op <= lastOp; ++op) {
+        const RowSigns above =
+            fixed | knownSigns | (allSigns ? static_cast<RowSigns>(op) << (2 * g) : RowSigns{0});
+        for (std::uint32_t t = 0; t < known.size; ++t) {
+          for (int w = 0; w < kCount; ++w) {
+            Window inner{};
+            if (!Inverse(windows[w], op, known.approx[t], knownLeft, inner)) continue;
+            std::uint32_t first = 0;
+            std::uint32_t last = 0;
+            if (unknownKept && !Candidates(unknown, inner, first, last)) continue;
+            chain_[static_cast<std::size_t>(depth)] =
+                Frame{op, !knownLeft, known.values[t], known.keys[t], kj - ki};
+            if (unknownKept) {
+              for (std::uint32_t u = first; u < last; ++u) {
+                Offer(unknown.values[u], unknown.keys[u], uj - ui, depth + 1, sinks[w],
+                      above | (unknownSigns != nullptr ? unknownSigns[u] : RowSigns{0}));
+              }
+            } else {
+              Search<1>(ui, uj, &inner, &sinks[w], above, depth + 1);
+              if (stopped_) return;
+            }
           }
-        } else {
-          Search<1>(ui, uj, &inner, firstTarget + w, depth + 1);
-          if (stopped_) return;
         }
       }
+      Pace();
+      if (stopped_) return;
     }
-    Pace();
-    if (stopped_) return;
   }
 }
 
-void FastOrderSearch::Offer(long double value, OrderKey key, int signs, int depth, int target) {
+void FastOrderSearch::Offer(long double value, OrderKey key, int signs, int depth, const Sink& sink,
+                            RowSigns choice) {
   // Climb to the whole expression with the walk's own operations.
   for (int d = depth - 1; d >= 0; --d) {
     const Frame& f = chain_[static_cast<std::size_t>(d)];
-    const long double left = f.partIsLeft ? value : *f.sibling;
-    const long double right = f.partIsLeft ? *f.sibling : value;
+    const long double left = f.partIsLeft ? value : f.sibling;
+    const long double right = f.partIsLeft ? f.sibling : value;
     if (!Apply(f.op, left, right, value)) return;
-    key = f.partIsLeft ? JoinOrders(key, signs, *f.siblingKey, f.siblingSigns)
-                       : JoinOrders(*f.siblingKey, f.siblingSigns, key, signs);
+    key = f.partIsLeft ? JoinOrders(key, signs, f.siblingKey, f.siblingSigns)
+                       : JoinOrders(f.siblingKey, f.siblingSigns, key, signs);
     signs += f.siblingSigns + 1;
   }
-  const auto t = static_cast<std::size_t>(target);
-  if (std::fabs(value - targets_[t]) < HitTolerance && (!found_[t] || key < best_[t])) {
-    found_[t] = true;
-    best_[t] = key;
+  if (std::fabs(value - sink.target) < HitTolerance) {
+    OrderKey& best = sink.best[(choice >> 4) & indexMask_];
+    if (best == 0 || key < best) best = key;
   }
 }
 

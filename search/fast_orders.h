@@ -17,12 +17,22 @@
 // Its trees whose root is that minus are (0 - tree of E), which hit exactly
 // when the tree of E hits -Target; so the top of E is searched for -Target as
 // well, sharing the work, and '-E' takes that part of its answer from there.
+//
+// A run hands over all expressions of one digit split in a row: the same
+// numbers under every choice of signs. Once a few of them have come with the
+// same numbers and target, the search answers all expressions of the split
+// at once and keeps the answers: the same descent, but at every root it
+// tries all four signs and every choice of the signs on the side read from
+// the tables, and looks the other side up in the values of all its choices
+// together. Each expression is then a look-up, and the work no longer grows
+// with the number of sign choices times the work of one expression.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "search/evaluation.h"
 #include "search/order_key.h"
@@ -44,6 +54,10 @@ class FastOrderSearch {
   // a millisecond.
   static constexpr std::uint64_t kPumpInterval = std::uint64_t{1} << 14;
 
+  // Expressions of one split (same numbers, same target) searched one by one
+  // before the next one answers the whole split.
+  static constexpr int kSearchesBeforeSplit = 2;
+
   explicit FastOrderSearch(std::uint64_t pumpInterval = kPumpInterval)
       : pumpInterval_(pumpInterval) {}
 
@@ -60,14 +74,18 @@ class FastOrderSearch {
     double lo;
     double hi;
   };
-  // Target 0 is Target, target 1 is -Target (for '-' followed by this expression).
-  static constexpr int kTargets = 2;
+  // Where the hits for one target go: best[index of the expression's signs]
+  // is the lowest first order found so far, 0 for none (no order packs to 0).
+  struct Sink {
+    long double target;
+    OrderKey* best;
+  };
   // How the part being searched combines with a known sibling into its parent.
   struct Frame {
     int op;
     bool partIsLeft;
-    const long double* sibling;
-    const OrderKey* siblingKey;
+    long double sibling;
+    OrderKey siblingKey;
     int siblingSigns;
   };
 
@@ -78,16 +96,31 @@ class FastOrderSearch {
     int n = 0;
     RowSigns signs = 0;  // all but the leading minus
     std::int32_t target = 0;
-    bool hit = false;
     OrderKey key = 0;
+  };
+
+  // The answers for every expression of one split and target.
+  struct SplitAnswers {
+    bool valid = false;
+    std::array<std::int32_t, MaxOperands> numbers{};
+    int n = 0;
+    std::int32_t target = 0;
+    std::vector<OrderKey> plain;  // E, for Target
+    std::vector<OrderKey> minus;  // -E, for Target
+    std::vector<OrderKey> lead;   // E, for -Target
   };
 
   enum class Parsed { Ok, Malformed, TooLong };
   Parsed Parse(std::string_view expression, int k);
-  // [i..j] is not kept: it is searched through its roots, for the kCount
-  // targets from firstTarget on, windows[0..kCount-1] being their windows.
+  // The expression in Expression alone.
+  void SearchOne(bool zeroAdded, std::int32_t target, const std::array<Window, 2>& windows);
+  // Every expression of the split.
+  void SearchSplit(std::int32_t target, const std::array<Window, 2>& windows);
+  // Searches [i..j] (not kept: through its roots) for the kCount windows and
+  // their sinks. fixed: the signs already chosen above it (searching the
+  // whole split).
   template <int kCount>
-  void Search(int i, int j, const Window* windows, int firstTarget, int depth);
+  void Search(int i, int j, const Window* windows, const Sink* sinks, RowSigns fixed, int depth);
   // The values of span in window, [first, last); false when there are none.
   static bool Candidates(const ValueSpan& span, Window window, std::uint32_t& first,
                          std::uint32_t& last);
@@ -95,7 +128,8 @@ class FastOrderSearch {
   // false when no x can.
   static bool Inverse(const Window& window, int op, double u, bool knownLeft, Window& inner);
   static Window Around(double a, double b, double scale);
-  void Offer(long double value, OrderKey key, int signs, int depth, int target);
+  void Offer(long double value, OrderKey key, int signs, int depth, const Sink& sink,
+             RowSigns choice);
   void Pace();
 
   std::uint64_t pumpInterval_;
@@ -107,10 +141,15 @@ class FastOrderSearch {
   int n_ = 0;
   RowSigns signs_ = 0;
   bool skipLeadRoot_ = false;
-  std::array<long double, kTargets> targets_{};
-  std::array<bool, kTargets> found_{};
-  std::array<OrderKey, kTargets> best_{};
+  // Searching the whole split: every sign is tried (otherwise signs_ only),
+  // and a hit under the row signs s goes to best[(s >> 4) & indexMask_].
+  bool wholeSplit_ = false;
+  RowSigns indexMask_ = 0;
+  std::array<OrderKey, 2> single_{};  // the sinks of one expression: Target, -Target
   LeadRoot leadRoot_;
+  SplitAnswers split_;
+  int sameSplitSearches_ = 0;  // searches in a row with these numbers and this target
+  std::int32_t lastTarget_ = 0;
   bool stopped_ = false;
   std::uint64_t work_ = 0;
   std::array<Frame, MaxOperands> chain_{};

@@ -1,6 +1,7 @@
 #include "search/value_tables.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <limits>
@@ -16,9 +17,6 @@ namespace {
 constexpr int kMaxKeptSigns = 5;
 constexpr int kAlwaysKeptSigns = 3;
 constexpr std::uint64_t kMinUses = 8;
-
-// Free signs of part [i..j]: signs i+1..j, sign 1 (the leading minus) being fixed.
-int FreeSigns(int i, int j) { return j - std::max(i, 1); }
 
 // The value rounded to double, keeping the order and keeping a nonzero value
 // nonzero (so that a test for zero on the rounded value is exact).
@@ -91,7 +89,10 @@ void ValueTables::Forget() {
   if (++generation_ == 0) {
     // After 2^32 generations a stale slot could look current: clear them all.
     for (auto& row : parts_) {
-      for (PartTable& part : row) part.slots.assign(part.slots.size(), Slot{});
+      for (PartTable& part : row) {
+        part.slots.assign(part.slots.size(), Slot{});
+        part.mergedGeneration = 0;
+      }
     }
     generation_ = 1;
   }
@@ -124,7 +125,7 @@ void ValueTables::UseNumbers(const std::array<std::int32_t, MaxOperands>& number
       part.kept = i < j && !whole &&
                   (free <= kAlwaysKeptSigns || (free <= kMaxKeptSigns && uses >= kMinUses));
       // The free signs are i+1..j but for sign 1, the fixed leading minus.
-      part.shift = 2 * std::max(i + 1, 2);
+      part.shift = ChoiceShift(i);
       part.mask = free > 0 ? (RowSigns{1} << (2 * free)) - 1U : 0U;
       if (part.kept) {
         part.slots.assign(std::size_t{1} << (2 * free), Slot{});
@@ -225,6 +226,53 @@ void ValueTables::Build(int i, int j, RowSigns signs, Slot& slot) {
   slot.generation = generation_;
   slot.span =
       ValueSpan{block.values, block.approx, block.keys, static_cast<std::uint32_t>(distinct)};
+}
+
+}  // namespace numerast
+
+namespace numerast {
+
+ValueTables::MergedSpan ValueTables::Merged(int i, int j) {
+  PartTable& part = Part(i, j);
+  if (part.mergedGeneration != generation_) {
+    // Every choice's values in a row, then sorted through their doubles
+    // (integer keys that sort as the doubles do: cheaper than comparing
+    // extended values, and the doubles are what a search compares).
+    mergedScratch_.clear();
+    mergedOrder_.clear();
+    const std::uint32_t choices = Choices(i, j);
+    for (std::uint32_t c = 0; c < choices; ++c) {
+      const RowSigns signs = ChoiceSigns(i, j, c);
+      const ValueSpan span = Values(i, j, signs);
+      for (std::uint32_t e = 0; e < span.size; ++e) {
+        const auto bits = std::bit_cast<std::uint64_t>(span.approx[e]);
+        const std::uint64_t order = (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
+        mergedOrder_.push_back(SortItem{order, static_cast<std::uint32_t>(mergedScratch_.size())});
+        mergedScratch_.push_back(MergedEntry{span.values[e], span.keys[e], signs});
+      }
+    }
+    std::sort(mergedOrder_.begin(), mergedOrder_.end(), [](const SortItem& x, const SortItem& y) {
+      return x.order < y.order || (x.order == y.order && x.index < y.index);
+    });
+    const std::size_t size = mergedScratch_.size();
+    part.mergedValues.resize(size);
+    part.mergedApprox.resize(size);
+    part.mergedKeys.resize(size);
+    part.mergedSigns.resize(size);
+    for (std::size_t e = 0; e < size; ++e) {
+      const MergedEntry& entry = mergedScratch_[mergedOrder_[e].index];
+      part.mergedValues[e] = entry.value;
+      part.mergedApprox[e] = Approximate(entry.value);
+      part.mergedKeys[e] = entry.key;
+      part.mergedSigns[e] = entry.signs;
+    }
+    work_ += size;
+    part.mergedGeneration = generation_;
+  }
+  return MergedSpan{
+      ValueSpan{part.mergedValues.data(), part.mergedApprox.data(), part.mergedKeys.data(),
+                static_cast<std::uint32_t>(part.mergedValues.size())},
+      part.mergedSigns.data()};
 }
 
 }  // namespace numerast

@@ -16,6 +16,7 @@
 // first of them is the only one that can ever be listed.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -67,6 +68,14 @@ struct ValueSpan {
 
 class ValueTables {
  public:
+  // Sign 1 of every row: the leading minus between the added 0 and the first number.
+  static constexpr RowSigns kLeadingMinus = RowSigns{1} << 2;
+
+  // Signs of part [i..j] that vary between expressions: i+1..j but for sign 1.
+  static int FreeSigns(int i, int j) { return j - std::max(i, 1); }
+  // Where the free signs of a part starting at operand i begin in RowSigns.
+  static int ChoiceShift(int i) { return 2 * std::max(i + 1, 2); }
+
   ValueTables();
   ~ValueTables();
   ValueTables(const ValueTables&) = delete;
@@ -81,6 +90,14 @@ class ValueTables {
   // goes through the part's roots. Single operands always count as kept.
   bool Kept(int i, int j) const { return i == j || Part(i, j).kept; }
 
+  // Whether Merged is worth building for [i..j]: kept, and with few enough
+  // sign choices that sorting all their values costs less than searching
+  // the part through its roots each time.
+  bool Mergeable(int i, int j) const {
+    return i == j || (Part(i, j).kept && FreeSigns(i, j) <= kMaxMergedSigns);
+  }
+  static constexpr int kMaxMergedSigns = 3;
+
   // The values of the kept part [i..j] under the signs of the row, built
   // (with its smaller parts) when first asked for. The span stays valid until
   // the next UseNumbers call.
@@ -91,6 +108,25 @@ class ValueTables {
     if (slot.generation != generation_) Build(i, j, signs, slot);
     return slot.span;
   }
+
+  // The sign choices of part [i..j]: 4 for each free sign (1 for a single
+  // operand). Choice c stands for the row signs ChoiceSigns(i, j, c).
+  static std::uint32_t Choices(int i, int j) {
+    return i >= j ? 1U : std::uint32_t{1} << (2 * FreeSigns(i, j));
+  }
+  static RowSigns ChoiceSigns(int i, int j, std::uint32_t c) {
+    return (i == j ? RowSigns{0} : RowSigns{c} << ChoiceShift(i)) | kLeadingMinus;
+  }
+
+  // The values of the kept part [i..j] under every choice of its signs, sorted
+  // (a value reached under several choices once for each), each with the
+  // signs of its choice (ChoiceSigns). Built when first asked for; valid
+  // until the next UseNumbers call.
+  struct MergedSpan {
+    ValueSpan values;
+    const RowSigns* signs = nullptr;
+  };
+  MergedSpan Merged(int i, int j);
 
   // Work done since the last call (pairs combined while building), to pace
   // the host's event pumping.
@@ -116,6 +152,12 @@ class ValueTables {
     int shift = 0;      // of the part's first free sign in RowSigns
     RowSigns mask = 0;  // of its free signs, shifted down
     std::vector<Slot> slots;
+    // Every choice's values at once (Merged).
+    std::uint32_t mergedGeneration = 0;
+    std::vector<long double> mergedValues;
+    std::vector<double> mergedApprox;
+    std::vector<OrderKey> mergedKeys;
+    std::vector<RowSigns> mergedSigns;
   };
   struct Entry {
     long double value;
@@ -144,6 +186,17 @@ class ValueTables {
   std::uint32_t generation_ = 1;
   std::unique_ptr<Arena> arena_;
   std::vector<Entry> scratch_;
+  struct MergedEntry {
+    long double value;
+    OrderKey key;
+    RowSigns signs;
+  };
+  std::vector<MergedEntry> mergedScratch_;
+  struct SortItem {
+    std::uint64_t order;
+    std::uint32_t index;
+  };
+  std::vector<SortItem> mergedOrder_;
   std::size_t stored_ = 0;
   std::uint64_t work_ = 0;
 };

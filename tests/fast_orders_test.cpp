@@ -194,6 +194,38 @@ TEST(FastOrders, SameLinesAsTheWalkOverWholeCandidates) {
   }
 }
 
+// A target changed between two sign choices of one split (as typed into the
+// window during a run) counts from the next expression on, also once the
+// search has answered the whole split for the old target.
+TEST(FastOrders, ATargetChangedWithinASplitCountsFromTheNextExpression) {
+  class ChangingHost : public RecordingHost {
+   public:
+    explicit ChangingHost(SearchState& state) : state_(state) {}
+    void SetOperatorProgress(std::int32_t position) override {
+      RecordingHost::SetOperatorProgress(position);
+      const std::size_t choice = operatorMoves.size();
+      if (choice == 3 || choice == 40 || choice == 41 || choice == 1500) state_.Target = 7;
+      if (choice == 20 || choice == 42 || choice == 900) state_.Target = 100;
+      if (choice == 2000) state_.Target = -3;
+    }
+
+   private:
+    SearchState& state_;
+  };
+  Lines lines[2];
+  for (const OrderSearch kind : {OrderSearch::Fast, OrderSearch::Walk}) {
+    SearchState state;
+    state.Running = true;
+    state.Target = 100;
+    ChangingHost host(state);
+    OrderSearcher searcher(kind);
+    AssignOperators(state, host, "1 2 3 4 5 6", searcher);
+    lines[kind == OrderSearch::Fast ? 0 : 1] = host.results;
+  }
+  EXPECT_EQ(lines[0], lines[1]);
+  EXPECT_GT(lines[1].size(), 100U);
+}
+
 TEST(FastOrders, HitsOnlyWithinTheToleranceAsTheWalkDoes) {
   // 1/(abcde*f) lies within 1e-5 of 0 exactly when abcde*f > 100000.
   OrderSearcher fast(OrderSearch::Fast);
