@@ -81,15 +81,6 @@ FastOrderSearch::Result FastOrderSearch::FirstHit(SearchState& state, SearchHost
   stopped_ = false;
   const std::int32_t target = state.Target;
 
-  // The hit test |v - target| < HitTolerance, widened, for Target and -Target.
-  const auto tolerance = static_cast<double>(HitTolerance);
-  std::array<Window, 2> windows{};
-  for (std::size_t t = 0; t < windows.size(); ++t) {
-    const auto value = static_cast<double>(t == 0 ? static_cast<long double>(target)
-                                                  : -static_cast<long double>(target));
-    windows[t] = Around(value - tolerance, value + tolerance, value);
-  }
-
   const bool zeroAdded = n_ == k;  // k + 1 operands, one of them the added 0
   const bool sameSplit = n_ == split_.n && numbers_ == split_.numbers && target == split_.target;
   sameSplitSearches_ = sameSplit ? sameSplitSearches_ + 1 : 1;
@@ -99,7 +90,9 @@ FastOrderSearch::Result FastOrderSearch::FirstHit(SearchState& state, SearchHost
     split_.n = n_;
     split_.target = target;
   }
-  if (!split_.valid && sameSplitSearches_ > kSearchesBeforeSplit) SearchSplit(target, windows);
+  if (!split_.valid && sameSplitSearches_ > kSearchesBeforeSplit) {
+    SearchSplit(target, Windows(target));
+  }
 
   OrderKey best = 0;
   if (split_.valid) {
@@ -107,7 +100,7 @@ FastOrderSearch::Result FastOrderSearch::FirstHit(SearchState& state, SearchHost
     const auto index = static_cast<std::size_t>((signs_ >> 4) & choices);
     best = (zeroAdded ? split_.minus : split_.plain)[index];
   } else if (!stopped_) {
-    SearchOne(zeroAdded, target, windows);
+    SearchOne(zeroAdded, target, Windows(target));
     best = single_[0];
   }
 
@@ -119,6 +112,18 @@ FastOrderSearch::Result FastOrderSearch::FirstHit(SearchState& state, SearchHost
   state_ = nullptr;
   host_ = nullptr;
   return result;
+}
+
+std::array<FastOrderSearch::Window, 2> FastOrderSearch::Windows(std::int32_t target) {
+  // The hit test |v - target| < HitTolerance, widened, for Target and -Target.
+  const auto tolerance = static_cast<double>(HitTolerance);
+  std::array<Window, 2> windows{};
+  for (std::size_t t = 0; t < windows.size(); ++t) {
+    const auto value = static_cast<double>(t == 0 ? static_cast<long double>(target)
+                                                  : -static_cast<long double>(target));
+    windows[t] = Around(value - tolerance, value + tolerance, value);
+  }
+  return windows;
 }
 
 void FastOrderSearch::SearchOne(bool zeroAdded, std::int32_t target,

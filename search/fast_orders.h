@@ -111,6 +111,7 @@ class FastOrderSearch {
   };
 
   enum class Parsed { Ok, Malformed, TooLong };
+  static std::array<Window, 2> Windows(std::int32_t target);
   Parsed Parse(std::string_view expression, int k);
   // The expression in Expression alone.
   void SearchOne(bool zeroAdded, std::int32_t target, const std::array<Window, 2>& windows);

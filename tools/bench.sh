@@ -6,13 +6,16 @@
 #   tools/bench.sh            the table
 #   tools/bench.sh --gbench   the table, then the Google Benchmark timings
 #
-# Times are whole numerast-solve processes (numerast-timeit: from spawn to
-# exit, best of 10; the walk best of 3, once for 7 digits); peak memory is
-# /usr/bin/time -v's maximum resident set.
-# The walk takes about 25 times longer for every further digit: it is run
-# for 6 and 7 digits only, and its lines are compared with the fast search's.
-# For 8 and 9 digits its time is estimated from its 7-digit time per order
-# evaluated and the number of orders it would evaluate (numerast-probe counts
+# Times are whole processes (numerast-timeit: from spawn to exit, best of
+# 20 for the fast search; the walks best of 3, once for 7 digits); peak
+# memory is /usr/bin/time -v's maximum resident set.
+# Two walks are timed: the program's own (numerast-solve --walk, which builds
+# a text only for a hit) and the plain one (numerast-text-walk, which builds
+# the text of every step of every order, as the walk is usually written).
+# Both list the fast search's lines, which the script checks.
+# The walks take about 25 times longer for every further digit: they are
+# run for 6 and 7 digits only. For 8 and 9 digits their times are estimated
+# from their 7-digit time per order evaluated and the number of orders it would evaluate (numerast-probe counts
 # them exactly with the fast search); such figures are marked "~ ... (est.)".
 # The pump gap is the engine's alone (single-threaded, as in the window):
 # numerast-probe runs the search three times and takes each gap's smallest
@@ -24,10 +27,12 @@ build="${BENCH_DIR:-build-bench}"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DNUMERAST_BUILD_BENCHMARKS=ON \
   -DNUMERAST_BUILD_TESTS=OFF -DNUMERAST_BUILD_WINDOW=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" \
-  --target numerast-solve numerast-probe numerast-timeit numerast_bench >/dev/null
+  --target numerast-solve numerast-probe numerast-timeit numerast-text-walk numerast-empty numerast_bench \
+  >/dev/null
 solve="$build/cli/numerast-solve"
 probe="$build/bench/numerast-probe"
 timeit="$build/bench/numerast-timeit"
+textwalk="$build/bench/numerast-text-walk"
 digits=123456789
 target=100
 tmp="$(mktemp -d)"
@@ -57,15 +62,17 @@ echo "Machine: $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /p
 echo "numerast-solve DIGITS $target: DIGITS = the first 6 to 9 of $digits"
 echo
 printf '| digits | lines | fast, both cores | fast, one core | walk | walk / fast |'
+printf ' plain walk | plain walk / fast |'
 printf ' peak memory fast / walk | largest pump gap (fast) | wind-down after Stop (fast / walk) |\n'
-printf '|---|---|---|---|---|---|---|---|---|\n'
+printf '|---|---|---|---|---|---|---|---|---|---|---|\n'
 walk_per_eval=""
+text_per_eval=""
 for n in 6 7 8 9; do
   d="${digits:0:n}"
-  fast=$(best 10 "$solve" "$d" "$target")
+  fast=$(best 20 "$solve" "$d" "$target")
   cp "$tmp/out" "$tmp/fast.txt"
   lines=$(wc -l <"$tmp/fast.txt")
-  one=$(best 10 "$solve" --threads 1 "$d" "$target")
+  one=$(best 20 "$solve" --threads 1 "$d" "$target")
   fast_mem=$(peak "$solve" "$d" "$target")
   evals=$("$probe" evaluations "$d" "$target" | sed 's/evaluations=//')
   if [ "$n" -le 7 ]; then
@@ -74,7 +81,15 @@ for n in 6 7 8 9; do
       echo "bench: the walk and the fast search list different lines for $d $target" >&2
       exit 1
     fi
+    text=$(best $((n < 7 ? 3 : 1)) "$textwalk" "$d" "$target")
+    if ! cmp -s "$tmp/out" "$tmp/fast.txt"; then
+      echo "bench: the plain walk and the fast search list different lines for $d $target" >&2
+      exit 1
+    fi
     walk_cell="$(fmt "$walk")"
+    text_cell="$(fmt "$text")"
+    text_per_eval=$(awk -v w="$text" -v e="$evals" 'BEGIN { print w / e }')
+    text_ratio=$(awk -v w="$text" -v f="$fast" 'BEGIN { printf "%.0f×", w / f }')
     walk_mem="$(peak "$solve" --walk "$d" "$target") MB"
     walk_per_eval=$(awk -v w="$walk" -v e="$evals" 'BEGIN { print w / e }')
     ratio=$(awk -v w="$walk" -v f="$fast" 'BEGIN { printf "%.0f×", w / f }')
@@ -82,20 +97,25 @@ for n in 6 7 8 9; do
   else
     walk=$(awk -v p="$walk_per_eval" -v e="$evals" 'BEGIN { print p * e }')
     walk_cell="~ $(fmt "$walk") (est.)"
+    text=$(awk -v p="$text_per_eval" -v e="$evals" 'BEGIN { print p * e }')
+    text_cell="~ $(fmt "$text") (est.)"
+    text_ratio=$(awk -v w="$text" -v f="$fast" 'BEGIN { printf "~ %.0f×", w / f }')
     walk_mem="—"
     ratio=$(awk -v w="$walk" -v f="$fast" 'BEGIN { printf "~ %.0f×", w / f }')
     walk_wind="—"
   fi
   gap=$("$probe" gap "$d" "$target" | sed 's/.*max_gap_ms=\([0-9.]*\).*/\1/')
   wind=$("$probe" stop "$d" "$target" | sed 's/wind_down_ms=\([0-9.]*\).*/\1/')
-  printf '| %s | %s | %s | %s | %s | %s | %s MB / %s | %s ms | %s ms / %s |\n' "$n" "$lines" \
-    "$(fmt "$fast")" "$(fmt "$one")" "$walk_cell" "$ratio" "$fast_mem" "$walk_mem" "$gap" \
-    "$wind" "$walk_wind"
+  printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s MB / %s | %s ms | %s ms / %s |\n' "$n" \
+    "$lines" "$(fmt "$fast")" "$(fmt "$one")" "$walk_cell" "$ratio" "$text_cell" "$text_ratio" \
+    "$fast_mem" "$walk_mem" "$gap" "$wind" "$walk_wind"
 done
 echo
-echo "walk: $(awk -v p="$walk_per_eval" 'BEGIN { printf "%.0f", p * 1e9 }') ns per order" \
-  "evaluated (7 digits, whole process); process start-up alone:" \
-  "$(fmt "$(best 5 "$solve" --version)")"
+echo "Per order evaluated (7 digits, whole process): walk" \
+  "$(awk -v p="$walk_per_eval" 'BEGIN { printf "%.0f", p * 1e9 }') ns, plain walk" \
+  "$(awk -v p="$text_per_eval" 'BEGIN { printf "%.0f", p * 1e9 }') ns."
+echo "Process start-up alone (numerast-solve --version): $(fmt "$(best 20 "$solve" --version)");" \
+  "a program that does nothing: $(fmt "$(best 20 "$build/bench/numerast-empty")")."
 
 if [ "${1:-}" = "--gbench" ]; then
   echo
