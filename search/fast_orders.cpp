@@ -287,6 +287,7 @@ void FastOrderSearch::Search(int i, int j, const Window* windows, const Sink* si
             chain_[static_cast<std::size_t>(depth)] =
                 Frame{op, !knownLeft, known.values[t], known.keys[t], kj - ki};
             if (unknownKept) {
+              work_ += last - first;
               for (std::uint32_t u = first; u < last; ++u) {
                 Offer(unknown.values[u], unknown.keys[u], uj - ui, depth + 1, sinks[w],
                       above | (unknownSigns != nullptr ? unknownSigns[u] : RowSigns{0}));
