@@ -150,7 +150,6 @@ class FastOrderSearch {
   LeadRoot leadRoot_;
   SplitAnswers split_;
   int sameSplitSearches_ = 0;  // searches in a row with these numbers and this target
-  std::int32_t lastTarget_ = 0;
   bool stopped_ = false;
   std::uint64_t work_ = 0;
   std::array<Frame, MaxOperands> chain_{};
