@@ -158,7 +158,12 @@ void TForm1::Button1Click() {
   }
   Button1->setText(QStringLiteral("Stop"));
   ++runs_;
+  // The engine moves the inner bar once per sign choice, over a million
+  // times in a long run, and a bar repaints itself at once on every change.
+  // It is painted when events are handled instead.
+  ProgressBar1->setUpdatesEnabled(false);
   StartRun(State, *this, digits);
+  ProgressBar1->setUpdatesEnabled(true);
   --runs_;
   Button1->setText(QStringLiteral("Run"));
 }
@@ -194,7 +199,10 @@ void TForm1::PumpEvents() {
     untilClockRead_ = kRequestsPerClockRead;
     if (sincePump_.isValid() && sincePump_.nsecsElapsed() < pumpInterval_.count()) return;
   }
+  const bool barPaints = ProgressBar1->updatesEnabled();
+  ProgressBar1->setUpdatesEnabled(true);
   QCoreApplication::processEvents();
+  ProgressBar1->setUpdatesEnabled(barPaints);
   sincePump_.start();
 }
 
