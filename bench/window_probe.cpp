@@ -9,7 +9,11 @@
 // handled, the largest gap from the start of one event handling to the start
 // of the next (the longest a click may wait), the longest event handling
 // itself (painting included) and the number of gaps over 20 ms. The first
-// gap runs from the click, the last one to the end of the run.
+// gap runs from the click, the last one to the end of the run. The
+// processor time of each gap is printed too; but a virtual machine that is
+// paused now and then counts the pause as processor time. A last line gives
+// the shortest run and the least of the runs' largest gaps: a long gap that
+// only some runs show is the machine, not the window.
 //
 // Run it with QT_QPA_PLATFORM=offscreen, or on a real or virtual X display
 // (xvfb-run) to include the painting of the screen.
@@ -133,8 +137,11 @@ int main(int argc, char** argv) {
 
   std::printf("platform %s, digits %s, target %s\n", qPrintable(QApplication::platformName()),
               qPrintable(digits), qPrintable(target));
+  qint64 shortestRun = 0, leastLargestGap = 0;
   for (int run = 1; run <= runs; ++run) {
     form.Measure();
+    if (run == 1 || form.runTime < shortestRun) shortestRun = form.runTime;
+    if (run == 1 || form.longestGap < leastLargestGap) leastLargestGap = form.longestGap;
     std::printf(
         "run %d: %.0f ms (processor %.0f ms), %d lines, %ld pumps, largest gap %.2f ms "
         "(processor %.2f ms, at %d lines), largest processor time in a gap %.2f ms, "
@@ -145,5 +152,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     QTest::qWait(200);  // the last paints of the run, before the next one
   }
+  if (runs > 0)
+    std::printf("shortest run %.0f ms, largest gap %.2f ms (the least of the runs)\n",
+                Ms(shortestRun), Ms(leastLargestGap));
   return 0;
 }
