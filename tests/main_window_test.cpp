@@ -332,6 +332,52 @@ TEST_F(WindowTest, ClickDuringWindDownStartsANewRun) {
   ExpectIdle();
 }
 
+// A long list takes new lines only now and then. A stop puts the lines
+// found so far into it at once, and none come after it; a click in the
+// wind-down then starts a new run whose lines alone are listed, its last
+// ones put in when it ends. Here the list takes no line after the first one
+// until the stop.
+class StopWithLinesWaiting : public WindowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StopWithLinesWaiting, ListsThemAtTheStop) {
+  const bool newRunInWindDown = GetParam();
+  form.SetPumpInterval(std::chrono::nanoseconds(0));
+  form.SetListPace(std::chrono::seconds(1));
+  SetInputs("7", "1234567", "100");
+  const QStringList all = EngineLines("1234567", 7, 100, false);
+  const QStringList newRun = {"((1+2)+3)", "((1*2)*3)"};
+  int linesAtStop = -1;
+  bool stopAsked = false, newRunDone = false;
+  QObject context;
+  QObject::connect(form.ProgressBar2, &QProgressBar::valueChanged, &context, [&](int value) {
+    if (stopAsked || value < 50) return;
+    stopAsked = true;
+    QTimer::singleShot(0, [&] {
+      Click();  // Stop
+      linesAtStop = form.ListBox1->count();
+      if (!newRunInWindDown) return;
+      SetInputs("3", "123", "6");
+      QTimer::singleShot(0, [&] {
+        Click();
+        newRunDone = true;
+        EXPECT_EQ(Lines(), newRun);
+      });
+    });
+  });
+  Click();
+  ASSERT_GE(linesAtStop, 2);  // the first line and at least one that waited
+  ASSERT_LT(linesAtStop, all.size());
+  if (newRunInWindDown) {
+    EXPECT_TRUE(newRunDone);
+    EXPECT_EQ(Lines(), newRun);
+  } else {
+    EXPECT_EQ(Lines(), all.mid(0, linesAtStop));
+  }
+  ExpectIdle();
+}
+
+INSTANTIATE_TEST_SUITE_P(NewRunInWindDown, StopWithLinesWaiting, ::testing::Bool());
+
 // Closing the window during a run stops the run; the program ends once it
 // has unwound. When idle it ends at once.
 class CloseWindow : public WindowTest, public ::testing::WithParamInterface<bool> {};

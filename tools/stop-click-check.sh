@@ -1,18 +1,28 @@
 #!/usr/bin/env bash
-# Checks with real mouse clicks (xdotool, on a virtual X server) that a long
-# run (9 digits) keeps the window alive and stops at a click on "Stop".
-# Prints what it measured. Installs what is missing and builds first.
-# STOP_AFTER: seconds to let the run go on before the Stop click (default 5).
+# Checks with real mouse clicks (the X test extension, on a virtual X
+# server) that a nine-digit run keeps the window alive and stops at once at
+# a click on "Stop". Prints what it measured. Installs what is missing and
+# builds first.
+#
+# The clicks and the timings come from numerast-click-timer (bench/): it
+# clicks, then reads the button's caption (or the check box) off the screen
+# until it shows what is waited for, every fraction of a millisecond, so the
+# times printed are from the click to what the screen shows.
+#
+# STOP_AFTER: seconds from the Run click to the Stop click (default 0.3). A
+# nine-digit run takes about a second in the window; the check says so if
+# the run was over before the Stop click.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tools/install-deps.sh xvfb xauth xdotool imagemagick
+tools/install-deps.sh xvfb xauth xdotool libx11-dev libxtst-dev
 build="${BUILD_DIR:-build}"
-cmake -S . -B "$build" >/dev/null
-cmake --build "$build" --target numerast -j"$(nproc)" >/dev/null
+cmake -S . -B "$build" -DNUMERAST_BUILD_BENCHMARKS=ON >/dev/null
+cmake --build "$build" --target numerast numerast-click-timer -j"$(nproc)" >/dev/null
 
-export NUMERAST_EXE
+export NUMERAST_EXE TIMER STOP_AFTER="${STOP_AFTER:-0.3}"
 NUMERAST_EXE=$(realpath "$build/window/numerast")
+TIMER=$(realpath "$build/bench/numerast-click-timer")
 export WORK_DIR
 WORK_DIR=$(mktemp -d)
 trap 'rm -rf "$WORK_DIR"' EXIT
@@ -20,74 +30,65 @@ trap 'rm -rf "$WORK_DIR"' EXIT
 xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash -c '
   set -euo pipefail
   cd "$WORK_DIR"
-  [ -x "$NUMERAST_EXE" ] || { echo "no $NUMERAST_EXE"; exit 1; }
   "$NUMERAST_EXE" 2>/dev/null & pid=$!
   trap "kill $pid 2>/dev/null || true" EXIT
   w=$(xdotool search --sync --onlyvisible --name "^Numerast$" | head -n 1)
   sleep 1
   now() { date +%s%3N; }
-  shot() { /usr/bin/import -window "$w" -crop "$2" +repage "$1"; }   # $2: WxH+X+Y in the window
-  differ() { [ "$(/usr/bin/compare -metric AE "$1" "$2" null: 2>&1 || true)" != "0" ]; }
   click() { xdotool mousemove --window "$w" "$1" "$2" click 1 mousemove 1000 700; }
-  button=57x22+152+0; bars=145x18+64+24; checkbox=57x17+0+24; target=41x21+48+0
+  # Areas inside the window, WxH+X+Y.
+  bars=145x18+64+24; checkbox=57x17+0+24
   caption=33x12+164+5   # the text inside the button, whatever its frame
+  # timed X Y AREA FILE UNTIL [TIMEOUT_MS]: a click, timed (see the top).
+  timed() { "$TIMER" click "$w" "$@"; }
 
   # The button with "Run", focused and not hovered: refused input (too few
-  # digits) leaves it so.
+  # digits) leaves it so. The bars at 0 and "Full list" unchecked.
   click 120 10; xdotool key ctrl+a type 12
-  click 180 11; sleep 0.5; shot run.png $caption; shot bars_start.png $bars
+  click 180 11; sleep 0.5
+  "$TIMER" grab "$w" $caption run.px
+  "$TIMER" grab "$w" $bars bars_at_0.px
+  "$TIMER" grab "$w" $checkbox unchecked.px
 
-  # 9 digits, then Run. The digit count first: each step cuts the digits.
+  # 9 digits. The digit count first: each step cuts the digits.
   click 32 5; click 32 5; click 32 5          # the up arrow: 6 -> 9
   click 120 10; xdotool key ctrl+a type 123456789
   sleep 0.3
-  click 180 11; started=$(now)
-  sleep 1
-  shot stop.png $caption
-  differ stop.png run.png || { echo "FAIL: the button does not read Stop after Run"; exit 1; }
 
-  # While it runs: the bars move, and a click on "Full list" shows at once.
-  shot bars0.png $bars; moves=0
-  for i in 1 2 3 4 5 6 7 8 9 10; do
-    sleep 0.3; shot bars$i.png $bars
-    differ bars$i.png bars$((i - 1)).png && moves=$((moves + 1))
+  for i in 1 2; do
+    echo "a whole nine-digit run: from the Run click until the button reads Run again" \
+      "$(timed 180 11 $caption run.px cycle 60000)"
+    sleep 0.5
   done
-  echo "while running: the progress bars changed in $moves of 10 looks 0.3 s apart"
-  # Clicks "Full list" on and off; prints how long each took to show.
-  toggle_twice() {
-    shot unchecked.png $checkbox
-    for toggle in on off; do
-      t0=$(now); click 8 32
-      until shot box.png $checkbox
-            if [ $toggle = on ]; then differ box.png unchecked.png; else ! differ box.png unchecked.png; fi; do
-        [ $(( $(now) - t0 )) -gt 10000 ] && { echo "FAIL: window frozen (Full list $toggle)"; exit 1; }
-      done
-      echo "$1: Full list $toggle shown $(( $(now) - t0 )) ms after the click"
-    done
-  }
-  toggle_twice "while running"
-  sleep "${STOP_AFTER:-5}"
 
-  # Stop: the button must read Run again once the run has wound down. Until
-  # then, type into the target box now and then and time the echo.
+  # A run with clicks during it. Run: the caption changes.
+  echo "Run: the caption changed $(timed 180 11 $caption run.px differs) after the click"
+  started=$(now)
+  sleep 0.05
+  if "$TIMER" same "$w" $bars bars_at_0.px; then
+    echo "FAIL: the bars have not moved $(( $(now) - started )) ms into the run"; exit 1
+  fi
+  echo "while running: the bars had moved $(( $(now) - started )) ms into the run"
+  echo "while running: Full list on, shown $(timed 8 32 $checkbox unchecked.px differs)"
+  echo "while running: Full list off, shown $(timed 8 32 $checkbox unchecked.px shows)"
+
+  # Stop, while the run still goes on.
+  wait_ms=$(awk -v s="$STOP_AFTER" -v ran="$(( $(now) - started ))" "BEGIN { w = s * 1000 - ran; print (w > 0 ? w : 0) / 1000 }")
+  sleep "$wait_ms"
   running_for=$(( $(now) - started ))
-  t0=$(now); click 180 11
-  probes=0; slowest=0
-  until shot now.png $caption; ! differ now.png run.png; do
-    [ $(( $(now) - t0 )) -gt 600000 ] && { echo "FAIL: no Run 10 min after Stop"; exit 1; }
-    shot before.png $target; p0=$(now)
-    click 70 10; xdotool key End type 0
-    until shot after.png $target; differ after.png before.png; do
-      [ $(( $(now) - p0 )) -gt 10000 ] && { echo "FAIL: window frozen while winding down"; exit 1; }
-    done
-    probes=$((probes + 1)); took=$(( $(now) - p0 )); [ $took -gt $slowest ] && slowest=$took
-    sleep 1
-  done
-  echo "stop: clicked Stop after $running_for ms of running; the button read Run $(( $(now) - t0 )) ms later"
-  echo "while winding down: $probes keystrokes into the target box, each shown within $slowest ms"
-  shot bars_end.png $bars
-  if differ bars_end.png bars_start.png; then echo "FAIL: the bars are not back at 0"; exit 1; fi
+  set +e
+  stop=$(timed 180 11 $caption run.px shows 10000); status=$?
+  set -e
+  case $status in
+    0) echo "Stop: clicked $running_for ms into the run; the button read Run $stop" ;;
+    2) echo "FAIL: the run was over before the Stop click ($running_for ms); lower STOP_AFTER"; exit 1 ;;
+    *) echo "FAIL: the button did not read Run again after Stop: $stop"; exit 1 ;;
+  esac
+  sleep 0.2
+  if ! "$TIMER" same "$w" $bars bars_at_0.px; then echo "FAIL: the bars are not back at 0"; exit 1; fi
   echo "after the stop: both bars back at 0"
-  toggle_twice "idle (for comparison; the time to capture is in both)"
+
+  echo "idle, for comparison: Full list on, shown $(timed 8 32 $checkbox unchecked.px differs)"
+  echo "idle, for comparison: Full list off, shown $(timed 8 32 $checkbox unchecked.px shows)"
   kill -0 $pid && echo "the program is still up"
 '

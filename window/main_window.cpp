@@ -147,6 +147,7 @@ void TForm1::FormCreate() {
 
 void TForm1::Button1Click() {
   if (State.Running) {
+    ShowLines();  // the lines found before the stop
     RequestStop(State);
     return;
   }
@@ -158,7 +159,13 @@ void TForm1::Button1Click() {
   }
   Button1->setText(QStringLiteral("Stop"));
   ++runs_;
+  // The engine moves the inner bar once per sign choice, over a million
+  // times in a long run, and a bar repaints itself at once on every change.
+  // It is painted when events are handled instead.
+  ProgressBar1->setUpdatesEnabled(false);
   StartRun(State, *this, digits);
+  ShowLines();
+  ProgressBar1->setUpdatesEnabled(true);
   --runs_;
   Button1->setText(QStringLiteral("Run"));
 }
@@ -183,6 +190,7 @@ void TForm1::Edit2Change() { State.Target = TextToInt(Edit2->text().toStdString(
 void TForm1::closeEvent(QCloseEvent* event) {
   if (runs_ > 0) {
     closing_ = true;
+    ShowLines();
     RequestStop(State);
   }
   event->accept();
@@ -194,7 +202,11 @@ void TForm1::PumpEvents() {
     untilClockRead_ = kRequestsPerClockRead;
     if (sincePump_.isValid() && sincePump_.nsecsElapsed() < pumpInterval_.count()) return;
   }
+  if (LinesDue()) ShowLines();
+  const bool barPaints = ProgressBar1->updatesEnabled();
+  ProgressBar1->setUpdatesEnabled(true);
   QCoreApplication::processEvents();
+  ProgressBar1->setUpdatesEnabled(barPaints);
   sincePump_.start();
 }
 
@@ -202,14 +214,40 @@ std::int32_t TForm1::ProgressMax(ProgressBar bar) {
   return (bar == ProgressBar::Split ? ProgressBar2 : ProgressBar1)->maximum();
 }
 
-void TForm1::SetSplitProgress(std::int32_t position) { MoveBar(ProgressBar2, position); }
+void TForm1::SetSplitProgress(std::int32_t position) {
+  if (position == 0) ShowLines();  // the end of the run (or its start)
+  MoveBar(ProgressBar2, position);
+}
 
 void TForm1::SetOperatorProgress(std::int32_t position) { MoveBar(ProgressBar1, position); }
 
 bool TForm1::FullListChecked() { return CheckBox1->isChecked(); }
 
-void TForm1::AddResult(const std::string& line) { ListBox1->addItem(QString::fromStdString(line)); }
+// Found lines wait in newLines_ and go into the list together when events
+// are handled (see LinesDue), at a stop and at the end of the run.
+void TForm1::AddResult(const std::string& line) { newLines_.append(QString::fromStdString(line)); }
 
-void TForm1::ClearResults() { ListBox1->clear(); }
+void TForm1::ClearResults() {
+  newLines_.clear();
+  ListBox1->clear();
+}
+
+// The list lays out all its lines again after every insertion, about 0.1 us
+// a line. A long list takes new lines less often: at most once per
+// kListPacePerLine for each line it holds (every 85 ms at 17,000 lines), so
+// that laying out stays a small part of a run. A stop, or the end of the
+// run, puts every line found into the list at once.
+bool TForm1::LinesDue() const {
+  if (newLines_.isEmpty()) return false;
+  if (!sinceLines_.isValid()) return true;
+  return sinceLines_.nsecsElapsed() >= ListBox1->count() * listPace_.count();
+}
+
+void TForm1::ShowLines() {
+  if (newLines_.isEmpty()) return;
+  ListBox1->addItems(newLines_);
+  newLines_.clear();
+  sinceLines_.start();
+}
 
 }  // namespace numerast

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QWidget>
 #include <chrono>
 #include <cstdint>
@@ -65,6 +66,11 @@ class TForm1 : public QWidget, public SearchHost {
   static constexpr std::chrono::nanoseconds kPumpInterval = std::chrono::milliseconds(5);
   static constexpr int kRequestsPerClockRead = 4;
   void SetPumpInterval(std::chrono::nanoseconds interval) { pumpInterval_ = interval; }
+  // New lines go into the list when events are handled, but at most once per
+  // this time for every line it already holds: a long list takes them less
+  // often.
+  static constexpr std::chrono::nanoseconds kListPacePerLine = std::chrono::microseconds(5);
+  void SetListPace(std::chrono::nanoseconds perLine) { listPace_ = perLine; }
 
  protected:
   // A close during a run stops the run; the window goes at once and the
@@ -74,11 +80,16 @@ class TForm1 : public QWidget, public SearchHost {
  private:
   void CreateControls();
   void RefuseInput(const InputProblem& problem);
+  bool LinesDue() const;
+  void ShowLines();
 
   int runs_ = 0;          // searches in progress, nested ones included
   bool closing_ = false;  // closed while a search was in progress
   std::chrono::nanoseconds pumpInterval_ = kPumpInterval;
+  std::chrono::nanoseconds listPace_ = kListPacePerLine;
   int untilClockRead_ = 1;
+  QStringList newLines_;      // found, not yet in the list
+  QElapsedTimer sinceLines_;  // since lines were last put in the list
   QElapsedTimer sincePump_;
 };
 
