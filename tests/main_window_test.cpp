@@ -276,12 +276,15 @@ TEST_F(WindowTest, TwoRunsInARow) {
 // Stop keeps the lines found so far and adds none after it. With an
 // interval of 0 every request of the engine handles events, so the stop
 // lands right after the first line; with the usual interval a few more
-// lines may come first.
+// lines may come first, so eight digits there: a run that spans many
+// intervals (six digits take a millisecond or two).
 class StopDuringRun : public WindowTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(StopDuringRun, KeepsTheLinesFoundSoFar) {
   const bool everyRequest = GetParam();
   if (everyRequest) form.SetPumpInterval(std::chrono::nanoseconds(0));
+  if (!everyRequest) SetInputs("8", "12345678", "100");
+  const QStringList all = everyRequest ? kDefaultLines : EngineLines("12345678", 8, 100, false);
   int linesAtStop = -1;
   QString captionAfterStop;
   AtFirstLine([&] {
@@ -292,16 +295,16 @@ TEST_P(StopDuringRun, KeepsTheLinesFoundSoFar) {
   Click();
   EXPECT_EQ(captionAfterStop, "Stop");  // until the search has unwound
   ASSERT_GE(linesAtStop, 1);
-  ASSERT_LT(linesAtStop, kDefaultLines.size());
+  ASSERT_LT(linesAtStop, all.size());
   if (everyRequest) {
     EXPECT_EQ(linesAtStop, 1);
   }
-  EXPECT_EQ(Lines(), kDefaultLines.mid(0, linesAtStop));
+  EXPECT_EQ(Lines(), all.mid(0, linesAtStop));
   ExpectIdle();
 
   form.SetPumpInterval(TForm1::kPumpInterval);
   Click();  // the next click starts a fresh run
-  EXPECT_EQ(Lines(), kDefaultLines);
+  EXPECT_EQ(Lines(), all);
   ExpectIdle();
 }
 
@@ -395,6 +398,9 @@ TEST_P(CloseWindow, EndsTheProgram) {
 
   int linesAtClose = -1;
   bool clickReturned = false;
+  // Eight digits: a run that lasts many event intervals.
+  SetInputs("8", "12345678", "100");
+  const QStringList all = EngineLines("12345678", 8, 100, false);
   if (duringRun) {
     AtFirstLine([&] {
       form.close();
@@ -415,8 +421,8 @@ TEST_P(CloseWindow, EndsTheProgram) {
   if (duringRun) {
     EXPECT_TRUE(clickReturned);
     ASSERT_GE(linesAtClose, 1);
-    EXPECT_LT(linesAtClose, kDefaultLines.size());
-    EXPECT_EQ(Lines(), kDefaultLines.mid(0, linesAtClose));
+    EXPECT_LT(linesAtClose, all.size());
+    EXPECT_EQ(Lines(), all.mid(0, linesAtClose));
   }
 }
 
