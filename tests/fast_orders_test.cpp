@@ -235,7 +235,9 @@ TEST(FastOrders, HitsOnlyWithinTheToleranceAsTheWalkDoes) {
     std::string expression = "1/";
     for (int d = 0; d < 4 + maker.Pick(2); ++d)
       expression += static_cast<char>('1' + maker.Pick(9));
-    expression += "*" + std::to_string(1 + maker.Pick(9)) + "-8+9";
+    expression += '*';
+    expression += std::to_string(1 + maker.Pick(9));
+    expression += "-8+9";
     for (const std::int32_t target : {1, 0, -7, 9}) {
       const Outcome expected = TryWith(walk, expression, 4, target);
       EXPECT_EQ(TryWith(fast, expression, 4, target).lines, expected.lines)
