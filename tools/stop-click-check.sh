@@ -9,9 +9,10 @@
 # until it shows what is waited for, every fraction of a millisecond, so the
 # times printed are from the click to what the screen shows.
 #
-# STOP_AFTER: seconds from the Run click to the Stop click (default 0.3). A
-# nine-digit run takes about a second in the window; the check says so if
-# the run was over before the Stop click.
+# STOP_AFTER: seconds from the Run click to the Stop click (default 0.1; the
+# check of "Full list" during the run comes first and may take longer). A
+# nine-digit run takes about a quarter of a second in the window; the check
+# says so if the run was over before the Stop click.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,7 +21,7 @@ build="${BUILD_DIR:-build}"
 cmake -S . -B "$build" -DNUMERAST_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build "$build" --target numerast numerast-click-timer -j"$(nproc)" >/dev/null
 
-export NUMERAST_EXE TIMER STOP_AFTER="${STOP_AFTER:-0.3}"
+export NUMERAST_EXE TIMER STOP_AFTER="${STOP_AFTER:-0.1}"
 NUMERAST_EXE=$(realpath "$build/window/numerast")
 TIMER=$(realpath "$build/bench/numerast-click-timer")
 export WORK_DIR
