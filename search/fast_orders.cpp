@@ -90,7 +90,7 @@ FastOrderSearch::Result FastOrderSearch::FirstHit(SearchState& state, SearchHost
     split_.n = n_;
     split_.target = target;
   }
-  if (!split_.valid && sameSplitSearches_ > kSearchesBeforeSplit) {
+  if (!split_.valid && searchesBeforeSplit_ >= 0 && sameSplitSearches_ > searchesBeforeSplit_) {
     SearchSplit(target, Windows(target));
   }
 

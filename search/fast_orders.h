@@ -58,8 +58,11 @@ class FastOrderSearch {
   // before the next one answers the whole split.
   static constexpr int kSearchesBeforeSplit = 2;
 
-  explicit FastOrderSearch(std::uint64_t pumpInterval = kPumpInterval)
-      : pumpInterval_(pumpInterval) {}
+  // searchesBeforeSplit: see kSearchesBeforeSplit; -1 never answers whole
+  // splits (each expression is searched alone).
+  explicit FastOrderSearch(std::uint64_t pumpInterval = kPumpInterval,
+                           int searchesBeforeSplit = kSearchesBeforeSplit)
+      : pumpInterval_(pumpInterval), searchesBeforeSplit_(searchesBeforeSplit) {}
 
   // Searches Expression (k signs, as EvaluateOrder reads it) for Target as it
   // stands now. Long searches pump events now and then; if Running is false
@@ -134,6 +137,7 @@ class FastOrderSearch {
   void Pace();
 
   std::uint64_t pumpInterval_;
+  int searchesBeforeSplit_;
   ValueTables tables_;
   SearchState* state_ = nullptr;
   SearchHost* host_ = nullptr;

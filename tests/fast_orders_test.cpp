@@ -194,6 +194,53 @@ TEST(FastOrders, SameLinesAsTheWalkOverWholeCandidates) {
   }
 }
 
+// Answering a whole split at once gives every expression of it the answer
+// of its own search, for long splits too (the walk is too slow there): the
+// random sign choices of random digit splits, in random order, through a
+// searcher that answers splits and one that never does.
+TEST(FastOrders, WholeSplitsAnswerAsSingleSearches) {
+  ExpressionMaker maker(5);
+  int hits = 0;
+  for (int split = 0; split < 12 && !::testing::Test::HasFailure(); ++split) {
+    FastOrderSearch whole;
+    FastOrderSearch alone(FastOrderSearch::kPumpInterval, -1);
+    // 6 to 9 numbers of 9 digits in all, zeros often.
+    const int numbers = 6 + maker.Pick(4);
+    std::vector<std::string> parts(static_cast<std::size_t>(numbers));
+    for (int d = 0; d < 9; ++d) {
+      const int r = maker.Pick(10);
+      const auto digit = static_cast<char>('0' + (r < 3 ? 0 : maker.Pick(10)));
+      parts[static_cast<std::size_t>(d < numbers ? d : maker.Pick(numbers))] += digit;
+    }
+    int k = 0;
+    const std::int32_t target = maker.Target(maker.Make(numbers, k), k);
+    for (int e = 0; e < 1500; ++e) {
+      static constexpr char kSigns[] = "+-*/";
+      std::string expression = maker.Pick(2) == 0 ? "-" : "";
+      for (int t = 0; t < numbers; ++t) {
+        if (t > 0) expression += kSigns[maker.Pick(4)];
+        expression += parts[static_cast<std::size_t>(t)];
+      }
+      const int signs = expression[0] == '-' ? numbers : numbers - 1;
+      RecordingHost host;
+      SearchState state;
+      state.Running = true;
+      state.Target = target;
+      state.Expression = expression;
+      const FastOrderSearch::Result expected = alone.FirstHit(state, host, signs);
+      const FastOrderSearch::Result actual = whole.FirstHit(state, host, signs);
+      ASSERT_EQ(actual.hit, expected.hit) << expression << " = " << target;
+      if (expected.hit) {
+        ++hits;
+        EXPECT_TRUE(
+            std::equal(actual.order.begin(), actual.order.begin() + signs, expected.order.begin()))
+            << expression << " = " << target;
+      }
+    }
+  }
+  EXPECT_GT(hits, 1000);
+}
+
 // A target changed between two sign choices of one split (as typed into the
 // window during a run) counts from the next expression on, also once the
 // search has answered the whole split for the old target.
