@@ -118,10 +118,11 @@ class ValueTables {
     return (i == j ? RowSigns{0} : RowSigns{c} << ChoiceShift(i)) | kLeadingMinus;
   }
 
-  // The values of the kept part [i..j] under every choice of its signs, sorted
-  // (a value reached under several choices once for each), each with the
-  // signs of its choice (ChoiceSigns). Built when first asked for; valid
-  // until the next UseNumbers call.
+  // The values of the kept part [i..j] under every choice of its signs (a
+  // value reached under several choices once for each), sorted by their
+  // doubles, which are what a search compares, each with the signs of its
+  // choice (ChoiceSigns). Built when first asked for; valid until the next
+  // UseNumbers call. Meant for parts with few choices (Mergeable).
   struct MergedSpan {
     ValueSpan values;
     const RowSigns* signs = nullptr;
