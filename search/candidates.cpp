@@ -17,14 +17,19 @@ constexpr char kSigns[4] = {'+', '-', '*', '/'};
 // Largest number of sign slots: the leading one and 8 gaps of 9 digits.
 constexpr int kMaxSlots = MaxDigitCount;
 
+// max * step, wrapping like a 32-bit integer.
+std::int32_t WrappedProduct(std::int32_t max, std::int64_t step) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(max) *
+                                   static_cast<std::uint32_t>(step));
+}
+
 }  // namespace
 
 std::int32_t ProgressPosition(std::int32_t max, std::int64_t step, long double steps) {
-  // The product wraps like a 32-bit integer; the quotient is rounded to
-  // nearest with ties to even (the default rounding mode; rint is nearbyint
-  // without the costly guard of the inexact flag, which nothing reads).
-  const auto product =
-      static_cast<std::int32_t>(static_cast<std::uint32_t>(max) * static_cast<std::uint32_t>(step));
+  // The quotient is rounded to nearest with ties to even (the default
+  // rounding mode; rint is nearbyint without the costly guard of the inexact
+  // flag, which nothing reads).
+  const std::int32_t product = WrappedProduct(max, step);
   const long double position = std::rint(static_cast<long double>(product) / steps);
   if (!(position >= static_cast<long double>(std::numeric_limits<std::int32_t>::min()) &&
         position <= static_cast<long double>(std::numeric_limits<std::int32_t>::max()))) {
@@ -34,8 +39,7 @@ std::int32_t ProgressPosition(std::int32_t max, std::int64_t step, long double s
 }
 
 std::int32_t ProgressPositionPow2(std::int32_t max, std::int64_t step, int shift) {
-  const auto product =
-      static_cast<std::int32_t>(static_cast<std::uint32_t>(max) * static_cast<std::uint32_t>(step));
+  const std::int32_t product = WrappedProduct(max, step);
   if (shift == 0) return product;
   // Floor of the quotient, then the remainder decides: above half up, a
   // half to the even neighbour.

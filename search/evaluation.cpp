@@ -35,6 +35,13 @@ void AppendText(const std::array<Node, 2 * MaxSigns + 1>& nodes, int index, std:
   out += ')';
 }
 
+// 1, 2, ..., k: the signs from left to right.
+EvaluationOrder NaturalOrder(int k) {
+  EvaluationOrder order{};
+  for (int s = 0; s < k; ++s) order[static_cast<std::size_t>(s)] = s + 1;
+  return order;
+}
+
 }  // namespace
 
 char OperatorSign(OperatorCode code) {
@@ -77,11 +84,9 @@ void SearchOrders(SearchState& state, SearchHost& host, int k, OrderSearcher& se
     WalkOrders(state, host, k);
     return;
   }
-  EvaluationOrder order{};
-  for (int s = 0; s < k; ++s) order[static_cast<std::size_t>(s)] = s + 1;
   // "Full list": the natural order only.
   if (host.FullListChecked()) {
-    EvaluateOrder(state, host, order, k);
+    EvaluateOrder(state, host, NaturalOrder(k), k);
     return;
   }
   const FastOrderSearch::Result result = searcher.Fast().FirstHit(state, host, k);
@@ -100,8 +105,7 @@ void SearchOrders(SearchState& state, SearchHost& host, int k) {
 
 void WalkOrders(SearchState& state, SearchHost& host, int k) {
   if (k < 1 || k > MaxSigns) return;
-  EvaluationOrder order{};
-  for (int s = 0; s < k; ++s) order[static_cast<std::size_t>(s)] = s + 1;
+  EvaluationOrder order = NaturalOrder(k);
   if (k == 1) {
     EvaluateOrder(state, host, order, 1);
     return;

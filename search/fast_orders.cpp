@@ -96,9 +96,8 @@ FastOrderSearch::Result FastOrderSearch::FirstHit(SearchState& state, SearchHost
 
   OrderKey best = 0;
   if (split_.valid) {
-    const RowSigns choices = (RowSigns{1} << (2 * (n_ - 1))) - 1U;
-    const auto index = static_cast<std::size_t>((signs_ >> 4) & choices);
-    best = (zeroAdded ? split_.minus : split_.plain)[index];
+    const std::vector<OrderKey>& answers = zeroAdded ? split_.minus : split_.plain;
+    best = answers[static_cast<std::size_t>(signs_ >> 4) & (answers.size() - 1)];
   } else if (!stopped_) {
     SearchOne(zeroAdded, target, Windows(target));
     best = single_[0];

@@ -248,7 +248,7 @@ ValueTables::MergedSpan ValueTables::Merged(int i, int j) {
         const auto bits = std::bit_cast<std::uint64_t>(span.approx[e]);
         const std::uint64_t order = (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
         mergedOrder_.push_back(SortItem{order, static_cast<std::uint32_t>(mergedScratch_.size())});
-        mergedScratch_.push_back(MergedEntry{span.values[e], span.keys[e], signs});
+        mergedScratch_.push_back(MergedEntry{span.values[e], span.approx[e], span.keys[e], signs});
       }
     }
     std::sort(mergedOrder_.begin(), mergedOrder_.end(), [](const SortItem& x, const SortItem& y) {
@@ -262,7 +262,7 @@ ValueTables::MergedSpan ValueTables::Merged(int i, int j) {
     for (std::size_t e = 0; e < size; ++e) {
       const MergedEntry& entry = mergedScratch_[mergedOrder_[e].index];
       part.mergedValues[e] = entry.value;
-      part.mergedApprox[e] = Approximate(entry.value);
+      part.mergedApprox[e] = entry.approx;
       part.mergedKeys[e] = entry.key;
       part.mergedSigns[e] = entry.signs;
     }

@@ -189,6 +189,7 @@ class ValueTables {
   std::vector<Entry> scratch_;
   struct MergedEntry {
     long double value;
+    double approx;
     OrderKey key;
     RowSigns signs;
   };
