@@ -25,14 +25,14 @@ std::int32_t WrappedProduct(std::int32_t max, std::int64_t step) {
 
 }  // namespace
 
-std::int32_t ProgressPosition(std::int32_t max, std::int64_t step, long double steps) {
+std::int32_t ProgressPosition(std::int32_t max, std::int64_t step, Extended steps) {
   // The quotient is rounded to nearest with ties to even (the default
   // rounding mode; rint is nearbyint without the costly guard of the inexact
   // flag, which nothing reads).
   const std::int32_t product = WrappedProduct(max, step);
-  const long double position = std::rint(static_cast<long double>(product) / steps);
-  if (!(position >= static_cast<long double>(std::numeric_limits<std::int32_t>::min()) &&
-        position <= static_cast<long double>(std::numeric_limits<std::int32_t>::max()))) {
+  const Extended position = std::rint(static_cast<Extended>(product) / steps);
+  if (!(position >= static_cast<Extended>(std::numeric_limits<std::int32_t>::min()) &&
+        position <= static_cast<Extended>(std::numeric_limits<std::int32_t>::max()))) {
     return 0;
   }
   return static_cast<std::int32_t>(position);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "search/evaluation.h"
+#include "search/extended.h"
 #include "search/search_state.h"
 
 namespace numerast {
@@ -40,7 +41,7 @@ Candidate BuildCandidate(std::string_view digits, std::int32_t n, GapMask m);
 
 // Nearest integer, halves to even, of max * step / steps; the product is
 // taken as a 32-bit integer and the division is done in floating point.
-std::int32_t ProgressPosition(std::int32_t max, std::int64_t step, long double steps);
+std::int32_t ProgressPosition(std::int32_t max, std::int64_t step, Extended steps);
 
 // The same for steps = 2^shift (0 <= shift <= 30), where the quotient is exact
 // and integers round it alike, without the floating-point division.

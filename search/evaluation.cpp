@@ -138,7 +138,7 @@ void EvaluateOrder(SearchState& state, SearchHost& host, const EvaluationOrder& 
 
   // Cut the working text at its signs into k + 1 numbers of at most 9 digits.
   std::array<char, MaxSigns + 1> signs{};
-  std::array<long double, MaxSigns + 1> v{};
+  std::array<Extended, MaxSigns + 1> v{};
   std::array<Node, 2 * MaxSigns + 1> nodes{};
   std::array<int, MaxSigns + 1> at{};  // node of each operand still present
   int operands = 0;
@@ -151,7 +151,7 @@ void EvaluateOrder(SearchState& state, SearchHost& host, const EvaluationOrder& 
     std::int32_t value = 0;
     for (const char c : text) value = value * 10 + (c - '0');
     const auto t = static_cast<std::size_t>(operands);
-    v[t] = static_cast<long double>(value);
+    v[t] = static_cast<Extended>(value);
     nodes[t].number = text;
     at[t] = operands;
     if (x < w.size()) {
@@ -199,7 +199,7 @@ void EvaluateOrder(SearchState& state, SearchHost& host, const EvaluationOrder& 
     }
   }
 
-  if (!divided_by_zero && std::fabs(v[0] - static_cast<long double>(state.Target)) < HitTolerance) {
+  if (!divided_by_zero && std::fabs(v[0] - static_cast<Extended>(state.Target)) < HitTolerance) {
     std::string text;
     AppendText(nodes, at[0], text);
     if (ZeroAdded) text.erase(text.find('0'), 1);

@@ -118,8 +118,8 @@ std::array<FastOrderSearch::Window, 2> FastOrderSearch::Windows(std::int32_t tar
   const auto tolerance = static_cast<double>(HitTolerance);
   std::array<Window, 2> windows{};
   for (std::size_t t = 0; t < windows.size(); ++t) {
-    const auto value = static_cast<double>(t == 0 ? static_cast<long double>(target)
-                                                  : -static_cast<long double>(target));
+    const auto value = static_cast<double>(t == 0 ? static_cast<Extended>(target)
+                                                  : -static_cast<Extended>(target));
     windows[t] = Around(value - tolerance, value + tolerance, value);
   }
   return windows;
@@ -128,8 +128,8 @@ std::array<FastOrderSearch::Window, 2> FastOrderSearch::Windows(std::int32_t tar
 void FastOrderSearch::SearchOne(bool zeroAdded, std::int32_t target,
                                 const std::array<Window, 2>& windows) {
   single_ = {};
-  const std::array<Sink, 2> sinks{Sink{static_cast<long double>(target), &single_[0]},
-                                  Sink{-static_cast<long double>(target), &single_[1]}};
+  const std::array<Sink, 2> sinks{Sink{static_cast<Extended>(target), &single_[0]},
+                                  Sink{-static_cast<Extended>(target), &single_[1]}};
   const RowSigns laterSigns = signs_ & ~RowSigns{0xF};
   if (!zeroAdded) {
     skipLeadRoot_ = false;
@@ -152,8 +152,8 @@ void FastOrderSearch::SearchSplit(std::int32_t target, const std::array<Window, 
   split_.lead.assign(size, 0);
   wholeSplit_ = true;
   indexMask_ = static_cast<RowSigns>(size - 1);
-  const std::array<Sink, 2> sinks{Sink{static_cast<long double>(target), split_.plain.data()},
-                                  Sink{-static_cast<long double>(target), split_.lead.data()}};
+  const std::array<Sink, 2> sinks{Sink{static_cast<Extended>(target), split_.plain.data()},
+                                  Sink{-static_cast<Extended>(target), split_.lead.data()}};
   skipLeadRoot_ = false;
   Search<2>(1, n_, windows.data(), sinks.data(), 0, 0);
   if (!stopped_) {
@@ -162,7 +162,7 @@ void FastOrderSearch::SearchSplit(std::int32_t target, const std::array<Window, 
       if (split_.lead[e] != 0) split_.minus[e] = JoinOrders(0, 0, split_.lead[e], n_ - 1);
     }
     skipLeadRoot_ = n_ >= 2;
-    const Sink minus{static_cast<long double>(target), split_.minus.data()};
+    const Sink minus{static_cast<Extended>(target), split_.minus.data()};
     Search<1>(0, n_, windows.data(), &minus, 0, 0);
   }
   wholeSplit_ = false;
@@ -304,13 +304,13 @@ void FastOrderSearch::Search(int i, int j, const Window* windows, const Sink* si
   }
 }
 
-void FastOrderSearch::Offer(long double value, OrderKey key, int signs, int depth, const Sink& sink,
+void FastOrderSearch::Offer(Extended value, OrderKey key, int signs, int depth, const Sink& sink,
                             RowSigns choice) {
   // Climb to the whole expression with the walk's own operations.
   for (int d = depth - 1; d >= 0; --d) {
     const Frame& f = chain_[static_cast<std::size_t>(d)];
-    const long double left = f.partIsLeft ? value : f.sibling;
-    const long double right = f.partIsLeft ? f.sibling : value;
+    const Extended left = f.partIsLeft ? value : f.sibling;
+    const Extended right = f.partIsLeft ? f.sibling : value;
     if (!Apply(f.op, left, right, value)) return;
     key = f.partIsLeft ? JoinOrders(key, signs, f.siblingKey, f.siblingSigns)
                        : JoinOrders(f.siblingKey, f.siblingSigns, key, signs);

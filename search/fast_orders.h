@@ -80,14 +80,14 @@ class FastOrderSearch {
   // Where the hits for one target go: best[index of the expression's signs]
   // is the lowest first order found so far, 0 for none (no order packs to 0).
   struct Sink {
-    long double target;
+    Extended target;
     OrderKey* best;
   };
   // How the part being searched combines with a known sibling into its parent.
   struct Frame {
     int op;
     bool partIsLeft;
-    long double sibling;
+    Extended sibling;
     OrderKey siblingKey;
     int siblingSigns;
   };
@@ -132,8 +132,7 @@ class FastOrderSearch {
   // false when no x can.
   static bool Inverse(const Window& window, int op, double u, bool knownLeft, Window& inner);
   static Window Around(double a, double b, double scale);
-  void Offer(long double value, OrderKey key, int signs, int depth, const Sink& sink,
-             RowSigns choice);
+  void Offer(Extended value, OrderKey key, int signs, int depth, const Sink& sink, RowSigns choice);
   void Pace();
 
   std::uint64_t pumpInterval_;

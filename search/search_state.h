@@ -2,16 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <string>
 
 namespace numerast {
-
-// All arithmetic of the search is x87 extended precision: a 64-bit significand,
-// each operation rounded once, to nearest with ties to even.
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "the search needs the 80-bit extended long double (64-bit significand)");
-static_assert(std::numeric_limits<long double>::round_style == std::round_to_nearest);
 
 // The settings and flags shared by the engine and its front end. One record
 // lives as long as the front end; the engine reads the settings afresh at the

@@ -20,7 +20,7 @@ constexpr std::uint64_t kMinUses = 8;
 
 // The value rounded to double, keeping the order and keeping a nonzero value
 // nonzero (so that a test for zero on the rounded value is exact).
-double Approximate(long double value) {
+double Approximate(Extended value) {
   const auto approx = static_cast<double>(value);
   if (approx == 0.0 && value != 0.0L) {
     return std::copysign(std::numeric_limits<double>::denorm_min(), static_cast<double>(value));
@@ -34,7 +34,7 @@ double Approximate(long double value) {
 class ValueTables::Arena {
  public:
   struct Block {
-    long double* values;
+    Extended* values;
     double* approx;
     OrderKey* keys;
   };
@@ -46,7 +46,7 @@ class ValueTables::Arena {
     }
     if (current_ == chunks_.size()) {
       const std::size_t capacity = std::max(n, kChunk);
-      chunks_.push_back(Chunk{std::make_unique_for_overwrite<long double[]>(capacity),
+      chunks_.push_back(Chunk{std::make_unique_for_overwrite<Extended[]>(capacity),
                               std::make_unique_for_overwrite<double[]>(capacity),
                               std::make_unique_for_overwrite<OrderKey[]>(capacity), capacity});
       used_ = 0;
@@ -71,7 +71,7 @@ class ValueTables::Arena {
  private:
   static constexpr std::size_t kChunk = std::size_t{1} << 15;
   struct Chunk {
-    std::unique_ptr<long double[]> values;
+    std::unique_ptr<Extended[]> values;
     std::unique_ptr<double[]> approx;
     std::unique_ptr<OrderKey[]> keys;
     std::size_t capacity;
@@ -112,7 +112,7 @@ void ValueTables::UseNumbers(const std::array<std::int32_t, MaxOperands>& number
   for (int t = 0; t <= n; ++t) {
     const auto st = static_cast<std::size_t>(t);
     const std::int32_t number = t == 0 ? 0 : numbers[st - 1];
-    operands_[st] = static_cast<long double>(number);
+    operands_[st] = static_cast<Extended>(number);
     approxOperands_[st] = static_cast<double>(number);
     singles_[st] = ValueSpan{&operands_[st], &approxOperands_[st], &kNoSigns, 1};
   }
@@ -145,11 +145,11 @@ ValueTables::Entry* ValueTables::CombineAll(const ValueSpan& left, int leftSigns
   const OrderKey rightShift = root * detail::kRepunits[static_cast<std::size_t>(rightSigns)];
   const int leftShift = 4 * (rightSigns + 1);
   for (std::uint32_t a = 0; a < left.size; ++a) {
-    const long double x = left.values[a];
+    const Extended x = left.values[a];
     const OrderKey leftKey = (left.keys[a] << leftShift) | root;
     for (std::uint32_t b = 0; b < right.size; ++b) {
-      const long double y = right.values[b];
-      long double value;
+      const Extended y = right.values[b];
+      Extended value;
       if constexpr (kOp == 0) {
         value = x + y;
       } else if constexpr (kOp == 1) {

@@ -38,7 +38,7 @@ inline int SignAt(RowSigns signs, int g) { return static_cast<int>((signs >> (2 
 
 // Applies sign code op (0 '+', 1 '-', 2 '*', 3 '/') as the order walk does;
 // false for a division by an exact zero (negative zero included).
-inline bool Apply(int op, long double left, long double right, long double& result) {
+inline bool Apply(int op, Extended left, Extended right, Extended& result) {
   switch (op) {
     case 0:
       result = left + right;
@@ -60,7 +60,7 @@ inline bool Apply(int op, long double left, long double right, long double& resu
 // rounded to double (sorted too, since rounding keeps the order) for quick
 // filtering; only the extended values are exact.
 struct ValueSpan {
-  const long double* values = nullptr;
+  const Extended* values = nullptr;
   const double* approx = nullptr;
   const OrderKey* keys = nullptr;
   std::uint32_t size = 0;
@@ -155,13 +155,13 @@ class ValueTables {
     std::vector<Slot> slots;
     // Every choice's values at once (Merged).
     std::uint32_t mergedGeneration = 0;
-    std::vector<long double> mergedValues;
+    std::vector<Extended> mergedValues;
     std::vector<double> mergedApprox;
     std::vector<OrderKey> mergedKeys;
     std::vector<RowSigns> mergedSigns;
   };
   struct Entry {
-    long double value;
+    Extended value;
     OrderKey key;
   };
   class Arena;
@@ -180,7 +180,7 @@ class ValueTables {
 
   int n_ = 0;
   std::array<std::int32_t, MaxOperands> numbers_{};
-  std::array<long double, MaxOperands> operands_{};
+  std::array<Extended, MaxOperands> operands_{};
   std::array<double, MaxOperands> approxOperands_{};
   std::array<ValueSpan, MaxOperands> singles_{};
   std::array<std::array<PartTable, MaxOperands>, MaxOperands> parts_;
@@ -188,7 +188,7 @@ class ValueTables {
   std::unique_ptr<Arena> arena_;
   std::vector<Entry> scratch_;
   struct MergedEntry {
-    long double value;
+    Extended value;
     double approx;
     OrderKey key;
     RowSigns signs;

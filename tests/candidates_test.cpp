@@ -51,7 +51,7 @@ TEST(ProgressPosition, PowersOfTwoRoundAsTheDivision) {
       const std::int64_t steps = std::int64_t{1} << shift;
       for (std::int64_t step = 0; step < steps; step += 1 + steps / 97) {
         EXPECT_EQ(ProgressPositionPow2(max, step, shift),
-                  ProgressPosition(max, step, static_cast<long double>(steps)))
+                  ProgressPosition(max, step, static_cast<Extended>(steps)))
             << "max " << max << " step " << step << " shift " << shift;
       }
     }

@@ -43,9 +43,9 @@ Outcome TryWith(OrderSearcher& searcher, const std::string& expression, int k,
 
 // The value of expression under one order, as the walk computes it; NaN when
 // it divides by zero.
-long double ValueUnder(const std::string& expression, const std::vector<int>& order) {
+Extended ValueUnder(const std::string& expression, const std::vector<int>& order) {
   const std::string w = expression[0] == '-' ? "0" + expression : expression;
-  std::vector<long double> v;
+  std::vector<Extended> v;
   std::vector<char> signs;
   std::size_t start = 0;
   for (std::size_t x = 0; x <= w.size(); ++x) {
@@ -62,7 +62,7 @@ long double ValueUnder(const std::string& expression, const std::vector<int>& or
     if (c == '-') v[o] = v[o] - v[o + 1];
     if (c == '*') v[o] = v[o] * v[o + 1];
     if (c == '/') {
-      if (v[o + 1] == 0.0L) return std::numeric_limits<long double>::quiet_NaN();
+      if (v[o + 1] == 0.0L) return std::numeric_limits<Extended>::quiet_NaN();
       v[o] = v[o] / v[o + 1];
     }
     v.erase(v.begin() + static_cast<std::ptrdiff_t>(o) + 1);
@@ -107,7 +107,7 @@ class ExpressionMaker {
         std::vector<int> order(static_cast<std::size_t>(k));
         std::iota(order.begin(), order.end(), 1);
         std::shuffle(order.begin(), order.end(), random_);
-        const long double value = ValueUnder(expression, order);
+        const Extended value = ValueUnder(expression, order);
         if (std::isnan(value) || std::fabs(value) > 2e9L) return 0;
         return static_cast<std::int32_t>(std::llround(value));
       }
