@@ -3,8 +3,11 @@
 # Debian 12 machine does not have yet. Extra package names may be passed.
 set -euo pipefail
 
+# libqt6opengl6-dev: Qt Charts' CMake package needs Qt's OpenGL one, which
+# qt6-charts-dev does not pull in.
 packages=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
-          libcli11-dev qt6-base-dev clang-format help2man "$@")
+          libcli11-dev qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev clang-format
+          help2man "$@")
 
 missing=()
 for package in "${packages[@]}"; do
