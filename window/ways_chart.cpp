@@ -26,6 +26,19 @@ double NiceStep(double span, double ticks) {
   return 10.0 * magnitude;
 }
 
+// Sets an axis's range and tick interval in the order that never passes
+// through many more ticks than either: each tick is a text to lay out, and a
+// wide range with a narrow range's interval would have thousands.
+void SetTicks(QValueAxis* axis, double min, double max, double interval) {
+  if (interval >= axis->tickInterval()) {
+    axis->setTickInterval(interval);
+    axis->setRange(min, max);
+  } else {
+    axis->setRange(min, max);
+    axis->setTickInterval(interval);
+  }
+}
+
 // The log scale starts below 1 way, where the targets not reached sit.
 constexpr double kLogFloor = 0.5;
 
@@ -140,10 +153,9 @@ void WaysChart::Rebuild() {
   ways_->setPointsVisible(rows_ && last_ - first_ < kMarkedPoints);
 
   const double span = static_cast<double>(last_ - first_);
-  xAxis_->setRange(static_cast<double>(first_) - 0.5, static_cast<double>(last_) + 0.5);
-  xAxis_->setTickInterval(NiceStep(span, 8));
-  linearAxis_->setRange(0, most * 1.05);
-  linearAxis_->setTickInterval(NiceStep(most, 5));
+  SetTicks(xAxis_, static_cast<double>(first_) - 0.5, static_cast<double>(last_) + 0.5,
+           NiceStep(span, 8));
+  SetTicks(linearAxis_, 0, most * 1.05, NiceStep(most, 5));
   logAxis_->setRange(kLogFloor, most * 2);
 }
 
