@@ -152,6 +152,7 @@ void TargetsWindow::CreateControls() {
   progressBar->setRange(0, 1000);
   progressBar->setValue(0);
   progressBar->setFormat(QStringLiteral("%p%"));
+  progressBar->setTextVisible(false);
   rules->addWidget(computeButton);
   rules->addWidget(stopButton);
   rules->addWidget(progressBar, 1);
@@ -287,6 +288,7 @@ void TargetsWindow::Stop() {
 void TargetsWindow::SetComputing(bool computing) {
   stopButton->setEnabled(computing);
   progressBar->setValue(0);
+  progressBar->setTextVisible(computing);
 }
 
 void TargetsWindow::Show(std::shared_ptr<const ComputedTable> result) {
