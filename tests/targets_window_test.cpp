@@ -504,20 +504,35 @@ TEST_F(TargetsWindowTest, DragZoomsInAndWholeRangeZoomsOut) {
 
 TEST_F(TargetsWindowTest, LogScaleKeepsTheUnreachedBelowOneWay) {
   TargetsWindow& w = Open();
-  const auto yAxis = [&] { return w.chart->chart()->axes(Qt::Vertical).value(0); };
+  // The vertical axis the curve is drawn on; the only one shown.
+  const auto yAxis = [&]() -> QAbstractAxis* {
+    QAbstractAxis* used = nullptr;
+    for (QAbstractAxis* axis : w.chart->chart()->axes(Qt::Vertical)) {
+      const bool attached = w.chart->WaysSeries()->attachedAxes().contains(axis);
+      EXPECT_EQ(axis->isVisible(), attached);
+      EXPECT_EQ(w.chart->UnreachedSeries()->attachedAxes().contains(axis), attached);
+      if (attached) {
+        EXPECT_EQ(used, nullptr);
+        used = axis;
+      }
+    }
+    return used;
+  };
+  ASSERT_NE(yAxis(), nullptr);
   EXPECT_EQ(yAxis()->type(), QAbstractAxis::AxisTypeValue);
   ASSERT_GT(w.chart->UnreachedSeries()->count(), 0);
   EXPECT_EQ(w.chart->UnreachedSeries()->at(0).y(), 0.0);
   QTest::mouseClick(w.logScaleBox, Qt::LeftButton);
-  EXPECT_EQ(w.chart->chart()->axes(Qt::Vertical).size(), 1);
+  ASSERT_NE(yAxis(), nullptr);
   EXPECT_EQ(yAxis()->type(), QAbstractAxis::AxisTypeLogValue);
-  EXPECT_TRUE(w.chart->WaysSeries()->attachedAxes().contains(yAxis()));
   const double floor = static_cast<QLogValueAxis*>(yAxis())->min();
   EXPECT_GT(floor, 0.0);
   EXPECT_LT(floor, 1.0);
   EXPECT_EQ(w.chart->UnreachedSeries()->at(0).y(), floor);
   QTest::mouseClick(w.logScaleBox, Qt::LeftButton);
+  ASSERT_NE(yAxis(), nullptr);
   EXPECT_EQ(yAxis()->type(), QAbstractAxis::AxisTypeValue);
+  EXPECT_EQ(w.chart->UnreachedSeries()->at(0).y(), 0.0);
 }
 
 // The header sorts the table; the most ways come first when sorted down.

@@ -52,7 +52,7 @@ WaysChart::WaysChart(QWidget* parent)
       unreached_(new QScatterSeries),
       xAxis_(new QValueAxis),
       linearAxis_(new QValueAxis),
-      logAxis_(new QLogValueAxis(this)),
+      logAxis_(new QLogValueAxis),
       band_(new QRubberBand(QRubberBand::Rectangle, viewport())) {
   auto* chart = new QChart;
   chart->setAnimationOptions(QChart::NoAnimation);
@@ -82,6 +82,8 @@ WaysChart::WaysChart(QWidget* parent)
   logAxis_->setBase(10);
   logAxis_->setMinorTickCount(-1);
   chart->addAxis(xAxis_, Qt::AlignBottom);
+  chart->addAxis(linearAxis_, Qt::AlignLeft);
+  chart->addAxis(logAxis_, Qt::AlignLeft);
   ways_->attachAxis(xAxis_);
   unreached_->attachAxis(xAxis_);
   UseYAxis(linearAxis_);
@@ -105,19 +107,29 @@ void WaysChart::SetTable(std::shared_ptr<const std::vector<TargetRow>> rows, std
 void WaysChart::SetLogScale(bool on) {
   if (on == log_) return;
   log_ = on;
-  UseYAxis(on ? static_cast<QAbstractAxis*>(logAxis_) : linearAxis_);
-  Rebuild();
+  // The marks of the targets not reached sit at 0 on the linear scale, which
+  // the log scale cannot take: they move before the log scale comes and after
+  // it goes.
+  if (on) {
+    Rebuild();
+    UseYAxis(logAxis_);
+  } else {
+    UseYAxis(linearAxis_);
+    Rebuild();
+  }
 }
 
+// Both axes stay in the chart, the unused one hidden: an axis removed from a
+// chart leaves its labels on the screen until the event loop deletes them.
 void WaysChart::UseYAxis(QAbstractAxis* axis) {
   QAbstractAxis* other = axis == linearAxis_ ? static_cast<QAbstractAxis*>(logAxis_) : linearAxis_;
-  if (chart()->axes(Qt::Vertical).contains(other)) {
-    chart()->removeAxis(other);  // the chart gives it back
-    other->setParent(this);
+  for (QAbstractSeries* series :
+       {static_cast<QAbstractSeries*>(ways_), static_cast<QAbstractSeries*>(unreached_)}) {
+    if (series->attachedAxes().contains(other)) series->detachAxis(other);
+    series->attachAxis(axis);
   }
-  chart()->addAxis(axis, Qt::AlignLeft);
-  ways_->attachAxis(axis);
-  unreached_->attachAxis(axis);
+  other->setVisible(false);
+  axis->setVisible(true);
 }
 
 void WaysChart::ShowTargets(std::int64_t first, std::int64_t last) {
