@@ -567,6 +567,7 @@ TEST_F(TargetsWindowTest, SavesTableAndChart) {
   auto* dialog = w.findChild<QFileDialog*>();
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->defaultSuffix(), "csv");
   dialog->reject();
 }
 

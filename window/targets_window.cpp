@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
@@ -53,6 +54,16 @@ void AskFile(QWidget* parent, const QString& title, const QString& name, const Q
   auto* dialog = new QFileDialog(parent, title, name);
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setNameFilters(filters);
+  // A name typed without a suffix gets the chosen kind's.
+  const auto suffixOf = [](const QString& filter) {
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+    return pattern.match(filter).captured(1);
+  };
+  dialog->setDefaultSuffix(suffixOf(filters.value(0)));
+  QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
+                   [dialog, suffixOf](const QString& filter) {
+                     dialog->setDefaultSuffix(suffixOf(filter));
+                   });
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   QObject::connect(dialog, &QFileDialog::fileSelected, parent, then);
   dialog->open();
@@ -133,6 +144,9 @@ void TargetsWindow::CreateControls() {
   exactBox->setToolTip(QStringLiteral("Hit only when the value equals the target exactly"));
   noLeadingMinusBox = new QCheckBox(QStringLiteral("No leading minus"), central);
   noLeadingMinusBox->setToolTip(QStringLiteral("Leave out the expressions with a minus in front"));
+  const Rules defaults;
+  exactBox->setChecked(defaults.exact);
+  noLeadingMinusBox->setChecked(!defaults.leadingMinus);
   rules->addWidget(exactBox);
   rules->addWidget(noLeadingMinusBox);
   rules->addSpacing(16);
@@ -140,7 +154,7 @@ void TargetsWindow::CreateControls() {
   for (std::size_t code = 0; code < signBoxes.size(); ++code) {
     const char sign = OperatorSign(static_cast<OperatorCode>(code));
     signBoxes[code] = new QCheckBox(QString(QLatin1Char(sign)), central);
-    signBoxes[code]->setChecked(true);
+    signBoxes[code]->setChecked(((defaults.signs >> code) & 1U) != 0);
     signBoxes[code]->setAccessibleName(QStringLiteral("Allow %1").arg(QLatin1Char(sign)));
     rules->addWidget(signBoxes[code]);
   }

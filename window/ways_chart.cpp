@@ -54,10 +54,11 @@ WaysChart::WaysChart(QWidget* parent)
       linearAxis_(new QValueAxis),
       logAxis_(new QLogValueAxis),
       band_(new QRubberBand(QRubberBand::Rectangle, viewport())) {
-  auto* chart = new QChart;
+  // The view's own chart, which owns the series and axes. (A chart set
+  // with setChart would leave the view's first one to nobody.)
+  QChart* chart = this->chart();
   chart->setAnimationOptions(QChart::NoAnimation);
   chart->legend()->setAlignment(Qt::AlignBottom);
-  setChart(chart);  // the view owns the chart, the chart its series and axes
   setRenderHint(QPainter::Antialiasing);
 
   ways_->setName(QStringLiteral("Ways"));
