@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTableView>
-#include <algorithm>
 #include <vector>
 
 #include "window/target_table_model.h"
@@ -16,6 +15,8 @@
 namespace numerast {
 
 namespace {
+
+constexpr qsizetype kRowChars = 48;  // about a row's length, to reserve room
 
 void AppendRow(QString& text, const TargetRow& row) {
   text += QString::number(row.target);
@@ -54,18 +55,28 @@ class CopyKeyFilter : public QObject {
 
 }  // namespace
 
+// The selection's ranges, not its indexes: selecting all of a million rows
+// is one range.
 QString SelectedRowsText(const QTableView& view, const TargetTableModel& model) {
-  std::vector<int> rows;
-  for (const QModelIndex& index : view.selectionModel()->selectedRows())
-    rows.push_back(index.row());
-  std::sort(rows.begin(), rows.end());
+  std::vector<bool> selected(static_cast<std::size_t>(model.rowCount()));
+  qsizetype count = 0;
+  for (const QItemSelectionRange& range : view.selectionModel()->selection()) {
+    for (int row = range.top(); row <= range.bottom() && row < model.rowCount(); ++row) {
+      if (!selected[static_cast<std::size_t>(row)]) ++count;
+      selected[static_cast<std::size_t>(row)] = true;
+    }
+  }
   QString text;
-  for (const int row : rows) AppendRow(text, model.RowAt(row));
+  text.reserve(count * kRowChars);
+  for (std::size_t row = 0; row < selected.size(); ++row) {
+    if (selected[row]) AppendRow(text, model.RowAt(static_cast<int>(row)));
+  }
   return text;
 }
 
 QString AllRowsText(const TargetTableModel& model) {
   QString text;
+  text.reserve(static_cast<qsizetype>(model.rowCount()) * kRowChars);
   for (int row = 0; row < model.rowCount(); ++row) AppendRow(text, model.RowAt(row));
   return text;
 }

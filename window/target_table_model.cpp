@@ -3,6 +3,8 @@
 #include <QString>
 #include <algorithm>
 #include <numeric>
+#include <string_view>
+#include <utility>
 
 namespace numerast {
 
@@ -79,22 +81,36 @@ int TargetTableModel::RowOf(std::int32_t target) const {
   return static_cast<int>(place_[static_cast<std::size_t>(it - rows_->begin())]);
 }
 
-// The rows come ascending by target: a stable sort keeps equal keys so.
+namespace {
+
+// Row numbers by a key of the rows, equal keys by row number (the rows
+// ascend by target). Sorting the keys beside the row numbers, rather than
+// the row numbers by the rows, keeps the comparisons in one small array.
+template <typename Key>
+void SortBy(std::vector<std::uint32_t>& order, const std::vector<TargetRow>& rows, bool down,
+            Key key) {
+  using Value = decltype(key(rows.front()));
+  std::vector<std::pair<Value, std::uint32_t>> keyed;
+  keyed.reserve(rows.size());
+  for (std::uint32_t i = 0; i < rows.size(); ++i) keyed.emplace_back(key(rows[i]), i);
+  std::sort(keyed.begin(), keyed.end(), [down](const auto& a, const auto& b) {
+    if (a.first != b.first) return down ? b.first < a.first : a.first < b.first;
+    return a.second < b.second;
+  });
+  for (std::size_t i = 0; i < keyed.size(); ++i) order[i] = keyed[i].second;
+}
+
+}  // namespace
+
 void TargetTableModel::Arrange() {
   const std::size_t size = rows_ ? rows_->size() : 0;
   order_.resize(size);
   std::iota(order_.begin(), order_.end(), 0U);
-  const std::vector<TargetRow>* rows = rows_.get();
   const bool down = sortOrder_ == Qt::DescendingOrder;
-  const auto by = [&](auto key) {
-    std::stable_sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
-      return down ? key((*rows)[b]) < key((*rows)[a]) : key((*rows)[a]) < key((*rows)[b]);
-    });
-  };
-  if (sortColumn_ == kWays) {
-    by([](const TargetRow& r) { return r.count; });
-  } else if (sortColumn_ == kLine) {
-    by([](const TargetRow& r) -> const std::string& { return r.line; });
+  if (size > 0 && sortColumn_ == kWays) {
+    SortBy(order_, *rows_, down, [](const TargetRow& r) { return r.count; });
+  } else if (size > 0 && sortColumn_ == kLine) {
+    SortBy(order_, *rows_, down, [](const TargetRow& r) { return std::string_view(r.line); });
   } else if (down) {
     std::reverse(order_.begin(), order_.end());
   }

@@ -10,8 +10,8 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QProgressBar>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
@@ -60,10 +60,9 @@ void AskFile(QWidget* parent, const QString& title, const QString& name, const Q
     return pattern.match(filter).captured(1);
   };
   dialog->setDefaultSuffix(suffixOf(filters.value(0)));
-  QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
-                   [dialog, suffixOf](const QString& filter) {
-                     dialog->setDefaultSuffix(suffixOf(filter));
-                   });
+  QObject::connect(
+      dialog, &QFileDialog::filterSelected, dialog,
+      [dialog, suffixOf](const QString& filter) { dialog->setDefaultSuffix(suffixOf(filter)); });
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   QObject::connect(dialog, &QFileDialog::fileSelected, parent, then);
   dialog->open();
