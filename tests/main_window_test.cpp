@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -143,6 +144,33 @@ TEST_F(WindowTest, ControlsSitWhereTheFormPutsThem) {
   };
   for (const auto& row : table) {
     EXPECT_EQ(row.control->geometry(), row.geometry) << row.control->metaObject()->className();
+  }
+}
+
+// Nine digits, whichever they are, show whole in the 49-pixel digit box,
+// and every caption shows whole. A text that does not fit scrolls so that
+// the cursor at its end shows; one that fits stays where it starts.
+TEST_F(WindowTest, NineDigitsAndTheCaptionsShowWhole) {
+  QLineEdit& digits = *form.Edit1;
+  const auto cursorX = [&] { return digits.inputMethodQuery(Qt::ImCursorRectangle).toRect().x(); };
+  digits.setText("");
+  static_cast<void>(digits.grab());
+  const int start = cursorX();
+  QStringList texts = {"123456789"};
+  for (char d = '0'; d <= '9'; ++d) texts << QString(9, QLatin1Char(d));
+  for (const QString& text : texts) {
+    digits.setText(text);  // the cursor at the end
+    static_cast<void>(digits.grab());
+    digits.setCursorPosition(0);
+    EXPECT_EQ(cursorX(), start) << text.toStdString() << " scrolled";
+  }
+
+  const QFontMetrics metrics = form.fontMetrics();
+  EXPECT_LE(metrics.height(), 13);  // the height of a result line
+  EXPECT_LE(form.CheckBox1->sizeHint().width(), form.CheckBox1->width());
+  const int buttonMargin = 2 * form.style()->pixelMetric(QStyle::PM_ButtonMargin);
+  for (const char* caption : {"Run", "Stop"}) {
+    EXPECT_LE(metrics.horizontalAdvance(caption) + buttonMargin, form.Button1->width()) << caption;
   }
 }
 

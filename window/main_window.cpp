@@ -14,6 +14,7 @@
 
 #include "search/candidates.h"
 #include "window/click_through_menu.h"
+#include "window/form_font.h"
 #include "window/placement.h"
 #include "window/result_copy.h"
 #include "window/spin_edit.h"
@@ -39,19 +40,6 @@ class FixedHeightDelegate : public QStyledItemDelegate {
     return {QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight};
   }
 };
-
-// The nearest sans-serif font at 8 points: the Windows one where it exists,
-// else one with Arial's metrics, else the system's sans-serif.
-QFont FormFont() {
-  QFont font;
-  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                    QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                    QStringLiteral("Arimo"), QStringLiteral("Nimbus Sans"),
-                    QStringLiteral("Helvetica")});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPointSize(8);
-  return font;
-}
 
 QLineEdit* MakeEdit(QWidget* parent, const QString& text) {
   auto* edit = new QLineEdit(text, parent);
@@ -85,8 +73,8 @@ void Describe(QWidget* control, const QString& text) {
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setWindowTitle(QStringLiteral("Numerast"));
-  setFont(FormFont());
   CreateControls();
+  setFont(FormFont(TextRoom(*Edit1)));  // nine digits fit the digit box
   setFixedSize(kClientWidth, kClientHeight);
   move(kStoredPosition);  // checked against the screen when first shown
 
