@@ -10,6 +10,11 @@ namespace numerast {
 
 namespace {
 
+// The largest size tried: a narrow face fits nine digits at this size.
+constexpr int kFormFontPixels = 10;
+// Smaller than this the font is not made, fitting or not.
+constexpr int kSmallestFormFontPixels = 7;
+
 // Qt's line edits keep this many pixels between their frame (and text
 // margins) and their text, on either side.
 constexpr int kLineEditInnerMargin = 2;

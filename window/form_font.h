@@ -9,11 +9,6 @@ class QLineEdit;
 
 namespace numerast {
 
-// The widest pixel size tried; a narrow face fits nine digits at this size.
-inline constexpr int kFormFontPixels = 10;
-// The size below which the font is not made smaller, fitting or not.
-inline constexpr int kSmallestFormFontPixels = 7;
-
 // The room, in pixels, that a line edit of its present size, style and
 // text margins has for text that is to show whole (the text cursor
 // included at its end).
@@ -21,8 +16,8 @@ int TextRoom(const QLineEdit& edit);
 
 // The form's font: the first narrow sans-serif face found (a wider one
 // where none is), hinted only vertically so that glyphs keep their design
-// widths, at the largest size up to kFormFontPixels at which nine digits
-// take no more than `room` pixels.
+// widths, at the largest size up to 10 pixels (7 at the least) at which
+// nine digits take no more than `room` pixels.
 QFont FormFont(int room);
 
 }  // namespace numerast
