@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "search/candidates.h"
+#include "search/defaults.h"
 #include "window/click_through_menu.h"
 #include "window/form_font.h"
 #include "window/placement.h"
@@ -107,7 +108,8 @@ void TForm1::PlaceOnScreen() {
 }
 
 void TForm1::CreateControls() {
-  Edit1 = MakeEdit(this, QStringLiteral("123456"));
+  Edit1 = MakeEdit(this, QString::fromLatin1(DefaultDigits.data(),
+                                             static_cast<qsizetype>(DefaultDigits.size())));
   Edit1->setGeometry(96, 0, 49, 21);
 
   Button1 = new QPushButton(QStringLiteral("Run"), this);
@@ -119,7 +121,7 @@ void TForm1::CreateControls() {
   SpinEdit1 = new TSpinEdit(this);
   SpinEdit1->setGeometry(0, 0, 41, 22);
 
-  Edit2 = MakeEdit(this, QStringLiteral("100"));
+  Edit2 = MakeEdit(this, QString::number(DefaultTarget));
   Edit2->setGeometry(48, 0, 41, 21);
 
   ProgressBar1 = MakeBar(this);
@@ -165,8 +167,8 @@ void TForm1::CreateResultMenu() {
 }
 
 void TForm1::FormCreate() {
-  State.DigitCount = 6;
-  State.Target = 100;
+  State.DigitCount = DefaultDigitCount;
+  State.Target = DefaultTarget;
   State.Running = false;
 }
 
