@@ -1,4 +1,6 @@
 // The targets table's model, copying and saving, on a small fixed table.
+#include "window/target_table_model.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -17,7 +19,6 @@
 #include "qt_printers.h"
 #include "window/table_copy.h"
 #include "window/table_export.h"
-#include "window/target_table_model.h"
 #include "window/ways_chart.h"
 
 namespace numerast {

@@ -14,6 +14,7 @@
 #include <QLineSeries>
 #include <QListWidget>
 #include <QLogValueAxis>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -161,7 +162,7 @@ TEST_F(TargetsWindowTest, OpensWithTheMainWindowsSettingsAndComputes) {
   // Open again while it is open: it comes to the front and computes nothing.
   QSignalSpy shown(&w, &TargetsWindow::TableShown);
   QAction* fromMenu = nullptr;
-  for (QAction* action : form.ListBox1->actions()) {
+  for (QAction* action : form.ResultMenu->actions()) {
     if (action->text() == "Targets...") fromMenu = action;
   }
   ASSERT_NE(fromMenu, nullptr);

@@ -6,10 +6,10 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QTableView>
 #include <vector>
 
+#include "window/click_through_menu.h"
 #include "window/target_table_model.h"
 
 namespace numerast {
@@ -96,7 +96,7 @@ void AddTableCopyActions(QTableView& view, const TargetTableModel& model) {
   view.addAction(copy);
   view.addAction(copyAll);
 
-  auto* menu = new QMenu(&view);
+  auto* menu = new TClickThroughMenu(&view);
   menu->addAction(copy);
   menu->addAction(copyAll);
   view.setContextMenuPolicy(Qt::CustomContextMenu);

@@ -19,7 +19,8 @@ QString AllRowsText(const TargetTableModel& model);
 // Lets the user select rows and copy them: Ctrl+C (or the platform's copy
 // key) copies the selection, and the context menu offers "Copy" and "Copy
 // all". The menu pops up without an event loop of its own, so that a search
-// of the main window goes on while it is open.
+// of the main window goes on while it is open, and lets through the click
+// that closes it.
 void AddTableCopyActions(QTableView& view, const TargetTableModel& model);
 
 }  // namespace numerast
