@@ -24,7 +24,7 @@ work=$(mktemp -d)
 export work
 trap 'rm -rf "$work"' EXIT
 # shellcheck disable=SC2016  # the inner script expands its own variables
-xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" bash -c '
+xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash -c '
   set -euo pipefail
   "$NUMERAST_EXE" & pid=$!
   trap "kill $pid 2>/dev/null || true" EXIT
@@ -32,7 +32,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" bash -c '
   sleep 1
   xdotool mousemove --window "$window" 180 11 click 1   # "Run"
   sleep 3                                              # the default run takes well under 1 s
-  xdotool mousemove 1270 1010                          # no hover highlight in the picture
+  xdotool mousemove 1000 700                          # no hover highlight in the picture
   sleep 0.5
   /usr/bin/import -window "$window" "$NUMERAST_SHOT"
 
@@ -41,7 +41,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" bash -c '
   xdotool mousemove --window "$window" 120 10 click 1 key ctrl+a type "$TARGETS_DIGITS"
   xdotool key ctrl+t
   targets=$(xdotool search --sync --onlyvisible --name "^Numerast targets$" | head -n 1)
-  xdotool mousemove 1270 1010
+  xdotool mousemove 1000 700
   # The status line says "Computing..." until the table is shown.
   status() {
     /usr/bin/import -window "$targets" "$work/now.png"

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "search/defaults.h"
 #include "search/evaluation.h"
 #include "search/input_check.h"
 #include "window/main_window.h"
@@ -123,8 +124,8 @@ void TargetsWindow::CreateControls() {
   countBox = new QSpinBox(central);
   countBox->setRange(1, MaxDigitCount);
   fullListBox = new QCheckBox(QStringLiteral("Full list"), central);
-  fromBox = MakeTargetBox(central, kDefaultFrom);
-  toBox = MakeTargetBox(central, kDefaultTo);
+  fromBox = MakeTargetBox(central, DefaultTableFrom);
+  toBox = MakeTargetBox(central, DefaultTableTo);
   inputs->addWidget(new QLabel(QStringLiteral("Digits"), central));
   inputs->addWidget(digitsEdit);
   inputs->addWidget(new QLabel(QStringLiteral("Count"), central));

@@ -38,9 +38,6 @@ class TargetsWindow : public QMainWindow {
   TargetsWindow(const TargetsWindow&) = delete;
   TargetsWindow& operator=(const TargetsWindow&) = delete;
 
-  static constexpr std::int32_t kDefaultFrom = 0;
-  static constexpr std::int32_t kDefaultTo = 1000;
-
   // Brings the window up. When it was not open it first takes the main
   // window's digits, digit count and "Full list", and computes.
   void Open();
