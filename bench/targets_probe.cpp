@@ -1,6 +1,6 @@
 // numerast-targets-probe: how the targets window fares with a large table.
 //
-//   numerast-targets-probe [DIGITS] [FROM] [TO] [RUNS]
+//   numerast-targets-probe [DIGITS] [FROM] [TO] [RUNS] [search]
 //       (defaults 123456789, 0, 11111, 3)
 //
 // Each run first computes the table with the engine alone on this thread
@@ -10,7 +10,9 @@
 // between two event handlings of the windows' thread while the window
 // computed (a 1 ms timer notes each; the longest a click on either window
 // may wait), the time Stop takes to free the worker in the middle of a
-// table, and at the end the process's peak memory.
+// table, and at the end the process's peak memory. With "search", the main
+// window also runs its own search for the same digits (target 100) while
+// each table is computed, and its time is printed too.
 //
 // Run it with QT_QPA_PLATFORM=offscreen, or on a real or virtual X display
 // (xvfb-run) to include the painting of the screen.
@@ -20,6 +22,7 @@
 #include <QChartView>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -28,6 +31,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "window/main_window.h"
 #include "window/spin_edit.h"
@@ -45,7 +49,6 @@ class PaintWatch : public QObject {
   explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
   void Arm(const QElapsedTimer& clock) {
     clock_ = &clock;
-    paintedAt = -1;
     armed_ = true;
   }
   qint64 paintedAt = -1;
@@ -73,12 +76,14 @@ int main(int argc, char** argv) {
   const int from = argc > 2 ? std::atoi(argv[2]) : 0;
   const int to = argc > 3 ? std::atoi(argv[3]) : 11111;
   const int runs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 3;
+  const bool search = argc > 5 && std::string_view(argv[5]) == "search";
 
   numerast::TForm1 form;
   numerast::Form1 = &form;
   form.show();
   form.SpinEdit1->setText(QString::number(digits.size()));
   form.Edit1->setText(digits);
+  form.Edit2->setText(QStringLiteral("100"));
   form.ShowTargets();
   numerast::TargetsWindow& w = *form.Targets();
   if (!QTest::qWaitForWindowExposed(&w)) {
@@ -116,21 +121,39 @@ int main(int argc, char** argv) {
     const qint64 engine = clock.nsecsElapsed();
 
     QSignalSpy shown(&w, &numerast::TargetsWindow::TableShown);
+    paint.paintedAt = -1;
     largestGap = 0;
     clock.start();
     lastTick = 0;
     ticker.start();
-    paint.Arm(clock);
+    // The first paint of the chart once the table is in it.
+    const QMetaObject::Connection arm = QObject::connect(&w, &numerast::TargetsWindow::TableShown,
+                                                         &paint, [&] { paint.Arm(clock); });
     w.computeButton->click();
+    qint64 searchTime = -1;
+    if (search) {
+      QTimer::singleShot(0, &form, [&] {
+        const qint64 start = clock.nsecsElapsed();
+        form.Button1->click();  // returns when the run is over
+        searchTime = clock.nsecsElapsed() - start;
+      });
+    }
     if (!shown.wait(600000)) return 1;
-    while (paint.paintedAt < 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (paint.paintedAt < 0 || (search && searchTime < 0))
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     ticker.stop();
+    QObject::disconnect(arm);
     const qint64 window = paint.paintedAt;
     std::printf(
         "run %d: engine alone %.0f ms (%zu rows), window until the chart is painted %.0f ms "
-        "(%.2f times), largest gap between event handlings %.1f ms\n",
+        "(%.2f times; the worker's table %.0f ms, %zu rows), largest gap between event "
+        "handlings %.1f ms\n",
         run, Ms(engine), table.rows.size(), Ms(window),
-        static_cast<double>(window) / static_cast<double>(engine), Ms(largestGap));
+        static_cast<double>(window) / static_cast<double>(engine), w.Shown()->seconds * 1e3,
+        w.Shown()->table.rows.size(), Ms(largestGap));
+    if (search)
+      std::printf("  the main window's search meanwhile: %.0f ms, %d lines\n", Ms(searchTime),
+                  form.ListBox1->count());
     std::fflush(stdout);
     if (run == 1 || Ms(engine) < bestEngine) bestEngine = Ms(engine);
     if (run == 1 || Ms(window) < bestWindow) bestWindow = Ms(window);
