@@ -1,8 +1,16 @@
 #include "window/table_worker.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace numerast {
 
@@ -29,6 +37,23 @@ class Reporter final : public TableObserver {
   int last_ = -1;
 };
 
+// Tables give way to the windows' thread, whose searches and clicks should
+// not wait for them: the computing thread runs at a lower priority, and so do
+// the engine's workers, which it starts (Linux threads inherit the nice value
+// of the thread that starts them). With nothing else to run, a table still
+// has every core.
+void GiveWay() {
+#ifdef __linux__
+  constexpr int kNice = 5;
+  const auto self = static_cast<id_t>(syscall(SYS_gettid));
+  errno = 0;
+  const int now = getpriority(PRIO_PROCESS, self);
+  if (errno == 0 && now < kNice) setpriority(PRIO_PROCESS, self, kNice);
+#else
+  QThread::currentThread()->setPriority(QThread::LowPriority);
+#endif
+}
+
 }  // namespace
 
 void TableWorker::Compute(const TableRequest& request, quint64 id) {
@@ -39,6 +64,7 @@ void TableWorker::Compute(const TableRequest& request, quint64 id) {
     emit Finished(id, result);
     return;
   }
+  GiveWay();
   QElapsedTimer clock;
   clock.start();
   Reporter reporter(*this, id);
