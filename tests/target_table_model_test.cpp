@@ -10,7 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLineSeries>
+#include <QLogValueAxis>
 #include <QMenu>
+#include <QScatterSeries>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -176,6 +179,26 @@ TEST(TableSave, ChartAsPngOrSvg) {
   EXPECT_FALSE(SaveChart(chart, dir.filePath("no/such/c.png"), &error));
   EXPECT_FALSE(SaveChart(chart, dir.filePath("no/such/c.svg"), &error));
   EXPECT_TRUE(error.startsWith("Could not write c.svg")) << error.toStdString();
+}
+
+// The log scale spends no room below the curve: it starts at half the power
+// of ten at or below the fewest ways, where the targets not reached sit.
+TEST(WaysChartScale, LogScaleStartsBelowTheFewestWays) {
+  WaysChart chart;
+  chart.SetTable(std::make_shared<const std::vector<TargetRow>>(
+                     std::vector<TargetRow>{{1, 600, "a"}, {2, 3000, "b"}, {4, 900, "c"}}),
+                 0, 4);
+  chart.SetLogScale(true);
+  QLogValueAxis* axis = nullptr;
+  for (QAbstractAxis* a : chart.WaysSeries()->attachedAxes()) {
+    if (a->orientation() == Qt::Vertical) axis = qobject_cast<QLogValueAxis*>(a);
+  }
+  ASSERT_NE(axis, nullptr);
+  EXPECT_EQ(axis->min(), 50.0);
+  EXPECT_GE(axis->max(), 3000.0);
+  ASSERT_EQ(chart.UnreachedSeries()->count(), 2);
+  EXPECT_EQ(chart.UnreachedSeries()->at(0), QPointF(0, 50));
+  EXPECT_EQ(chart.UnreachedSeries()->at(1), QPointF(3, 50));
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Takes the README's pictures on a virtual X server (Xvfb):
 # docs/screenshot.png, the window after a run with the default settings, and
-# docs/targets.png, the targets window for nine digits over 0..1000 (the
-# digits from $TARGETS_DIGITS, default 123456789). Installs what is missing
-# and builds first.
+# docs/targets.png, the targets window for nine digits over 0..1000 on the
+# log scale (the digits from $TARGETS_DIGITS, default 123456789). Installs
+# what is missing and builds first.
 #
 #   tools/screenshot.sh [FILE [TARGETS_FILE]]
 set -euo pipefail
@@ -42,17 +42,21 @@ xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash -c '
   xdotool key ctrl+t
   targets=$(xdotool search --sync --onlyvisible --name "^Numerast targets$" | head -n 1)
   xdotool mousemove 1000 700
-  # The status line says "Computing..." until the table is shown.
+  # The status line says "Computing..." until the table is shown (a table
+  # done within the first second costs the whole wait).
   status() {
     /usr/bin/import -window "$targets" "$work/now.png"
-    convert "$work/now.png" -gravity South -crop 100%x20+0+0 +repage "$work/$1.png"
+    # Raw pixels of the bottom 20 rows (a PNG file would carry its time).
+    convert "$work/now.png" -gravity South -crop 0x20+0+0 +repage "gray:$work/$1.raw"
   }
+  sleep 1
   status computing
   for ((i = 0; i < TARGETS_WAIT * 2; i++)); do
     sleep 0.5
     status latest
-    cmp -s "$work/computing.png" "$work/latest.png" || break
+    cmp -s "$work/computing.raw" "$work/latest.raw" || break
   done
+  xdotool key alt+l  # "Log scale"
   sleep 1
   /usr/bin/import -window "$targets" "$NUMERAST_TARGETS_SHOT"
 '

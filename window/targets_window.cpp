@@ -123,7 +123,7 @@ void TargetsWindow::CreateControls() {
   digitsEdit->setMaximumWidth(120);
   countBox = new QSpinBox(central);
   countBox->setRange(1, MaxDigitCount);
-  fullListBox = new QCheckBox(QStringLiteral("Full list"), central);
+  fullListBox = new QCheckBox(QStringLiteral("&Full list"), central);
   fromBox = MakeTargetBox(central, DefaultTableFrom);
   toBox = MakeTargetBox(central, DefaultTableTo);
   inputs->addWidget(new QLabel(QStringLiteral("Digits"), central));
@@ -140,9 +140,9 @@ void TargetsWindow::CreateControls() {
   layout->addLayout(inputs);
 
   auto* rules = new QHBoxLayout;
-  exactBox = new QCheckBox(QStringLiteral("Exact"), central);
+  exactBox = new QCheckBox(QStringLiteral("E&xact"), central);
   exactBox->setToolTip(QStringLiteral("Hit only when the value equals the target exactly"));
-  noLeadingMinusBox = new QCheckBox(QStringLiteral("No leading minus"), central);
+  noLeadingMinusBox = new QCheckBox(QStringLiteral("&No leading minus"), central);
   noLeadingMinusBox->setToolTip(QStringLiteral("Leave out the expressions with a minus in front"));
   const Rules defaults;
   exactBox->setChecked(defaults.exact);
@@ -159,8 +159,8 @@ void TargetsWindow::CreateControls() {
     rules->addWidget(signBoxes[code]);
   }
   rules->addSpacing(16);
-  computeButton = new QPushButton(QStringLiteral("Compute"), central);
-  stopButton = new QPushButton(QStringLiteral("Stop"), central);
+  computeButton = new QPushButton(QStringLiteral("&Compute"), central);
+  stopButton = new QPushButton(QStringLiteral("&Stop"), central);
   stopButton->setEnabled(false);
   progressBar = new QProgressBar(central);
   progressBar->setRange(0, 1000);
@@ -178,11 +178,11 @@ void TargetsWindow::CreateControls() {
   auto* chartLayout = new QVBoxLayout(chartPane);
   chartLayout->setContentsMargins(0, 0, 0, 0);
   auto* chartBar = new QHBoxLayout;
-  logScaleBox = new QCheckBox(QStringLiteral("Log scale"), chartPane);
-  wholeRangeButton = new QPushButton(QStringLiteral("Whole range"), chartPane);
+  logScaleBox = new QCheckBox(QStringLiteral("&Log scale"), chartPane);
+  wholeRangeButton = new QPushButton(QStringLiteral("&Whole range"), chartPane);
   wholeRangeButton->setEnabled(false);
   wholeRangeButton->setToolTip(QStringLiteral("Drag across the chart to zoom in"));
-  saveChartButton = new QPushButton(QStringLiteral("Save chart..."), chartPane);
+  saveChartButton = new QPushButton(QStringLiteral("Save c&hart..."), chartPane);
   pickedLabel = new QLabel(chartPane);
   pickedLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
   chartBar->addWidget(logScaleBox);
@@ -211,7 +211,7 @@ void TargetsWindow::CreateControls() {
   tableView->setAccessibleName(QStringLiteral("Reached targets"));
   AddTableCopyActions(*tableView, *model);
   auto* tableBar = new QHBoxLayout;
-  saveTableButton = new QPushButton(QStringLiteral("Save table..."), tablePane);
+  saveTableButton = new QPushButton(QStringLiteral("Save &table..."), tablePane);
   tableBar->addStretch(1);
   tableBar->addWidget(saveTableButton);
   tableLayout->addWidget(tableView, 1);

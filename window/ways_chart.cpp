@@ -39,8 +39,10 @@ void SetTicks(QValueAxis* axis, double min, double max, double interval) {
   }
 }
 
-// The log scale starts below 1 way, where the targets not reached sit.
-constexpr double kLogFloor = 0.5;
+// The bottom of the log scale, where the targets not reached sit: half the
+// power of ten at or below the fewest ways shown (0.5 when a target has a
+// single way), so that the scale spends no room below the curve.
+double LogFloor(double fewest) { return std::pow(10.0, std::floor(std::log10(fewest))) / 2; }
 
 constexpr int kDragThreshold = 5;  // pixels a press must move to be a drag
 
@@ -149,14 +151,17 @@ void WaysChart::Rebuild() {
   QList<QPointF> reached;
   QList<QPointF> unreached;
   double most = 1;
+  double fewest = 1;
   if (rows_) {
     const WaysColumns columns = ColumnsOf(*rows_, first_, last_, kColumns);
     reached.reserve(static_cast<qsizetype>(columns.reached.size()));
     for (const WaysPoint& point : columns.reached) {
       reached.append(QPointF(static_cast<double>(point.target), static_cast<double>(point.ways)));
       most = std::max(most, static_cast<double>(point.ways));
+      fewest = reached.size() == 1 ? static_cast<double>(point.ways)
+                                   : std::min(fewest, static_cast<double>(point.ways));
     }
-    const double bottom = log_ ? kLogFloor : 0.0;
+    const double bottom = log_ ? LogFloor(fewest) : 0.0;
     unreached.reserve(static_cast<qsizetype>(columns.unreached.size()));
     for (const std::int64_t target : columns.unreached)
       unreached.append(QPointF(static_cast<double>(target), bottom));
@@ -169,7 +174,7 @@ void WaysChart::Rebuild() {
   SetTicks(xAxis_, static_cast<double>(first_) - 0.5, static_cast<double>(last_) + 0.5,
            NiceStep(span, 8));
   SetTicks(linearAxis_, 0, most * 1.05, NiceStep(most, 5));
-  logAxis_->setRange(kLogFloor, most * 2);
+  logAxis_->setRange(LogFloor(fewest), most * 2);
 }
 
 std::uint64_t WaysChart::WaysOf(std::int64_t target) const {
