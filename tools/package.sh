@@ -51,7 +51,8 @@ report=$(lintian --display-info "$deb" 2>&1 | grep -v '^running with root privil
 [ -n "$report" ] && echo "$report"
 findings=$(grep -E '^[EW]: ' <<<"$report" || true)
 if [ "$maintainer" = "$default" ]; then
-  address=$(sed 's/.*<\(.*\)>.*/\1/' <<<"$default")
+  address=${default#*<}
+  address=${address%>*}
   findings=$(awk -v address="$address" '
     !(($3 == "bogus-mail-host" && $4 == "Maintainer" && $5 == address) ||
       ($3 == "bogus-mail-host-in-debian-changelog" && $4 == address))' <<<"$findings")
