@@ -15,13 +15,14 @@ for tool in xvfb-run xprop; do
 done
 
 export NUMERAST_PROGRAM="$program"
+export QT_QPA_PLATFORM=xcb # also when the caller asked for offscreen windows
 # shellcheck disable=SC2016  # the inner script expands its own variables
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   set -euo pipefail
   "$NUMERAST_PROGRAM" 2>/dev/null & pid=$!
   trap "kill $pid 2>/dev/null || true" EXIT
   icon=""
-  for _ in $(seq 100); do
+  while [ "$SECONDS" -lt 10 ]; do
     icon=$(xprop -name Numerast -f _NET_WM_ICON 32c _NET_WM_ICON 2>/dev/null || true)
     case "$icon" in *=*) break ;; esac
     kill -0 "$pid" 2>/dev/null || { echo "check-window-icon: the window ended" >&2; exit 1; }
