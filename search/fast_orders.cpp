@@ -282,7 +282,7 @@ inline bool FastOrderSearch::MatchKnownValue(const Root& root, const OtherSide& 
 }
 
 template <int kCount>
-void FastOrderSearch::SearchRoot(const Root& root, const Window* windows, const Sink* sinks,
+void FastOrderSearch::SearchRoot(Root root, const Window* windows, const Sink* sinks,
                                  RowSigns fixed, int depth) {
   const OtherSide other = OtherSideValues(root);
   const std::span<const OperatorCode> ops = RootSigns(root.g);

@@ -1,62 +1,77 @@
 #include "line_check.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+
+#include "search/input_check.h"
 
 namespace numerast::testing {
 
 namespace {
 
+// A recursive-descent reader of one parenthesised expression.
 class LineReader {
  public:
   explicit LineReader(std::string_view line) : line_(line) {}
 
+  std::variant<ReadLine, std::string> Read() {
+    const long double value = Expression(true);
+    if (fault_) return *fault_;
+    if (pos_ != line_.size()) return std::string("text after the expression");
+    if (signs_ == 0) return std::string("a plain number, without any sign");
+    return ReadLine{value, digits_};
+  }
+
+ private:
   // The value of the expression at the current place; sets fault_ instead
   // when the text is not one.
   long double Expression(bool leftmost) {
     if (depth_ > 64) return Fail("nested too deeply");
-    if (Peek() == '(') {
+    if (Peek() != '(') return Number();
+    ++pos_;
+    ++depth_;
+    long double value = 0;
+    if (Peek() == '-' && leftmost) {
       ++pos_;
-      ++depth_;
-      long double value = 0;
-      if (Peek() == '-' && leftmost) {
-        ++pos_;
-        const long double right = Expression(false);
-        value = 0.0L - right;
-      } else {
-        const long double left = Expression(leftmost);
-        const char sign = Peek();
-        if (sign != '+' && sign != '-' && sign != '*' && sign != '/') {
-          return Fail("expected a sign at " + std::to_string(pos_ + 1));
-        }
-        ++pos_;
-        const long double right = Expression(false);
-        if (fault_) return 0;
-        switch (sign) {
-          case '+':
-            value = left + right;
-            break;
-          case '-':
-            value = left - right;
-            break;
-          case '*':
-            value = left * right;
-            break;
-          default:
-            if (right == 0.0L) return Fail("divides by zero");
-            value = left / right;
-            break;
-        }
+      const long double right = Expression(false);
+      value = 0.0L - right;
+    } else {
+      const long double left = Expression(leftmost);
+      const char sign = Peek();
+      if (sign != '+' && sign != '-' && sign != '*' && sign != '/') {
+        return Fail("expected a sign at " + std::to_string(pos_ + 1));
       }
-      if (Peek() != ')') return Fail("expected ')' at " + std::to_string(pos_ + 1));
       ++pos_;
-      --depth_;
-      ++signs_;
-      return value;
+      const long double right = Expression(false);
+      if (fault_) return 0;
+      switch (sign) {
+        case '+':
+          value = left + right;
+          break;
+        case '-':
+          value = left - right;
+          break;
+        case '*':
+          value = left * right;
+          break;
+        default:
+          if (right == 0.0L) return Fail("divides by zero");
+          value = left / right;
+          break;
+      }
     }
+    if (Peek() != ')') return Fail("expected ')' at " + std::to_string(pos_ + 1));
+    ++pos_;
+    --depth_;
+    ++signs_;
+    return value;
+  }
+
+  long double Number() {
     const std::size_t start = pos_;
     long double value = 0;
-    while (Peek() >= '0' && Peek() <= '9') {
+    while (IsDecimalDigit(Peek())) {
       value = value * 10 + static_cast<long double>(Peek() - '0');
       digits_ += Peek();
       ++pos_;
@@ -66,12 +81,6 @@ class LineReader {
     return value;
   }
 
-  bool AtEnd() const { return pos_ == line_.size(); }
-  const std::optional<std::string>& fault() const { return fault_; }
-  const std::string& digits() const { return digits_; }
-  int signs() const { return signs_; }
-
- private:
   char Peek() const { return pos_ < line_.size() ? line_[pos_] : '\0'; }
 
   long double Fail(const std::string& why) {
@@ -88,23 +97,42 @@ class LineReader {
   std::optional<std::string> fault_;
 };
 
+std::optional<std::string> TargetFault(long double value, std::int32_t target) {
+  if (std::fabs(value - static_cast<long double>(target)) < 1e-5L) return std::nullopt;
+  return "evaluates to " + std::to_string(value) + ", not within 1e-5 of " + std::to_string(target);
+}
+
 }  // namespace
+
+std::variant<ReadLine, std::string> ReadBack(std::string_view line) {
+  return LineReader(line).Read();
+}
 
 std::optional<std::string> LineFault(std::string_view line, std::string_view digits,
                                      std::int32_t target) {
-  LineReader reader(line);
-  const long double value = reader.Expression(true);
-  if (reader.fault()) return *reader.fault();
-  if (!reader.AtEnd()) return std::string("text after the expression");
-  if (reader.signs() == 0) return std::string("a plain number, without any sign");
-  if (reader.digits() != digits) {
-    return "uses the digits " + reader.digits() + ", not " + std::string(digits);
+  const auto read = ReadBack(line);
+  if (const auto* fault = std::get_if<std::string>(&read)) return *fault;
+  const ReadLine& hit = std::get<ReadLine>(read);
+  if (hit.digits != digits) {
+    return "uses the digits " + hit.digits + ", not " + std::string(digits);
   }
-  if (!(std::fabs(value - static_cast<long double>(target)) < 1e-5L)) {
-    return "evaluates to " + std::to_string(value) + ", not within 1e-5 of " +
-           std::to_string(target);
+  return TargetFault(hit.value, target);
+}
+
+std::optional<std::string> HitProblem(std::string_view line, std::int32_t target,
+                                      std::string_view digits,
+                                      const std::vector<std::int32_t>& counts) {
+  const auto read = ReadBack(line);
+  if (const auto* fault = std::get_if<std::string>(&read)) return *fault;
+  const ReadLine& hit = std::get<ReadLine>(read);
+  const auto length = static_cast<std::int32_t>(hit.digits.size());
+  if (std::find(counts.begin(), counts.end(), length) == counts.end()) {
+    return "uses " + std::to_string(length) + " digits, not a digit count of the run";
   }
-  return std::nullopt;
+  if (digits.substr(0, hit.digits.size()) != hit.digits) {
+    return "digits " + hit.digits + " are not the first ones of " + std::string(digits);
+  }
+  return TargetFault(hit.value, target);
 }
 
 }  // namespace numerast::testing
