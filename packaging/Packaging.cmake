@@ -49,6 +49,9 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window's narrow font, with which nine digits fit the digit box at a
+# readable size (without it, a smaller size of another face).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
 if(TARGET numerast)
   # The window's icon is an SVG drawing: Qt reads it through the SVG icon
   # engine plugin, which no library the program links brings in.
