@@ -180,7 +180,7 @@ void EvaluateOrder(SearchState& state, SearchHost& host, const EvaluationOrder& 
         break;
       default:
         // Only an exact zero (negative zero included) is refused as a divisor.
-        if (v[o + 1] == 0.0L) {
+        if (v[o + 1] == Extended{0}) {
           divided_by_zero = true;
           continue;
         }
@@ -199,7 +199,7 @@ void EvaluateOrder(SearchState& state, SearchHost& host, const EvaluationOrder& 
     }
   }
 
-  if (!divided_by_zero && std::fabs(v[0] - static_cast<Extended>(state.Target)) < HitTolerance) {
+  if (!divided_by_zero && Abs(v[0] - static_cast<Extended>(state.Target)) < HitTolerance) {
     std::string text;
     AppendText(nodes, at[0], text);
     if (ZeroAdded) text.erase(text.find('0'), 1);

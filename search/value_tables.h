@@ -50,7 +50,7 @@ inline bool Apply(int op, Extended left, Extended right, Extended& result) {
       result = left * right;
       return true;
     default:
-      if (right == 0.0L) return false;
+      if (right == Extended{0}) return false;
       result = left / right;
       return true;
   }
