@@ -151,42 +151,54 @@ class Operands {
   std::uint16_t Sign() { return Below(2) == 0 ? 0 : Soft::kSignBit; }
 
   Soft Any() {
+    // One draw per statement: the order in which a call's arguments are
+    // evaluated differs between compilers, and every platform must draw the
+    // same operands.
     const std::uint16_t sign = Sign();
-    const auto with = [&](std::uint64_t field, std::uint64_t significand) {
-      return Make(static_cast<std::uint16_t>(sign | field), significand);
-    };
-    switch (Below(16)) {
+    const std::uint64_t kind = Below(16);
+    std::uint64_t field = 0;
+    switch (kind) {
       case 0:
       case 1:  // anywhere in the exponent range
-        return with(1 + Below(0x7FFE), Significand());
+        field = 1 + Below(0x7FFE);
+        break;
       case 2:
       case 3:
       case 4:  // ordinary magnitudes
-        return with(kBias - 80 + Below(160), Significand());
+        field = kBias - 80 + Below(160);
+        break;
       case 5:  // huge
-        return with(0x7FFE - Below(80), Significand());
+        field = 0x7FFE - Below(80);
+        break;
       case 6:  // tiny normals
-        return with(1 + Below(80), Significand());
-      case 7:  // subnormals
-        return with(0, Significand() >> (1 + Below(63)));
+        field = 1 + Below(80);
+        break;
+      case 7: {  // subnormals
+        const std::uint64_t significand = Significand();
+        return Make(sign, significand >> (1 + Below(63)));
+      }
       case 8: {  // integers, as the engine's numbers
         const std::int64_t small = static_cast<std::int64_t>(Below(2001)) - 1000;
         return Below(2) == 0 ? Soft(small) : Soft(static_cast<std::int64_t>(Word()));
       }
-      case 9:
+      case 9: {
+        const auto top = static_cast<std::uint16_t>(sign | Soft::kExponentMask);
         switch (Below(4)) {
           case 0:
-            return with(0, 0);
+            return Make(sign, 0);
           case 1:
-            return with(0x7FFF, kOne);
+            return Make(top, kOne);
           case 2:
-            return with(0x7FFF, kOne | Soft::kQuietBit | (Word() >> 2));
+            return Make(top, kOne | Soft::kQuietBit | (Word() >> 2));
           default:
-            return with(0x7FFF, kOne | ((Word() >> 2) | 1));  // signalling
+            return Make(top, kOne | ((Word() >> 2) | 1));  // signalling
         }
+      }
       default:
-        return Related(with(kBias - 40 + Below(80), Significand()));
+        field = kBias - 40 + Below(80);
+        return Related(Make(static_cast<std::uint16_t>(sign | field), Significand()));
     }
+    return Make(static_cast<std::uint16_t>(sign | field), Significand());
   }
 
   // An operand close to x: an exponent nearby (or far enough to round a
@@ -332,8 +344,12 @@ TEST(SoftExtended, ConversionsMatchTheX87) {
     ASSERT_TRUE(same("IsNaN", IsNaN(x), std::isnan(h), from));
     const int scale = operands.Below(2) == 0 ? static_cast<int>(operands.Below(161)) - 80
                                              : static_cast<int>(operands.Below(66001)) - 33000;
-    ASSERT_TRUE(same("ScaleByPowerOfTwo", BitsOf(ScaleByPowerOfTwo(x, scale)),
-                     BitsOf(std::ldexp(h, scale)), from + " by " + std::to_string(scale)));
+    // (C libraries differ on a signalling NaN: glibc's ldexp quiets it, MinGW's keeps it.)
+    const bool signalling = IsNaN(x) && (x.Significand() & Soft::kQuietBit) == 0;
+    if (!signalling) {
+      ASSERT_TRUE(same("ScaleByPowerOfTwo", BitsOf(ScaleByPowerOfTwo(x, scale)),
+                       BitsOf(std::ldexp(h, scale)), from + " by " + std::to_string(scale)));
+    }
     // Toward zero, for values that fit.
     if (!IsNaN(x) && Abs(x) < Soft(std::numeric_limits<std::int64_t>::max())) {
       ASSERT_TRUE(
@@ -430,7 +446,7 @@ std::uint64_t StreamChecksum(const std::function<T(Soft)>& load,
 // The checksum of + - * /, the comparisons and the conversion to double on
 // 100,000 seeded pairs, as the x87 unit computes it; so a platform without
 // the x87 type checks its software type against the same results.
-constexpr std::uint64_t kX87StreamChecksum = 1223719782551241379U;
+constexpr std::uint64_t kX87StreamChecksum = 8041760722335215051U;
 
 TEST(SoftExtended, RandomStreamGivesTheX87Checksum) {
   const std::uint64_t soft =
