@@ -92,7 +92,9 @@ class SoftExtended {
   constexpr bool IsInfinity() const {
     return ExponentField() == kExponentMask && significand_ == kIntegerBit;
   }
-  constexpr bool IsZero() const { return ExponentField() == 0 && significand_ == 0; }
+  // (A zero significand with a nonzero exponent, which this type never
+  // makes, counts as zero too.)
+  constexpr bool IsZero() const { return significand_ == 0 && ExponentField() != kExponentMask; }
 
   // Rounded to nearest, ties to even; NaNs keep the top of their payload.
   constexpr explicit operator double() const;
