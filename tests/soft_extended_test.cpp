@@ -276,7 +276,12 @@ bool SameComparisons(Soft a, Soft b) {
   const Hard y = ToHard(b);
   const bool same = (a == b) == (x == y) && (a != b) == (x != y) && (a < b) == (x < y) &&
                     (a <= b) == (x <= y) && (a > b) == (x > y) && (a >= b) == (x >= y);
-  if (!same) ADD_FAILURE() << "comparisons of " << Hex(a) << " and " << Hex(b);
+  if (!same) {
+    ADD_FAILURE() << "comparisons (== != < <= > >=) of " << Hex(a) << " and " << Hex(b) << ": "
+                  << (a == b) << (a != b) << (a < b) << (a <= b) << (a > b) << (a >= b)
+                  << ", the x87 gives " << (x == y) << (x != y) << (x < y) << (x <= y) << (x > y)
+                  << (x >= y);
+  }
   return same;
 }
 
