@@ -11,7 +11,6 @@
 #pragma once
 
 #include <bit>
-#include <compare>
 #include <concepts>
 #include <cstdint>
 #include <limits>
@@ -133,21 +132,10 @@ class SoftExtended {
     if (a.IsZero() && b.IsZero()) return true;
     return a.signExponent_ == b.signExponent_ && a.significand_ == b.significand_;
   }
-  friend constexpr std::partial_ordering operator<=>(SoftExtended a, SoftExtended b) {
-    if (a.IsNaN() || b.IsNaN()) return std::partial_ordering::unordered;
-    if (a.IsZero() && b.IsZero()) return std::partial_ordering::equivalent;
-    if (a.Negative() != b.Negative()) {
-      return a.Negative() ? std::partial_ordering::less : std::partial_ordering::greater;
-    }
-    // Same sign: the exponent field, then the significand, order magnitudes.
-    const auto magnitude = [](SoftExtended x) {
-      return wide::U128{x.ExponentField(), x.significand_};
-    };
-    const wide::U128 ma = magnitude(a);
-    const wide::U128 mb = magnitude(b);
-    const auto order = ma.hi != mb.hi ? ma.hi <=> mb.hi : ma.lo <=> mb.lo;
-    return a.Negative() ? 0 <=> order : std::partial_ordering(order);
-  }
+  friend constexpr bool operator<(SoftExtended a, SoftExtended b) { return Less(a, b); }
+  friend constexpr bool operator>(SoftExtended a, SoftExtended b) { return Less(b, a); }
+  friend constexpr bool operator<=(SoftExtended a, SoftExtended b) { return Less(a, b) || a == b; }
+  friend constexpr bool operator>=(SoftExtended a, SoftExtended b) { return Less(b, a) || a == b; }
 
   // |x|.
   friend constexpr SoftExtended Abs(SoftExtended x) {
@@ -167,6 +155,19 @@ class SoftExtended {
     int exponent = 0;
     std::uint64_t significand = 0;
   };
+
+  // a < b: false when either is a NaN or both are zeros.
+  static constexpr bool Less(SoftExtended a, SoftExtended b) {
+    if (a.IsNaN() || b.IsNaN() || (a.IsZero() && b.IsZero())) return false;
+    if (a.Negative() != b.Negative()) return a.Negative();
+    // Same sign: the exponent field, then the significand, order magnitudes.
+    const SoftExtended& small = a.Negative() ? b : a;
+    const SoftExtended& large = a.Negative() ? a : b;
+    const std::uint16_t smallField = small.ExponentField();
+    const std::uint16_t largeField = large.ExponentField();
+    return smallField < largeField ||
+           (smallField == largeField && small.significand_ < large.significand_);
+  }
 
   constexpr std::uint16_t ExponentField() const {
     return static_cast<std::uint16_t>(signExponent_ & kExponentMask);
