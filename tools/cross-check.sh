@@ -30,7 +30,7 @@ jobs="$(nproc)"
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 
-tests=(input_check_test evaluation_test candidates_test fast_orders_test soft_extended_test
+tests=(input_check_test evaluation_test candidates_test fast_orders_test split_search_test soft_extended_test
        solve_command_test)
 test_regex="^($(IFS='|'; echo "${tests[*]}"))\$"
 
