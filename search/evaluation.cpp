@@ -146,7 +146,7 @@ class OrderComputation {
 
 // The hit test: strictly closer to the target than the tolerance.
 bool Hits(Extended value, std::int32_t target) {
-  return std::fabs(value - static_cast<Extended>(target)) < HitTolerance;
+  return Abs(value - static_cast<Extended>(target)) < HitTolerance;
 }
 
 }  // namespace

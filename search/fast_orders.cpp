@@ -333,7 +333,7 @@ void FastOrderSearch::Offer(Extended value, OrderKey key, int signs, int depth, 
                        : JoinOrders(f.siblingKey, f.siblingSigns, key, signs);
     signs += f.siblingSigns + 1;
   }
-  if (std::fabs(value - sink.target) < HitTolerance) {
+  if (Abs(value - sink.target) < HitTolerance) {
     OrderKey& best = sink.best[SplitIndex(choice) & indexMask_];
     if (best == 0 || key < best) best = key;
   }

@@ -22,7 +22,7 @@ constexpr std::uint64_t kMinUses = 8;
 // nonzero (so that a test for zero on the rounded value is exact).
 double Approximate(Extended value) {
   const auto approx = static_cast<double>(value);
-  if (approx == 0.0 && value != 0.0L) {
+  if (approx == 0.0 && value != Extended{0}) {
     return std::copysign(std::numeric_limits<double>::denorm_min(), static_cast<double>(value));
   }
   return approx;
@@ -157,12 +157,12 @@ ValueTables::Entry* ValueTables::CombineAll(const ValueSpan& left, int leftSigns
       } else if constexpr (kOp == OperatorCode::Multiply) {
         value = x * y;
       } else {
-        if (y == 0.0L) continue;  // only an exact zero is refused
+        if (y == Extended{0}) continue;  // only an exact zero is refused
         value = x / y;
       }
       // + 0 turns a negative zero into the zero and leaves every other
       // value as it is: one zero, since a zero's sign never matters.
-      *out++ = Entry{value + 0.0L, leftKey | ((right.keys[b] + rightShift) << 4)};
+      *out++ = Entry{value + Extended{0}, leftKey | ((right.keys[b] + rightShift) << 4)};
     }
   }
   return out;
