@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "search/exact_orders.h"
 #include "search/fast_orders.h"
 
 namespace numerast {
@@ -49,7 +50,7 @@ char OperatorSign(OperatorCode code) {
   return kSigns[static_cast<std::size_t>(code)];
 }
 
-OrderSearcher::OrderSearcher(OrderSearch kind) : kind_(kind) {}
+OrderSearcher::OrderSearcher(OrderSearch kind, Rules rules) : kind_(kind), rules_(rules) {}
 
 OrderSearcher::~OrderSearcher() = default;
 
@@ -72,6 +73,10 @@ void TryExpression(SearchState& state, SearchHost& host, std::string_view expres
 }
 
 void SearchOrders(SearchState& state, SearchHost& host, int k, OrderSearcher& searcher) {
+  if (searcher.RunRules().exact) {
+    ExactWalkOrders(state, host, k);
+    return;
+  }
   if (searcher.Kind() == OrderSearch::Walk) {
     WalkOrders(state, host, k);
     return;

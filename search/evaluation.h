@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "search/extended.h"
+#include "search/rules.h"
 #include "search/search_state.h"
 
 namespace numerast {
@@ -37,18 +38,22 @@ class FastOrderSearch;
 // What the order search of one run keeps from one expression to the next.
 // Each run has its own, so a run started inside a pump of another one never
 // touches the outer run's tables.
+// It also holds the rules of the run: the candidates leave out the
+// expressions they exclude, and exact rules change the hit test.
 class OrderSearcher {
  public:
-  explicit OrderSearcher(OrderSearch kind = OrderSearch::Fast);
+  explicit OrderSearcher(OrderSearch kind = OrderSearch::Fast, Rules rules = {});
   ~OrderSearcher();
   OrderSearcher(const OrderSearcher&) = delete;
   OrderSearcher& operator=(const OrderSearcher&) = delete;
 
   OrderSearch Kind() const { return kind_; }
+  const Rules& RunRules() const { return rules_; }
   FastOrderSearch& Fast();
 
  private:
   OrderSearch kind_;
+  Rules rules_;
   std::unique_ptr<FastOrderSearch> fast_;
 };
 
