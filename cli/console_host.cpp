@@ -7,8 +7,7 @@ void ConsoleHost::AddResult(const std::string& line) {
   std::fputc('\n', out_);
 }
 
-void ConsoleHost::SetSplitProgress(std::int32_t) {
-  // The outer bar moves once as each split begins, and to 0 at the end.
+void ConsoleHost::BeginSplit() {
   if (split_ > 0 && split_ <= shares_.size()) done_ += shares_[split_ - 1];
   ++split_;
 }

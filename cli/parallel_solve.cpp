@@ -12,9 +12,7 @@
 #include <vector>
 
 #include "cli/collecting_host.h"
-#include "cli/split_weight.h"
-#include "search/candidates.h"
-#include "search/evaluation.h"
+#include "search/split_search.h"
 
 namespace numerast {
 
@@ -29,8 +27,9 @@ struct Split {
 
 void SolveInParallel(const SolveSettings& settings, unsigned workers, std::FILE* out,
                      ProgressLine& progress) {
-  const auto n = static_cast<std::int32_t>(settings.digits.size());
-  const unsigned masks = 1U << (n - 1);
+  const SearchSettings& search = settings.search;
+  const auto masks =
+      static_cast<unsigned>(SplitSearch::SplitCount(static_cast<int>(search.digits.size())));
 
   // Biggest splits first, so that no worker is left with a big one at the end.
   std::vector<unsigned> order(masks);
@@ -38,7 +37,9 @@ void SolveInParallel(const SolveSettings& settings, unsigned workers, std::FILE*
   std::stable_sort(order.begin(), order.end(),
                    [](unsigned a, unsigned b) { return std::popcount(a) > std::popcount(b); });
   double totalWeight = 0.0;
-  for (unsigned m = 0; m < masks; ++m) totalWeight += SplitWeight(m, false);
+  for (unsigned m = 0; m < masks; ++m) {
+    totalWeight += SplitSearch::SplitWeight(search, static_cast<GapMask>(m));
+  }
 
   std::vector<Split> splits(masks);
   std::mutex mutex;
@@ -47,23 +48,17 @@ void SolveInParallel(const SolveSettings& settings, unsigned workers, std::FILE*
   double doneWeight = 0.0;  // under mutex
 
   const auto work = [&] {
-    SearchState state;
-    state.Digits = settings.digits;
-    state.DigitCount = n;
-    state.Target = settings.target;
-    state.Running = true;
-    OrderSearcher searcher(OrderSearch::Fast);
-    CollectingHost host(settings.fullList);
+    SplitSearch splitSearch(search);
+    CollectingHost host;
     for (unsigned t = next++; t < masks; t = next++) {
       const unsigned mask = order[t];
       host.lines.clear();
-      AssignOperators(state, host, BuildCandidate(settings.digits, n, static_cast<GapMask>(mask)),
-                      searcher);
+      splitSearch.Run(static_cast<GapMask>(mask), host);
       {
         const std::lock_guard<std::mutex> lock(mutex);
         splits[mask].lines = std::move(host.lines);
         splits[mask].done = true;
-        doneWeight += SplitWeight(mask, false);
+        doneWeight += SplitSearch::SplitWeight(search, static_cast<GapMask>(mask));
       }
       ready.notify_one();
     }

@@ -103,8 +103,7 @@ SolveCommand ParseSolveCommand(const std::vector<std::string>& args) {
     return Refuse(what);
   }
 
-  if (digits.empty() ||
-      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), IsDecimalDigit)) {
     return Refuse("DIGITS must be decimal digits 0-9, got '" + digits + "'");
   }
   std::int32_t used = static_cast<std::int32_t>(std::min<std::size_t>(digits.size(), 1000));
@@ -127,8 +126,13 @@ SolveCommand ParseSolveCommand(const std::vector<std::string>& args) {
                   "'");
   }
   SolveCommand command;
-  command.settings = SolveSettings{digits.substr(0, static_cast<std::size_t>(used)), *value,
-                                   fullList, walk, threads};
+  command.settings.emplace();
+  SearchSettings& search = command.settings->search;
+  search.digits = digits.substr(0, static_cast<std::size_t>(used));
+  search.target = *value;
+  search.fullList = fullList;
+  search.orderSearch = walk ? OrderSearch::Walk : OrderSearch::Fast;
+  command.settings->threads = threads;
   return command;
 }
 

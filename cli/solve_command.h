@@ -7,14 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "search/split_search.h"
+
 namespace numerast {
 
 struct SolveSettings {
-  std::string digits;  // the used digits only
-  std::int32_t target = 0;
-  bool fullList = false;
-  bool walk = false;     // the plain order walk instead of the fast search (for comparisons)
-  unsigned threads = 0;  // workers of the fast search; 0: one per core
+  SearchSettings search;  // the used digits only; the walk only for comparisons
+  unsigned threads = 0;   // workers of the fast search; 0: one per core
 };
 
 // What the command does when it does not search: print text and exit.

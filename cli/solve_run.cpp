@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <thread>
+#include <vector>
 
 #include "cli/console_host.h"
 #include "cli/parallel_solve.h"
 #include "cli/progress_line.h"
-#include "cli/split_weight.h"
-#include "search/candidates.h"
+#include "search/split_search.h"
 
 namespace numerast {
 
@@ -18,17 +18,28 @@ constexpr std::size_t kParallelDigits = 7;
 
 void Solve(const SolveSettings& settings, std::FILE* out, std::FILE* err) {
   ProgressLine progress(err);
+  const SearchSettings& search = settings.search;
   const unsigned workers =
       settings.threads != 0 ? settings.threads : std::max(1U, std::thread::hardware_concurrency());
-  if (!settings.walk && workers > 1 && settings.digits.size() >= kParallelDigits) {
+  if (search.orderSearch == OrderSearch::Fast && workers > 1 &&
+      search.digits.size() >= kParallelDigits) {
     SolveInParallel(settings, workers, out, progress);
     return;
   }
-  SearchState state;
-  state.DigitCount = static_cast<std::int32_t>(settings.digits.size());
-  state.Target = settings.target;
-  ConsoleHost host(out, settings.fullList, &progress, SplitShares(state.DigitCount, settings.walk));
-  StartRun(state, host, settings.digits, settings.walk ? OrderSearch::Walk : OrderSearch::Fast);
+  const int splits = SplitSearch::SplitCount(static_cast<int>(search.digits.size()));
+  std::vector<double> shares(static_cast<std::size_t>(splits));
+  double total = 0.0;
+  for (int m = 0; m < splits; ++m) {
+    total += shares[static_cast<std::size_t>(m)] =
+        SplitSearch::SplitWeight(search, static_cast<GapMask>(m));
+  }
+  for (double& share : shares) share /= total;
+  ConsoleHost host(out, &progress, std::move(shares));
+  SplitSearch splitSearch(search);
+  for (int m = 0; m < splits; ++m) {
+    host.BeginSplit();
+    splitSearch.Run(static_cast<GapMask>(m), host);
+  }
   progress.Finish();
 }
 

@@ -130,7 +130,7 @@ class FuzzHost final : public numerast::SearchHost {
   void AddResult(const std::string& line) override {
     if (!state.Running) Fail("line '" + line + "' listed after a stop");
     std::int32_t used = 0;
-    for (const char c : line) used += (c >= '0' && c <= '9') ? 1 : 0;
+    for (const char c : line) used += numerast::IsDecimalDigit(c) ? 1 : 0;
     if (!countsOfRun_.contains(used) || static_cast<std::size_t>(used) > state.Digits.size()) {
       Fail("line '" + line + "' uses a number of digits the run never had");
     }

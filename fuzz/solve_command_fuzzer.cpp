@@ -13,7 +13,8 @@
 #include "cli/solve_command.h"
 #include "fuzz_check.h"
 #include "line_check.h"
-#include "search/candidates.h"
+#include "search/input_check.h"
+#include "search/split_search.h"
 
 namespace {
 
@@ -24,8 +25,7 @@ using numerast::fuzz::Fail;
 constexpr std::size_t kSearchedDigits = 5;
 
 bool AllDigits(const std::string& text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return !text.empty() && std::all_of(text.begin(), text.end(), numerast::IsDecimalDigit);
 }
 
 // The value of an optionally signed decimal text, or nothing.
@@ -42,8 +42,9 @@ std::optional<std::int64_t> DecimalValue(std::string text) {
   return negative ? -value : value;
 }
 
-void CheckSettings(const std::vector<std::string>& args, const numerast::SolveSettings& settings,
+void CheckSettings(const std::vector<std::string>& args, const numerast::SolveSettings& solve,
                    const std::string& context) {
+  const numerast::SearchSettings& settings = solve.search;
   const std::string& digits = settings.digits;
   if (!AllDigits(digits) || digits.size() > 9) Fail("bad digits '" + digits + "'", context);
   const bool fromAnArg = std::any_of(args.begin(), args.end(), [&](const std::string& arg) {
@@ -58,13 +59,14 @@ void CheckSettings(const std::vector<std::string>& args, const numerast::SolveSe
   }
   if (digits.size() > kSearchedDigits) return;
 
-  // What main does with the settings.
-  numerast::SearchState state;
-  state.DigitCount = static_cast<std::int32_t>(digits.size());
-  state.Target = settings.target;
-  numerast::CollectingHost host(settings.fullList);
-  if (!numerast::StartRun(state, host, digits)) Fail("the search refused the settings", context);
-  if (state.Running) Fail("still running after the search", context);
+  // What the command does with the settings: every split.
+  if (!numerast::UsableDigits(digits, static_cast<std::int32_t>(digits.size()))) {
+    Fail("the search cannot take the digits", context);
+  }
+  numerast::SplitSearch search(settings);
+  numerast::CollectingHost host;
+  const int splits = numerast::SplitSearch::SplitCount(static_cast<int>(digits.size()));
+  for (int m = 0; m < splits; ++m) search.Run(static_cast<numerast::GapMask>(m), host);
   for (const std::string& line : host.lines) {
     if (const auto fault = numerast::testing::LineFault(line, digits, settings.target)) {
       Fail("line '" + line + "': " + *fault, context);

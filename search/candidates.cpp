@@ -12,8 +12,6 @@ namespace numerast {
 
 namespace {
 
-constexpr char kSigns[4] = {'+', '-', '*', '/'};
-
 // Largest number of sign slots: the leading one and 8 gaps of 9 digits.
 constexpr int kMaxSlots = MaxDigitCount;
 
@@ -85,11 +83,6 @@ bool StartRun(SearchState& state, SearchHost& host, const std::string& digitText
 
 void RequestStop(SearchState& state) { state.Running = false; }
 
-void RunSearch(SearchState& state, SearchHost& host) {
-  OrderSearcher searcher;
-  RunSearch(state, host, searcher);
-}
-
 void RunSearch(SearchState& state, SearchHost& host, OrderSearcher& searcher) {
   const std::int32_t n = state.DigitCount;
   const int masks = (n >= 1 && n <= MaxDigitCount) ? 1 << (n - 1) : 0;
@@ -112,11 +105,6 @@ void RunSearch(SearchState& state, SearchHost& host, OrderSearcher& searcher) {
   host.SetSplitProgress(0);
 }
 
-void AssignOperators(SearchState& state, SearchHost& host, const Candidate& candidate) {
-  OrderSearcher searcher;
-  AssignOperators(state, host, candidate, searcher);
-}
-
 void AssignOperators(SearchState& state, SearchHost& host, const Candidate& candidate,
                      OrderSearcher& searcher) {
   if (!state.Running) return;
@@ -136,7 +124,8 @@ void AssignOperators(SearchState& state, SearchHost& host, const Candidate& cand
   for (std::int64_t c = 0; c < combinations; ++c) {
     host.PumpEvents();
     for (int j = 0; j < p; ++j) {
-      work[slots[static_cast<std::size_t>(j)]] = kSigns[(c >> (2 * j)) & 3];
+      work[slots[static_cast<std::size_t>(j)]] =
+          OperatorSign(OperatorFromBits(static_cast<std::uint64_t>(c) >> (2 * j)));
     }
     host.SetOperatorProgress(
         ProgressPositionPow2(host.ProgressMax(ProgressBar::Operator), c, 2 * p));

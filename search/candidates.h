@@ -28,14 +28,12 @@ void RequestStop(SearchState& state);
 
 // The outer enumeration: every gap mask of Digits and DigitCount.
 void RunSearch(SearchState& state, SearchHost& host, OrderSearcher& searcher);
-void RunSearch(SearchState& state, SearchHost& host);
 
 // The inner enumeration: every sign for every slot of one candidate. The
 // expressions the searcher's rules leave out are not tried; everything else
 // (pumps, progress) is as for the others.
 void AssignOperators(SearchState& state, SearchHost& host, const Candidate& candidate,
                      OrderSearcher& searcher);
-void AssignOperators(SearchState& state, SearchHost& host, const Candidate& candidate);
 
 // The candidate of mask m over the first n characters of digits (n >= 1,
 // digits holding at least n characters).

@@ -3,38 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "search/exact_orders.h"
 #include "search/fast_orders.h"
+#include "search/input_check.h"
 
 namespace numerast {
 
 namespace {
-
-bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
-
-// One node of the parenthesisation an order builds: a number of the working
-// text, or a sign applied to two earlier nodes.
-struct Node {
-  std::string_view number;  // for a number
-  char sign = 0;            // for a sign; 0 for a number
-  int left = -1;
-  int right = -1;
-};
-
-void AppendText(const std::array<Node, 2 * MaxSigns + 1>& nodes, int index, std::string& out) {
-  const Node& node = nodes[static_cast<std::size_t>(index)];
-  if (node.sign == 0) {
-    out += node.number;
-    return;
-  }
-  out += '(';
-  AppendText(nodes, node.left, out);
-  out += node.sign;
-  AppendText(nodes, node.right, out);
-  out += ')';
-}
 
 // 1, 2, ..., k: the signs from left to right.
 EvaluationOrder NaturalOrder(int k) {
@@ -43,12 +21,129 @@ EvaluationOrder NaturalOrder(int k) {
   return order;
 }
 
-}  // namespace
+// The computation of one order. The working text is the expression, with a
+// "0" in front when it starts with a minus, which makes that minus an
+// ordinary sign between the added 0 and the first number. The computation
+// keeps the values of the operands still present and the parenthesisation
+// built so far: a tree whose leaves are the numbers of the working text and
+// whose inner nodes are the signs applied.
+class OrderComputation {
+ public:
+  // Reads expression as k signs between k + 1 numbers of 1 to 9 digits;
+  // false when it is not such a text.
+  bool Read(const std::string& expression, int k) {
+    zeroAdded_ = !expression.empty() && expression[0] == '-';
+    text_ = zeroAdded_ ? "0" + expression : expression;
+    std::size_t start = 0;
+    for (std::size_t x = 0; x <= text_.size(); ++x) {
+      if (x < text_.size() && IsDecimalDigit(text_[x])) continue;
+      const std::size_t length = x - start;
+      if (operands_ > k || length == 0 || length > 9) return false;
+      const auto t = static_cast<std::size_t>(operands_);
+      const std::string_view number = std::string_view(text_).substr(start, length);
+      std::int32_t value = 0;
+      for (const char c : number) value = value * 10 + (c - '0');
+      values_[t] = static_cast<Extended>(value);
+      nodes_[t].number = number;
+      present_[t] = operands_;
+      if (x < text_.size()) {
+        const std::optional<OperatorCode> sign = OperatorFromSign(text_[x]);
+        if (!sign) return false;
+        signs_[t] = *sign;
+      }
+      ++operands_;
+      start = x + 1;
+    }
+    used_ = operands_;
+    return operands_ == k + 1;
+  }
 
-char OperatorSign(OperatorCode code) {
-  constexpr char kSigns[4] = {'+', '-', '*', '/'};
-  return kSigns[static_cast<std::size_t>(code)];
+  // Applies, step after step, the signs order names; false when one of
+  // them divides by an exact zero, which ends the evaluation without a hit.
+  bool Run(const EvaluationOrder& order) {
+    const int k = operands_ - 1;
+    // places[s]: where, among the operands still present, the left operand
+    // of the sign of step s stands; it moves left as operands before it go.
+    EvaluationOrder places{};
+    for (int s = 0; s < k; ++s)
+      places[static_cast<std::size_t>(s)] = order[static_cast<std::size_t>(s)] - 1;
+    for (int s = 0; s < k; ++s) {
+      const auto step = static_cast<std::size_t>(s);
+      const auto place = static_cast<std::size_t>(places[step]);
+      if (!Apply(signs_[static_cast<std::size_t>(order[step] - 1)], place)) return false;
+      for (int later = s + 1; later < k; ++later) {
+        if (places[static_cast<std::size_t>(later)] > places[step])
+          --places[static_cast<std::size_t>(later)];
+      }
+    }
+    return true;
+  }
+
+  Extended Value() const { return values_[0]; }
+
+  // The fully parenthesised text of the computation, with the added zero
+  // left out.
+  std::string Text() const {
+    std::string text;
+    AppendText(present_[0], text);
+    if (zeroAdded_) text.erase(text.find('0'), 1);
+    return text;
+  }
+
+ private:
+  // One node of the parenthesisation: a number of the working text, or a
+  // sign applied to two earlier nodes.
+  struct Node {
+    std::string_view number;  // for a number
+    char sign = 0;            // for a sign; 0 for a number
+    int left = -1;
+    int right = -1;
+  };
+
+  // Combines the operands at place and place + 1 into one, at place.
+  bool Apply(OperatorCode sign, std::size_t place) {
+    Extended& left = values_[place];
+    if (!ApplyOperator(sign, left, values_[place + 1], left)) return false;
+    const auto node = static_cast<std::size_t>(used_++);
+    nodes_[node] = Node{{}, OperatorSign(sign), present_[place], present_[place + 1]};
+    present_[place] = static_cast<int>(node);
+    // Close the gap left by the right operand.
+    for (std::size_t j = place + 1; j + 1 < static_cast<std::size_t>(operands_); ++j) {
+      values_[j] = values_[j + 1];
+      present_[j] = present_[j + 1];
+    }
+    return true;
+  }
+
+  void AppendText(int index, std::string& out) const {
+    const Node& node = nodes_[static_cast<std::size_t>(index)];
+    if (node.sign == 0) {
+      out += node.number;
+      return;
+    }
+    out += '(';
+    AppendText(node.left, out);
+    out += node.sign;
+    AppendText(node.right, out);
+    out += ')';
+  }
+
+  std::string text_;
+  bool zeroAdded_ = false;
+  int operands_ = 0;
+  int used_ = 0;                                // nodes
+  std::array<OperatorCode, MaxSigns> signs_{};  // signs_[s - 1] is sign s
+  std::array<Extended, MaxSigns + 1> values_{};
+  std::array<int, MaxSigns + 1> present_{};  // the node of each operand still present
+  std::array<Node, 2 * MaxSigns + 1> nodes_{};
+};
+
+// The hit test: strictly closer to the target than the tolerance.
+bool Hits(Extended value, std::int32_t target) {
+  return std::fabs(value - static_cast<Extended>(target)) < HitTolerance;
 }
+
+}  // namespace
 
 OrderSearcher::OrderSearcher(OrderSearch kind, Rules rules) : kind_(kind), rules_(rules) {}
 
@@ -65,11 +160,6 @@ void TryExpression(SearchState& state, SearchHost& host, std::string_view expres
   state.Found = false;
   if (k == 0) return;
   SearchOrders(state, host, k, searcher);
-}
-
-void TryExpression(SearchState& state, SearchHost& host, std::string_view expression, int k) {
-  OrderSearcher searcher;
-  TryExpression(state, host, expression, k, searcher);
 }
 
 void SearchOrders(SearchState& state, SearchHost& host, int k, OrderSearcher& searcher) {
@@ -103,11 +193,6 @@ void SearchOrders(SearchState& state, SearchHost& host, int k, OrderSearcher& se
   if (result.hit) EvaluateOrder(state, host, result.order, k);
 }
 
-void SearchOrders(SearchState& state, SearchHost& host, int k) {
-  OrderSearcher searcher;
-  SearchOrders(state, host, k, searcher);
-}
-
 void WalkOrders(SearchState& state, SearchHost& host, int k) {
   if (k < 1 || k > MaxSigns) return;
   EvaluationOrder order = NaturalOrder(k);
@@ -129,86 +214,10 @@ void WalkOrders(SearchState& state, SearchHost& host, int k) {
 void EvaluateOrder(SearchState& state, SearchHost& host, const EvaluationOrder& order, int k) {
   if (!state.Running) return;
   if (k < 1 || k > MaxSigns) return;
-
-  // Step s applies sign a[s]; q[s] is the place, among the operands still
-  // present, of that sign's left operand (0-based here).
-  const EvaluationOrder& a = order;
-  EvaluationOrder q{};
-  for (int s = 0; s < k; ++s)
-    q[static_cast<std::size_t>(s)] = order[static_cast<std::size_t>(s)] - 1;
-
-  // A leading minus becomes an ordinary sign between an added 0 and the first number.
-  const bool ZeroAdded = !state.Expression.empty() && state.Expression[0] == '-';
-  const std::string w = ZeroAdded ? "0" + state.Expression : state.Expression;
-
-  // Cut the working text at its signs into k + 1 numbers of at most 9 digits.
-  std::array<char, MaxSigns + 1> signs{};
-  std::array<Extended, MaxSigns + 1> v{};
-  std::array<Node, 2 * MaxSigns + 1> nodes{};
-  std::array<int, MaxSigns + 1> at{};  // node of each operand still present
-  int operands = 0;
-  std::size_t start = 0;
-  for (std::size_t x = 0; x <= w.size(); ++x) {
-    if (x < w.size() && IsDecimalDigit(w[x])) continue;
-    const std::size_t length = x - start;
-    if (operands > k || length == 0 || length > 9) return;  // not an expression of k signs
-    const std::string_view text = std::string_view(w).substr(start, length);
-    std::int32_t value = 0;
-    for (const char c : text) value = value * 10 + (c - '0');
-    const auto t = static_cast<std::size_t>(operands);
-    v[t] = static_cast<Extended>(value);
-    nodes[t].number = text;
-    at[t] = operands;
-    if (x < w.size()) {
-      if (w[x] != '+' && w[x] != '-' && w[x] != '*' && w[x] != '/') return;
-      signs[t] = w[x];
-    }
-    ++operands;
-    start = x + 1;
-  }
-  if (operands != k + 1) return;
-
-  int used = k + 1;
-  bool divided_by_zero = false;
-  for (int s = 0; s < k && !divided_by_zero; ++s) {
-    const char c = signs[static_cast<std::size_t>(a[static_cast<std::size_t>(s)] - 1)];
-    const auto o = static_cast<std::size_t>(q[static_cast<std::size_t>(s)]);
-    switch (c) {
-      case '+':
-        v[o] = v[o] + v[o + 1];
-        break;
-      case '-':
-        v[o] = v[o] - v[o + 1];
-        break;
-      case '*':
-        v[o] = v[o] * v[o + 1];
-        break;
-      default:
-        // Only an exact zero (negative zero included) is refused as a divisor.
-        if (v[o + 1] == 0.0L) {
-          divided_by_zero = true;
-          continue;
-        }
-        v[o] = v[o] / v[o + 1];
-        break;
-    }
-    const auto node = static_cast<std::size_t>(used++);
-    nodes[node] = Node{{}, c, at[o], at[o + 1]};
-    at[o] = static_cast<int>(node);
-    for (std::size_t j = o + 1; j < static_cast<std::size_t>(k); ++j) {
-      v[j] = v[j + 1];
-      at[j] = at[j + 1];
-    }
-    for (int j = s + 1; j < k; ++j) {
-      if (q[static_cast<std::size_t>(j)] > static_cast<int>(o)) --q[static_cast<std::size_t>(j)];
-    }
-  }
-
-  if (!divided_by_zero && std::fabs(v[0] - static_cast<Extended>(state.Target)) < HitTolerance) {
-    std::string text;
-    AppendText(nodes, at[0], text);
-    if (ZeroAdded) text.erase(text.find('0'), 1);
-    host.AddResult(text);
+  OrderComputation computation;
+  if (!computation.Read(state.Expression, k)) return;  // not an expression of k signs
+  if (computation.Run(order) && Hits(computation.Value(), state.Target)) {
+    host.AddResult(computation.Text());
     host.PumpEvents();
     state.Found = true;
   }

@@ -10,13 +10,9 @@
 #include "search/extended.h"
 #include "search/rules.h"
 #include "search/search_state.h"
+#include "search/signs.h"
 
 namespace numerast {
-
-enum class OperatorCode : std::uint8_t { Add = 0, Subtract = 1, Multiply = 2, Divide = 3 };
-
-// The sign written for an operator code: '+', '-', '*' or '/'.
-char OperatorSign(OperatorCode code);
 
 // At most 9 signs in an expression (9 digits, a leading minus and 8 gaps).
 inline constexpr int MaxSigns = 9;
@@ -60,8 +56,6 @@ class OrderSearcher {
 // Stores the expression, clears Found and searches its orders (k signs).
 void TryExpression(SearchState& state, SearchHost& host, std::string_view expression, int k,
                    OrderSearcher& searcher);
-// The same with a searcher of its own (fast).
-void TryExpression(SearchState& state, SearchHost& host, std::string_view expression, int k);
 
 // Lists the first order of Expression, in lexicographic order from the
 // natural one, that hits, or only tries the natural one while "Full list" is
@@ -71,7 +65,6 @@ void TryExpression(SearchState& state, SearchHost& host, std::string_view expres
 // the check box and Target once, before it searches, and once Running is
 // false it returns at once.
 void SearchOrders(SearchState& state, SearchHost& host, int k, OrderSearcher& searcher);
-void SearchOrders(SearchState& state, SearchHost& host, int k);
 
 // The walk: the orders in lexicographic order, each with EvaluateOrder,
 // until one hits (or only the natural one while "Full list" is checked).

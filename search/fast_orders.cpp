@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+
+#include "search/input_check.h"
 
 namespace numerast {
 
@@ -16,21 +19,6 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // absolute part covers values rounded to subnormal doubles.
 constexpr double kSlack = 0x1p-40;
 constexpr double kTinySlack = 1e-300;
-
-int SignCode(char c) {
-  switch (c) {
-    case '+':
-      return 0;
-    case '-':
-      return 1;
-    case '*':
-      return 2;
-    default:  // the walk divides at any other sign
-      return 3;
-  }
-}
-
-bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -47,7 +35,7 @@ FastOrderSearch::Parsed FastOrderSearch::Parse(std::string_view expression, int 
   const char* x = expression.data() + (zeroAdded ? 1 : 0);
   const char* const end = expression.data() + expression.size();
   int n = 0;
-  RowSigns signs = RowSigns{1} << 2;  // sign 1, before the numbers, is the leading minus
+  RowSigns signs = ValueTables::kLeadingMinus;  // sign 1, before the numbers
   while (true) {
     const char* const start = x;
     std::uint32_t value = 0;  // wraps harmlessly on a number too long
@@ -57,7 +45,9 @@ FastOrderSearch::Parsed FastOrderSearch::Parse(std::string_view expression, int 
     if (n == MaxSigns) return Parsed::TooLong;
     numbers_[static_cast<std::size_t>(n++)] = static_cast<std::int32_t>(value);
     if (x == end) break;
-    signs |= static_cast<RowSigns>(SignCode(*x++)) << (2 * (n + 1));
+    const std::optional<OperatorCode> sign = OperatorFromSign(*x++);
+    if (!sign) return Parsed::Malformed;
+    signs = WithSign(signs, n + 1, *sign);  // the sign after number n is sign n + 1
   }
   if (n + (zeroAdded ? 1 : 0) != k + 1) return Parsed::Malformed;
   for (int t = n; t < MaxOperands; ++t) numbers_[static_cast<std::size_t>(t)] = 0;
@@ -97,7 +87,7 @@ FastOrderSearch::Result FastOrderSearch::FirstHit(SearchState& state, SearchHost
   OrderKey best = 0;
   if (split_.valid) {
     const std::vector<OrderKey>& answers = zeroAdded ? split_.minus : split_.plain;
-    best = answers[static_cast<std::size_t>(signs_ >> 4) & (answers.size() - 1)];
+    best = answers[SplitIndex(signs_) & (answers.size() - 1)];
   } else if (!stopped_) {
     SearchOne(zeroAdded, target, Windows(target));
     best = single_[0];
@@ -180,37 +170,38 @@ inline FastOrderSearch::Window FastOrderSearch::Around(double a, double b, doubl
   return window;
 }
 
-inline bool FastOrderSearch::Inverse(const Window& window, int op, double u, bool knownLeft,
-                                     Window& inner) {
+inline bool FastOrderSearch::Inverse(const Window& window, OperatorCode op, double u,
+                                     bool knownLeft, Window& inner) {
   constexpr Window kEverything{-kInfinity, kInfinity};
   const bool zeroIn = window.lo <= 0.0 && window.hi >= 0.0;
   switch (op) {
-    case 0:  // u + x or x + u
+    case OperatorCode::Add:  // u + x or x + u
       inner = Around(window.lo - u, window.hi - u, u);
       return true;
-    case 1:  // u - x, or x - u
+    case OperatorCode::Subtract:  // u - x, or x - u
       inner = knownLeft ? Around(u - window.hi, u - window.lo, u)
                         : Around(window.lo + u, window.hi + u, u);
       return true;
-    case 2:  // u * x or x * u; u is zero exactly when its value is
+    case OperatorCode::Multiply:  // u * x or x * u; u is zero exactly when its value is
       if (u == 0.0) {
         inner = kEverything;
         return zeroIn;
       }
       inner = Around(window.lo * (1.0 / u), window.hi * (1.0 / u), 0.0);
       return true;
-    default:
-      if (!knownLeft) {  // x / u
-        inner = Around(window.lo * u, window.hi * u, 0.0);
-        return u != 0.0;
-      }
-      if (u == 0.0 || zeroIn) {  // 0 / x is zero; or x beyond u / lo and u / hi, either side
-        inner = kEverything;
-        return u != 0.0 || zeroIn;
-      }
-      inner = Around(u / window.lo, u / window.hi, 0.0);  // u / x
-      return true;
+    case OperatorCode::Divide:
+      break;
   }
+  if (!knownLeft) {  // x / u
+    inner = Around(window.lo * u, window.hi * u, 0.0);
+    return u != 0.0;
+  }
+  if (u == 0.0 || zeroIn) {  // 0 / x is zero; or x beyond u / lo and u / hi, either side
+    inner = kEverything;
+    return u != 0.0 || zeroIn;
+  }
+  inner = Around(u / window.lo, u / window.hi, 0.0);  // u / x
+  return true;
 }
 
 inline void FastOrderSearch::Pace() {
@@ -239,68 +230,94 @@ inline bool FastOrderSearch::Candidates(const ValueSpan& span, Window window, st
   return last != first;
 }
 
+inline FastOrderSearch::Root FastOrderSearch::ChooseSides(int i, int j, int g) const {
+  bool knownLeft = g - i <= j - g + 1;
+  if (!tables_.Kept(knownLeft ? i : g, knownLeft ? g - 1 : j)) knownLeft = !knownLeft;
+  return knownLeft ? Root{g, true, i, g - 1, g, j} : Root{g, false, g, j, i, g - 1};
+}
+
+inline FastOrderSearch::OtherSide FastOrderSearch::OtherSideValues(const Root& root) {
+  OtherSide other;
+  const int first = root.otherFirst;
+  const int last = root.otherLast;
+  other.kept = wholeSplit_ ? tables_.Mergeable(first, last) : tables_.Kept(first, last);
+  if (!other.kept) return other;
+  if (wholeSplit_ && first != last) {
+    const ValueTables::MergedSpan merged = tables_.Merged(first, last);
+    other.values = merged.values;
+    other.signs = merged.signs;
+  } else {
+    other.values = tables_.Values(first, last, signs_);
+  }
+  return other;
+}
+
+inline std::span<const OperatorCode> FastOrderSearch::RootSigns(int g) const {
+  if (wholeSplit_ && g != 1) return AllOperators;
+  return {&AllOperators[static_cast<std::size_t>(SignAt(signs_, g))], 1};
+}
+
+inline bool FastOrderSearch::MatchKnownValue(const Root& root, const OtherSide& other,
+                                             OperatorCode op, const ValueSpan& known,
+                                             std::uint32_t t, const Window& window,
+                                             const Sink& sink, RowSigns above, int depth) {
+  Window inner{};
+  if (!Inverse(window, op, known.approx[t], root.knownLeft, inner)) return true;
+  std::uint32_t first = 0;
+  std::uint32_t last = 0;
+  if (other.kept && !Candidates(other.values, inner, first, last)) return true;
+  chain_[static_cast<std::size_t>(depth)] =
+      Frame{op, !root.knownLeft, known.values[t], known.keys[t], root.knownLast - root.knownFirst};
+  if (!other.kept) {
+    Search<1>(root.otherFirst, root.otherLast, &inner, &sink, above, depth + 1);
+    return !stopped_;
+  }
+  work_ += last - first;
+  const int otherSigns = root.otherLast - root.otherFirst;
+  for (std::uint32_t u = first; u < last; ++u) {
+    Offer(other.values.values[u], other.values.keys[u], otherSigns, depth + 1, sink,
+          above | other.SignsOf(u));
+  }
+  return true;
+}
+
+template <int kCount>
+void FastOrderSearch::SearchRoot(const Root& root, const Window* windows, const Sink* sinks,
+                                 RowSigns fixed, int depth) {
+  const OtherSide other = OtherSideValues(root);
+  const std::span<const OperatorCode> ops = RootSigns(root.g);
+  const bool eachSign = ops.size() > 1;
+  // Searching the whole split, every choice of the known side's signs.
+  const std::uint32_t choices =
+      wholeSplit_ ? ValueTables::Choices(root.knownFirst, root.knownLast) : 1U;
+  for (std::uint32_t c = 0; c < choices; ++c) {
+    const RowSigns knownSigns =
+        wholeSplit_ ? ValueTables::ChoiceSigns(root.knownFirst, root.knownLast, c) : signs_;
+    const ValueSpan known = tables_.Values(root.knownFirst, root.knownLast, knownSigns);
+    work_ += std::uint64_t{known.size} * ops.size();
+    for (const OperatorCode op : ops) {
+      const RowSigns above = fixed | knownSigns | (eachSign ? WithSign(0, root.g, op) : 0U);
+      for (std::uint32_t t = 0; t < known.size; ++t) {
+        for (int w = 0; w < kCount; ++w) {
+          if (!MatchKnownValue(root, other, op, known, t, windows[w], sinks[w], above, depth)) {
+            return;
+          }
+        }
+      }
+    }
+    Pace();
+    if (stopped_) return;
+  }
+}
+
 template <int kCount>
 void FastOrderSearch::Search(int i, int j, const Window* windows, const Sink* sinks, RowSigns fixed,
                              int depth) {
   for (int g = i + 1; g <= j; ++g) {
+    // The roots at the leading minus were answered by the plain expression's search.
     if (g == 1 && depth == 0 && skipLeadRoot_) continue;
-    // Read the side with fewer operands from the tables; search the other.
-    bool knownLeft = g - i <= j - g + 1;
-    if (!tables_.Kept(knownLeft ? i : g, knownLeft ? g - 1 : j)) knownLeft = !knownLeft;
-    const int ki = knownLeft ? i : g;
-    const int kj = knownLeft ? g - 1 : j;
-    const int ui = knownLeft ? g : i;
-    const int uj = knownLeft ? j : g - 1;
-    // The other side, when kept: its values under this expression's signs,
-    // or under all its choices when the whole split is searched.
-    const bool unknownKept = wholeSplit_ ? tables_.Mergeable(ui, uj) : tables_.Kept(ui, uj);
-    ValueSpan unknown{};
-    const RowSigns* unknownSigns = nullptr;
-    if (unknownKept && wholeSplit_ && ui != uj) {
-      const ValueTables::MergedSpan merged = tables_.Merged(ui, uj);
-      unknown = merged.values;
-      unknownSigns = merged.signs;
-    } else if (unknownKept) {
-      unknown = tables_.Values(ui, uj, signs_);
-    }
-    // The root's sign and the known side's signs: this expression's, or all
-    // of them (but the leading minus, which is always there).
-    const bool allSigns = wholeSplit_ && g != 1;
-    const int firstOp = allSigns ? 0 : SignAt(signs_, g);
-    const int lastOp = allSigns ? 3 : firstOp;
-    const std::uint32_t choices = wholeSplit_ ? ValueTables::Choices(ki, kj) : 1U;
-    for (std::uint32_t c = 0; c < choices; ++c) {
-      const RowSigns knownSigns = wholeSplit_ ? ValueTables::ChoiceSigns(ki, kj, c) : signs_;
-      const ValueSpan known = tables_.Values(ki, kj, knownSigns);
-      work_ += std::uint64_t{known.size} * static_cast<std::uint64_t>(lastOp - firstOp + 1);
-      for (int op = firstOp; op <= lastOp; ++op) {
-        const RowSigns above =
-            fixed | knownSigns | (allSigns ? static_cast<RowSigns>(op) << (2 * g) : RowSigns{0});
-        for (std::uint32_t t = 0; t < known.size; ++t) {
-          for (int w = 0; w < kCount; ++w) {
-            Window inner{};
-            if (!Inverse(windows[w], op, known.approx[t], knownLeft, inner)) continue;
-            std::uint32_t first = 0;
-            std::uint32_t last = 0;
-            if (unknownKept && !Candidates(unknown, inner, first, last)) continue;
-            chain_[static_cast<std::size_t>(depth)] =
-                Frame{op, !knownLeft, known.values[t], known.keys[t], kj - ki};
-            if (unknownKept) {
-              work_ += last - first;
-              for (std::uint32_t u = first; u < last; ++u) {
-                Offer(unknown.values[u], unknown.keys[u], uj - ui, depth + 1, sinks[w],
-                      above | (unknownSigns != nullptr ? unknownSigns[u] : RowSigns{0}));
-              }
-            } else {
-              Search<1>(ui, uj, &inner, &sinks[w], above, depth + 1);
-              if (stopped_) return;
-            }
-          }
-        }
-      }
-      Pace();
-      if (stopped_) return;
-    }
+    SearchRoot<kCount>(ChooseSides(i, j, g), windows, sinks, fixed, depth);
+    if (stopped_) return;
   }
 }
 
@@ -311,13 +328,13 @@ void FastOrderSearch::Offer(Extended value, OrderKey key, int signs, int depth, 
     const Frame& f = chain_[static_cast<std::size_t>(d)];
     const Extended left = f.partIsLeft ? value : f.sibling;
     const Extended right = f.partIsLeft ? f.sibling : value;
-    if (!Apply(f.op, left, right, value)) return;
+    if (!ApplyOperator(f.op, left, right, value)) return;
     key = f.partIsLeft ? JoinOrders(key, signs, f.siblingKey, f.siblingSigns)
                        : JoinOrders(f.siblingKey, f.siblingSigns, key, signs);
     signs += f.siblingSigns + 1;
   }
   if (std::fabs(value - sink.target) < HitTolerance) {
-    OrderKey& best = sink.best[(choice >> 4) & indexMask_];
+    OrderKey& best = sink.best[SplitIndex(choice) & indexMask_];
     if (best == 0 || key < best) best = key;
   }
 }

@@ -29,7 +29,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +39,7 @@
 #include "search/evaluation.h"
 #include "search/order_key.h"
 #include "search/search_state.h"
+#include "search/signs.h"
 #include "search/value_tables.h"
 
 namespace numerast {
@@ -85,7 +88,7 @@ class FastOrderSearch {
   };
   // How the part being searched combines with a known sibling into its parent.
   struct Frame {
-    int op;
+    OperatorCode op;
     bool partIsLeft;
     Extended sibling;
     OrderKey siblingKey;
@@ -120,17 +123,61 @@ class FastOrderSearch {
   void SearchOne(bool zeroAdded, std::int32_t target, const std::array<Window, 2>& windows);
   // Every expression of the split.
   void SearchSplit(std::int32_t target, const std::array<Window, 2>& windows);
+  // One root of a part: the sign g at which the part splits into two sides,
+  // the one read from the tables (known) and the other, whose values must
+  // then land in a window.
+  struct Root {
+    int g;
+    bool knownLeft;
+    int knownFirst, knownLast;  // the known side, operands [knownFirst..knownLast]
+    int otherFirst, otherLast;
+  };
+  // The other side's values when they are in the tables (kept): under this
+  // expression's signs, or, searching the whole split, under all its choices
+  // at once with the signs of each value's choice.
+  struct OtherSide {
+    bool kept = false;
+    ValueSpan values{};
+    const RowSigns* signs = nullptr;  // only when searching the whole split
+    RowSigns SignsOf(std::uint32_t u) const { return signs != nullptr ? signs[u] : RowSigns{0}; }
+  };
+
+  // Where the answer for one expression of the split is kept. Row signs hold
+  // sign g in bits 2g and 2g+1; bits 0-1 are empty (there is no sign 0) and
+  // bits 2-3 hold the leading minus, the same in every expression of the
+  // split. What lies above them, signs 2..n, numbers the split's 4^(n-1)
+  // expressions from 0.
+  static std::size_t SplitIndex(RowSigns signs) { return signs >> ValueTables::ChoiceShift(1); }
+
   // Searches [i..j] (not kept: through its roots) for the kCount windows and
   // their sinks. fixed: the signs already chosen above it (searching the
   // whole split).
   template <int kCount>
   void Search(int i, int j, const Window* windows, const Sink* sinks, RowSigns fixed, int depth);
+  // The same at one root.
+  template <int kCount>
+  void SearchRoot(const Root& root, const Window* windows, const Sink* sinks, RowSigns fixed,
+                  int depth);
+  // Root g of [i..j]: the side with fewer operands is read from the tables
+  // unless the tables do not keep it.
+  Root ChooseSides(int i, int j, int g) const;
+  OtherSide OtherSideValues(const Root& root);
+  // The signs tried at the root: this expression's, or all four when the
+  // whole split is searched (but for the leading minus, always there).
+  std::span<const OperatorCode> RootSigns(int g) const;
+  // For one value of the known side under op: the window the other side
+  // must reach, then every value of it there (offered as a hit), or its
+  // search through its own roots. False when that search was stopped.
+  bool MatchKnownValue(const Root& root, const OtherSide& other, OperatorCode op,
+                       const ValueSpan& known, std::uint32_t t, const Window& window,
+                       const Sink& sink, RowSigns above, int depth);
   // The values of span in window, [first, last); false when there are none.
   static bool Candidates(const ValueSpan& span, Window window, std::uint32_t& first,
                          std::uint32_t& last);
   // The window x must reach for (u op x) or (x op u) to land in window;
   // false when no x can.
-  static bool Inverse(const Window& window, int op, double u, bool knownLeft, Window& inner);
+  static bool Inverse(const Window& window, OperatorCode op, double u, bool knownLeft,
+                      Window& inner);
   static Window Around(double a, double b, double scale);
   void Offer(Extended value, OrderKey key, int signs, int depth, const Sink& sink, RowSigns choice);
   void Pace();
@@ -146,7 +193,8 @@ class FastOrderSearch {
   RowSigns signs_ = 0;
   bool skipLeadRoot_ = false;
   // Searching the whole split: every sign is tried (otherwise signs_ only),
-  // and a hit under the row signs s goes to best[(s >> 4) & indexMask_].
+  // and a hit under the row signs s goes to best[SplitIndex(s) & indexMask_]
+  // (best[0] when one expression is searched).
   bool wholeSplit_ = false;
   RowSigns indexMask_ = 0;
   std::array<OrderKey, 2> single_{};  // the sinks of one expression: Target, -Target

@@ -4,10 +4,6 @@
 
 namespace numerast {
 
-namespace {
-bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
-}  // namespace
-
 bool UsableDigits(std::string_view digits, std::int32_t count) {
   if (count < 1 || count > MaxDigitCount) return false;
   if (digits.size() < static_cast<std::size_t>(count)) return false;

@@ -10,6 +10,9 @@ namespace numerast {
 
 inline constexpr std::int32_t MaxDigitCount = 9;
 
+// "0" to "9", the only characters of a digit text and of a number.
+constexpr bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+
 // True when count lies in 1..9 and the first count characters of digits are
 // all decimal digits.
 bool UsableDigits(std::string_view digits, std::int32_t count);

@@ -4,18 +4,20 @@
 #include <cstdint>
 #include <string>
 
+#include "search/defaults.h"
+
 namespace numerast {
 
 // The settings and flags shared by the engine and its front end. One record
 // lives as long as the front end; the engine reads the settings afresh at the
 // points where a change made during PumpEvents must take effect.
 struct SearchState {
-  std::string Digits;           // digit text of the current run
-  std::int32_t DigitCount = 6;  // how many leading characters of Digits are used
-  std::int32_t Target = 100;    // the value a hit must reach
-  bool Running = false;         // a run is in progress and has not been asked to stop
-  bool Found = false;           // the current expression already has a hit
-  std::string Expression;       // the expression whose evaluation orders are being tried
+  std::string Digits;                           // digit text of the current run
+  std::int32_t DigitCount = DefaultDigitCount;  // how many leading characters of Digits are used
+  std::int32_t Target = DefaultTarget;          // the value a hit must reach
+  bool Running = false;    // a run is in progress and has not been asked to stop
+  bool Found = false;      // the current expression already has a hit
+  std::string Expression;  // the expression whose evaluation orders are being tried
 };
 
 enum class ProgressBar { Split, Operator };

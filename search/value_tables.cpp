@@ -138,7 +138,7 @@ void ValueTables::UseNumbers(const std::array<std::int32_t, MaxOperands>& number
 
 // Writes (a op b) for every pair of left and right values that the walk
 // would not refuse, with the first order of the joined trees; returns the end.
-template <int kOp>
+template <OperatorCode kOp>
 ValueTables::Entry* ValueTables::CombineAll(const ValueSpan& left, int leftSigns,
                                             const ValueSpan& right, int rightSigns, Entry* out) {
   const auto root = static_cast<OrderKey>(leftSigns + 1);
@@ -150,11 +150,11 @@ ValueTables::Entry* ValueTables::CombineAll(const ValueSpan& left, int leftSigns
     for (std::uint32_t b = 0; b < right.size; ++b) {
       const Extended y = right.values[b];
       Extended value;
-      if constexpr (kOp == 0) {
+      if constexpr (kOp == OperatorCode::Add) {
         value = x + y;
-      } else if constexpr (kOp == 1) {
+      } else if constexpr (kOp == OperatorCode::Subtract) {
         value = x - y;
-      } else if constexpr (kOp == 2) {
+      } else if constexpr (kOp == OperatorCode::Multiply) {
         value = x * y;
       } else {
         if (y == 0.0L) continue;  // only an exact zero is refused
@@ -191,17 +191,17 @@ void ValueTables::Build(int i, int j, RowSigns signs, Slot& slot) {
     const int leftSigns = g - 1 - i;
     const int rightSigns = j - g;
     switch (SignAt(signs, g)) {
-      case 0:
-        end = CombineAll<0>(left, leftSigns, right, rightSigns, end);
+      case OperatorCode::Add:
+        end = CombineAll<OperatorCode::Add>(left, leftSigns, right, rightSigns, end);
         break;
-      case 1:
-        end = CombineAll<1>(left, leftSigns, right, rightSigns, end);
+      case OperatorCode::Subtract:
+        end = CombineAll<OperatorCode::Subtract>(left, leftSigns, right, rightSigns, end);
         break;
-      case 2:
-        end = CombineAll<2>(left, leftSigns, right, rightSigns, end);
+      case OperatorCode::Multiply:
+        end = CombineAll<OperatorCode::Multiply>(left, leftSigns, right, rightSigns, end);
         break;
-      default:
-        end = CombineAll<3>(left, leftSigns, right, rightSigns, end);
+      case OperatorCode::Divide:
+        end = CombineAll<OperatorCode::Divide>(left, leftSigns, right, rightSigns, end);
         break;
     }
   }

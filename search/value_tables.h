@@ -25,6 +25,7 @@
 
 #include "search/evaluation.h"
 #include "search/order_key.h"
+#include "search/signs.h"
 
 namespace numerast {
 
@@ -34,26 +35,11 @@ inline constexpr int MaxOperands = MaxSigns + 1;
 // Sign codes of a row, two bits per sign: sign g at bits 2g and 2g+1.
 using RowSigns = std::uint32_t;
 
-inline int SignAt(RowSigns signs, int g) { return static_cast<int>((signs >> (2 * g)) & 3U); }
+constexpr OperatorCode SignAt(RowSigns signs, int g) { return OperatorFromBits(signs >> (2 * g)); }
 
-// Applies sign code op (0 '+', 1 '-', 2 '*', 3 '/') as the order walk does;
-// false for a division by an exact zero (negative zero included).
-inline bool Apply(int op, Extended left, Extended right, Extended& result) {
-  switch (op) {
-    case 0:
-      result = left + right;
-      return true;
-    case 1:
-      result = left - right;
-      return true;
-    case 2:
-      result = left * right;
-      return true;
-    default:
-      if (right == 0.0L) return false;
-      result = left / right;
-      return true;
-  }
+// The row signs with sign g set to op (the field must be clear).
+constexpr RowSigns WithSign(RowSigns signs, int g, OperatorCode op) {
+  return signs | static_cast<RowSigns>(static_cast<RowSigns>(op) << (2 * g));
 }
 
 // A sorted run of distinct values with their first orders, and the values
@@ -69,7 +55,7 @@ struct ValueSpan {
 class ValueTables {
  public:
   // Sign 1 of every row: the leading minus between the added 0 and the first number.
-  static constexpr RowSigns kLeadingMinus = RowSigns{1} << 2;
+  static constexpr RowSigns kLeadingMinus = WithSign(0, 1, OperatorCode::Subtract);
 
   // Signs of part [i..j] that vary between expressions: i+1..j but for sign 1.
   static int FreeSigns(int i, int j) { return j - std::max(i, 1); }
@@ -174,7 +160,7 @@ class ValueTables {
     return parts_[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
   }
   void Build(int i, int j, RowSigns signs, Slot& slot);
-  template <int kOp>
+  template <OperatorCode kOp>
   static Entry* CombineAll(const ValueSpan& left, int leftSigns, const ValueSpan& right,
                            int rightSigns, Entry* out);
 

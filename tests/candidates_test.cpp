@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "recording_host.h"
+#include "search/defaults.h"
 
 namespace numerast {
 namespace {
@@ -21,6 +22,17 @@ const Lines kDefaultLines = {
     "(-((1-((23-4)*5))-6))",    "(1+(((2+3)+4)*(5+6)))",    "(((-1)*2)+(((3*4)+5)*6))",
     "((-1)*(2-(((3*4)+5)*6)))", "((((((-1)*2)/3)+4)*5)*6)", "((-1)*(2+((3-(4*5))*6)))",
     "(((-1)*2)-((3-(4*5))*6))", "((((-1)*((2/3)-4))*5)*6)"};
+
+// The settings every front end starts from, and what they list.
+TEST(Defaults, AreSixDigitsOf123456AndTarget100) {
+  EXPECT_EQ(DefaultDigits, "123456");
+  EXPECT_EQ(DefaultDigitCount, 6);
+  EXPECT_EQ(DefaultTarget, 100);
+  const SearchState state;
+  EXPECT_EQ(state.DigitCount, DefaultDigitCount);
+  EXPECT_EQ(state.Target, DefaultTarget);
+  EXPECT_EQ(RunLines(std::string(DefaultDigits), DefaultDigitCount, DefaultTarget), kDefaultLines);
+}
 
 TEST(BuildCandidate, PutsABlankAtEveryCutGap) {
   EXPECT_EQ(BuildCandidate("123456", 6, 0), "123456");
@@ -111,7 +123,8 @@ TEST(AssignOperators, HandsOverTheExpressionsOfACandidateInOrder) {
       tried.push_back(state.Expression);
     }
   };
-  AssignOperators(state, host, "1 23");
+  OrderSearcher searcher;
+  AssignOperators(state, host, "1 23", searcher);
   host.onPump(0);
   ASSERT_EQ(tried.size(), 8U);
   EXPECT_EQ(Lines(tried.begin(), tried.begin() + 3), (Lines{"1+23", "-1+23", "1-23"}));

@@ -82,8 +82,9 @@ TEST(TryExpression, HitsWithinTheToleranceOnly) {
   state.Running = true;
   state.Target = 0;
   RecordingHost host;
-  TryExpression(state, host, "1/300000", 1);
-  TryExpression(state, host, "1/10000", 1);
+  OrderSearcher searcher;
+  TryExpression(state, host, "1/300000", 1, searcher);
+  TryExpression(state, host, "1/10000", 1, searcher);
   EXPECT_EQ(host.results, (std::vector<std::string>{"(1/300000)"}));
 }
 
@@ -226,7 +227,8 @@ TEST(FastSearch, PumpsOnlyForAHit) {
   state.Running = true;
   state.Target = 0;
   RecordingHost host;
-  TryExpression(state, host, "1/0*0", 2);
+  OrderSearcher fast;
+  TryExpression(state, host, "1/0*0", 2, fast);
   EXPECT_EQ(host.pumps, 0);
   EXPECT_EQ(host.fullListReads, 1);
 }

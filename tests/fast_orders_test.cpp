@@ -16,6 +16,7 @@
 #include "recording_host.h"
 #include "search/candidates.h"
 #include "search/evaluation.h"
+#include "search/input_check.h"
 #include "search/order_key.h"
 
 namespace numerast {
@@ -49,7 +50,7 @@ Extended ValueUnder(const std::string& expression, const std::vector<int>& order
   std::vector<char> signs;
   std::size_t start = 0;
   for (std::size_t x = 0; x <= w.size(); ++x) {
-    if (x < w.size() && w[x] >= '0' && w[x] <= '9') continue;
+    if (x < w.size() && IsDecimalDigit(w[x])) continue;
     v.push_back(std::stold(w.substr(start, x - start)));
     if (x < w.size()) signs.push_back(w[x]);
     start = x + 1;

@@ -24,9 +24,9 @@ TEST_P(SolveCommandAccepts, ReadsTheSettings) {
   const GoodCase& c = GetParam();
   const SolveCommand command = ParseSolveCommand(c.args);
   ASSERT_TRUE(command.settings) << command.exit.err;
-  EXPECT_EQ(command.settings->digits, c.digits);
-  EXPECT_EQ(command.settings->target, c.target);
-  EXPECT_EQ(command.settings->fullList, c.fullList);
+  EXPECT_EQ(command.settings->search.digits, c.digits);
+  EXPECT_EQ(command.settings->search.target, c.target);
+  EXPECT_EQ(command.settings->search.fullList, c.fullList);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -91,12 +91,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SolveCommand, ReadsTheHiddenBenchmarkOptions) {
   const SolveCommand plain = ParseSolveCommand({"123", "6"});
   ASSERT_TRUE(plain.settings);
-  EXPECT_FALSE(plain.settings->walk);
+  EXPECT_EQ(plain.settings->search.orderSearch, OrderSearch::Fast);
   EXPECT_EQ(plain.settings->threads, 0U);
 
   const SolveCommand command = ParseSolveCommand({"--walk", "--threads", "1", "123", "6"});
   ASSERT_TRUE(command.settings) << command.exit.err;
-  EXPECT_TRUE(command.settings->walk);
+  EXPECT_EQ(command.settings->search.orderSearch, OrderSearch::Walk);
   EXPECT_EQ(command.settings->threads, 1U);
 
   EXPECT_EQ(ParseSolveCommand({"--threads", "0", "123", "6"}).exit.code, 2);

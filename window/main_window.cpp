@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "search/candidates.h"
+#include "search/defaults.h"
 #include "window/result_copy.h"
 #include "window/spin_edit.h"
 #include "window/text_to_int.h"
@@ -95,7 +96,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 }
 
 void TForm1::CreateControls() {
-  Edit1 = MakeEdit(this, QStringLiteral("123456"));
+  Edit1 = MakeEdit(this, QString::fromLatin1(DefaultDigits.data(),
+                                             static_cast<qsizetype>(DefaultDigits.size())));
   Edit1->setGeometry(96, 0, 49, 21);
 
   Button1 = new QPushButton(QStringLiteral("Run"), this);
@@ -107,7 +109,7 @@ void TForm1::CreateControls() {
   SpinEdit1 = new TSpinEdit(this);
   SpinEdit1->setGeometry(0, 0, 41, 22);
 
-  Edit2 = MakeEdit(this, QStringLiteral("100"));
+  Edit2 = MakeEdit(this, QString::number(DefaultTarget));
   Edit2->setGeometry(48, 0, 41, 21);
 
   ProgressBar1 = MakeBar(this);
@@ -140,8 +142,8 @@ void TForm1::CreateControls() {
 }
 
 void TForm1::FormCreate() {
-  State.DigitCount = 6;
-  State.Target = 100;
+  State.DigitCount = DefaultDigitCount;
+  State.Target = DefaultTarget;
   State.Running = false;
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "search/defaults.h"
 #include "window/text_to_int.h"
 
 namespace numerast {
@@ -35,7 +36,7 @@ TSpinEdit::TSpinEdit(QWidget* parent) : QLineEdit(parent) {
   up_ = MakeButton(Qt::UpArrow, 1);
   down_ = MakeButton(Qt::DownArrow, -1);
   setTextMargins(0, 0, kButtonWidth, 0);
-  SetValue(6);
+  SetValue(DefaultDigitCount);
   connect(this, &QLineEdit::textChanged, this, &TSpinEdit::Changed);
 }
 

@@ -1,0 +1,14 @@
+// What a search starts from when nobody has chosen otherwise: the window's
+// first settings, and the examples of the command and the tests.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace numerast {
+
+inline constexpr std::string_view DefaultDigits = "123456";
+inline constexpr std::int32_t DefaultDigitCount = 6;
+inline constexpr std::int32_t DefaultTarget = 100;
+
+}  // namespace numerast
