@@ -27,7 +27,7 @@ std::int32_t WrappedProduct(std::int32_t max, std::int64_t step) {
 bool RulesAllow(const Rules& rules, std::uint64_t c, int p) {
   if ((c & 3U) == 1U && !rules.leadingMinus) return false;
   for (int j = 1; j < p; ++j) {
-    if (((rules.signs >> ((c >> (2 * j)) & 3U)) & 1U) == 0) return false;
+    if (!SignSetHas(rules.signs, OperatorFromBits(c >> (2 * j)))) return false;
   }
   return true;
 }

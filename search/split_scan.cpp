@@ -36,7 +36,9 @@ OrderKey NaturalKey(int k) {
   return key;
 }
 
-bool Allowed(SignSet signs, std::uint32_t code) { return ((signs >> code) & 1U) != 0; }
+bool Allowed(SignSet signs, std::uint32_t code) {
+  return SignSetHas(signs, OperatorFromBits(code));
+}
 
 // Whether every one of count signs (two bits each) in packed is allowed.
 // Whole numbers kept as int64 lie below this.
@@ -62,14 +64,14 @@ inline Doubles Abs(Doubles v) {
 }
 
 // Bits 0 and 1 set: x op y[0] and x op y[1] pass.
-template <int kOp>
+template <OperatorCode kOp>
 unsigned ScreenTwo(Doubles vx, Doubles y) {
   Doubles r{};
-  if constexpr (kOp == 0) {
+  if constexpr (kOp == OperatorCode::Add) {
     r = vx + y;
-  } else if constexpr (kOp == 1) {
+  } else if constexpr (kOp == OperatorCode::Subtract) {
     r = vx - y;
-  } else if constexpr (kOp == 2) {
+  } else if constexpr (kOp == OperatorCode::Multiply) {
     r = vx * y;
   } else {
     r = vx / y;
@@ -83,7 +85,7 @@ unsigned ScreenTwo(Doubles vx, Doubles y) {
 }
 
 // Bit l set: x op ys[l] passes (l < count <= kLanes).
-template <int kOp>
+template <OperatorCode kOp>
 unsigned ScreenLanes(double x, const double* ys, unsigned count = kLanes) {
   const Doubles vx = Doubles{} + x;
   if (count == kLanes) {
@@ -224,15 +226,15 @@ typename SplitScanner<Arithmetic>::Span SplitScanner<Arithmetic>::Get(int i, int
 }
 
 template <class Arithmetic>
-template <int kOp>
+template <OperatorCode kOp>
 bool SplitScanner<Arithmetic>::WholeResult(std::int64_t left, std::int64_t right,
                                            std::int64_t& result) {
   // Wholes are below 2^62: sums and differences cannot overflow.
-  if constexpr (kOp == 0) {
+  if constexpr (kOp == OperatorCode::Add) {
     result = left + right;
-  } else if constexpr (kOp == 1) {
+  } else if constexpr (kOp == OperatorCode::Subtract) {
     result = left - right;
-  } else if constexpr (kOp == 2) {
+  } else if constexpr (kOp == OperatorCode::Multiply) {
     if (__builtin_mul_overflow(left, right, &result)) return false;
   } else {
     if (right == 0 || left % right != 0) return false;
@@ -267,18 +269,18 @@ void SplitScanner<Arithmetic>::Build(int i, int j, RowSigns signs, Slot& slot, b
     const auto sg = static_cast<std::size_t>(g);
     const int leftSigns = g - 1 - i;
     const int rightSigns = j - g;
-    switch (static_cast<int>(SignAt(signs, g))) {
-      case 0:
-        Combine<0>(lefts[sg], leftSigns, rights[sg], rightSigns);
+    switch (SignAt(signs, g)) {
+      case OperatorCode::Add:
+        Combine<OperatorCode::Add>(lefts[sg], leftSigns, rights[sg], rightSigns);
         break;
-      case 1:
-        Combine<1>(lefts[sg], leftSigns, rights[sg], rightSigns);
+      case OperatorCode::Subtract:
+        Combine<OperatorCode::Subtract>(lefts[sg], leftSigns, rights[sg], rightSigns);
         break;
-      case 2:
-        Combine<2>(lefts[sg], leftSigns, rights[sg], rightSigns);
+      case OperatorCode::Multiply:
+        Combine<OperatorCode::Multiply>(lefts[sg], leftSigns, rights[sg], rightSigns);
         break;
-      default:
-        Combine<3>(lefts[sg], leftSigns, rights[sg], rightSigns);
+      case OperatorCode::Divide:
+        Combine<OperatorCode::Divide>(lefts[sg], leftSigns, rights[sg], rightSigns);
         break;
     }
   }
@@ -353,7 +355,7 @@ void SplitScanner<Arithmetic>::AddOther(const Value& value, OrderKey key) {
 }
 
 template <class Arithmetic>
-template <int kOp>
+template <OperatorCode kOp>
 void SplitScanner<Arithmetic>::Combine(const Span& left, int leftSigns, const Span& right,
                                        int rightSigns) {
   // The first order of (left root right), from the keys of both sides
@@ -440,8 +442,8 @@ void SplitScanner<Arithmetic>::ScanNaturalOrders(const ScanSettings& settings,
   const auto fold = [&](int from, Value& value) {
     value = operands_[static_cast<std::size_t>(from)];
     for (int g = from + 1; g <= n; ++g) {
-      if (!Arithmetic::Apply(static_cast<int>(SignAt(signs, g)), value,
-                             operands_[static_cast<std::size_t>(g)], value)) {
+      if (!Arithmetic::Apply(SignAt(signs, g), value, operands_[static_cast<std::size_t>(g)],
+                             value)) {
         return false;
       }
     }
@@ -474,9 +476,8 @@ void SplitScanner<Arithmetic>::ScanExpression(const ScanSettings& settings, std:
   plainHits_.clear();
   if (n >= 2) {
     for (int g = 2; g <= n; ++g) {
-      Pairs(Get(1, g - 1, signs), g - 2, Get(g, n, signs), n - g,
-            static_cast<int>(SignAt(signs, g)), settings, negatedToo,
-            [&](std::int64_t target, OrderKey key) {
+      Pairs(Get(1, g - 1, signs), g - 2, Get(g, n, signs), n - g, SignAt(signs, g), settings,
+            negatedToo, [&](std::int64_t target, OrderKey key) {
               plainHits_.push_back(Found{target, key});
             });
     }
@@ -498,8 +499,8 @@ void SplitScanner<Arithmetic>::ScanExpression(const ScanSettings& settings, std:
     }
   }
   for (int g = 2; g <= n; ++g) {
-    Pairs(Get(0, g - 1, signs), g - 1, Get(g, n, signs), n - g, static_cast<int>(SignAt(signs, g)),
-          settings, false, [&](std::int64_t target, OrderKey key) {
+    Pairs(Get(0, g - 1, signs), g - 1, Get(g, n, signs), n - g, SignAt(signs, g), settings, false,
+          [&](std::int64_t target, OrderKey key) {
             counts.Hit(static_cast<std::int32_t>(target), minus, key);
           });
   }
@@ -508,26 +509,29 @@ void SplitScanner<Arithmetic>::ScanExpression(const ScanSettings& settings, std:
 template <class Arithmetic>
 template <class Sink>
 void SplitScanner<Arithmetic>::Pairs(const Span& left, int leftSigns, const Span& right,
-                                     int rightSigns, int op, const ScanSettings& settings,
+                                     int rightSigns, OperatorCode op, const ScanSettings& settings,
                                      bool negatedToo, Sink&& found) {
   switch (op) {
-    case 0:
-      PairsOf<0>(left, leftSigns, right, rightSigns, settings, negatedToo, found);
+    case OperatorCode::Add:
+      PairsOf<OperatorCode::Add>(left, leftSigns, right, rightSigns, settings, negatedToo, found);
       break;
-    case 1:
-      PairsOf<1>(left, leftSigns, right, rightSigns, settings, negatedToo, found);
+    case OperatorCode::Subtract:
+      PairsOf<OperatorCode::Subtract>(left, leftSigns, right, rightSigns, settings, negatedToo,
+                                      found);
       break;
-    case 2:
-      PairsOf<2>(left, leftSigns, right, rightSigns, settings, negatedToo, found);
+    case OperatorCode::Multiply:
+      PairsOf<OperatorCode::Multiply>(left, leftSigns, right, rightSigns, settings, negatedToo,
+                                      found);
       break;
-    default:
-      PairsOf<3>(left, leftSigns, right, rightSigns, settings, negatedToo, found);
+    case OperatorCode::Divide:
+      PairsOf<OperatorCode::Divide>(left, leftSigns, right, rightSigns, settings, negatedToo,
+                                    found);
       break;
   }
 }
 
 template <class Arithmetic>
-template <int kOp, class Sink>
+template <OperatorCode kOp, class Sink>
 void SplitScanner<Arithmetic>::PairsOf(const Span& left, int leftSigns, const Span& right,
                                        int rightSigns, const ScanSettings& settings,
                                        bool negatedToo, Sink&& found) {
@@ -581,7 +585,7 @@ void SplitScanner<Arithmetic>::PairsOf(const Span& left, int leftSigns, const Sp
       // Otherwise a sum, difference or product is beyond 2^62, and a
       // quotient lies at least 1/|divisor| from every whole number: only
       // the tolerance can make it hit, with a divisor beyond 99999.
-      if constexpr (kOp == 3 && !Arithmetic::kExact) {
+      if constexpr (kOp == OperatorCode::Divide && !Arithmetic::kExact) {
         const std::int64_t y = right.wholes[b];
         if (y > 99999 || y < -99999) tryPairs(a, b, b + 1);
       }
@@ -589,7 +593,8 @@ void SplitScanner<Arithmetic>::PairsOf(const Span& left, int leftSigns, const Sp
   }
   // The others. Exactly, a whole number plus or minus one that is not is
   // never whole.
-  constexpr bool kMixed = !(Arithmetic::kExact && (kOp == 0 || kOp == 1));
+  constexpr bool kMixed =
+      !(Arithmetic::kExact && (kOp == OperatorCode::Add || kOp == OperatorCode::Subtract));
   for (std::uint32_t a = 0; a < left.size; ++a) {
     const bool wholeLeft = a < left.wholeCount;
     std::uint32_t b = wholeLeft ? right.wholeCount : (kMixed ? 0 : right.wholeCount);

@@ -107,7 +107,7 @@ class SplitScanner {
 
   Span Get(int i, int j, RowSigns signs);
   void Build(int i, int j, RowSigns signs, Slot& slot, bool transient);
-  template <int kOp>
+  template <OperatorCode kOp>
   void Combine(const Span& left, int leftSigns, const Span& right, int rightSigns);
   // Adds a value of the part being built, or keeps the lower key of an
   // equal one already there.
@@ -115,16 +115,16 @@ class SplitScanner {
   void AddOther(const Value& value, OrderKey key);
   // left op right of two whole numbers when it is a whole number below 2^62
   // (for a division: when it divides), computed exactly.
-  template <int kOp>
+  template <OperatorCode kOp>
   static bool WholeResult(std::int64_t left, std::int64_t right, std::int64_t& result);
   void ScanExpression(const ScanSettings& settings, std::uint32_t gapSigns, HitCounter& counts);
   void ScanNaturalOrders(const ScanSettings& settings, std::uint32_t gapSigns, HitCounter& counts);
   // Every pair of left and right values combined by op, with the targets in
   // lo..hi (or in the negated range too, when negatedToo) given to found.
   template <class Sink>
-  void Pairs(const Span& left, int leftSigns, const Span& right, int rightSigns, int op,
+  void Pairs(const Span& left, int leftSigns, const Span& right, int rightSigns, OperatorCode op,
              const ScanSettings& settings, bool negatedToo, Sink&& found);
-  template <int kOp, class Sink>
+  template <OperatorCode kOp, class Sink>
   void PairsOf(const Span& left, int leftSigns, const Span& right, int rightSigns,
                const ScanSettings& settings, bool negatedToo, Sink&& found);
 

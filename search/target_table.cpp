@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "search/candidates.h"
-#include "search/exact_orders.h"
+#include "search/evaluation.h"
 #include "search/hit_counter.h"
 #include "search/input_check.h"
 #include "search/order_key.h"

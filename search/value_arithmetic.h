@@ -1,6 +1,8 @@
 // The two ways of computing values and deciding hits: the walk's 80-bit
-// arithmetic with its tolerance, and exact fractions. Code that works on
-// values (the tables of what digits can make) is written once for both.
+// arithmetic with its tolerance, and exact fractions. The code that works on
+// values (the evaluation of an order, the tables of what parts of an
+// expression reach, the order search, the target tables) is written once
+// for both.
 #pragma once
 
 #include <cmath>
@@ -10,6 +12,7 @@
 #include "search/evaluation.h"
 #include "search/extended.h"
 #include "search/fraction.h"
+#include "search/signs.h"
 
 namespace numerast {
 
@@ -21,32 +24,26 @@ struct ExtendedArithmetic {
 
   static Value Number(std::int64_t x) { return static_cast<Extended>(x); }
 
-  // op: 0 '+', 1 '-', 2 '*', 3 '/'; false for a division by an exact zero
-  // (a negative zero included), as in the walk.
-  static bool Apply(int op, const Value& a, const Value& b, Value& result) {
-    switch (op) {
-      case 0:
-        result = a + b;
-        return true;
-      case 1:
-        result = a - b;
-        return true;
-      case 2:
-        result = a * b;
-        return true;
-      default:
-        if (b == 0.0L) return false;
-        result = a / b;
-        return true;
-    }
+  // False for a division by an exact zero (a negative zero included).
+  static bool Apply(OperatorCode op, const Value& a, const Value& b, Value& result) {
+    return ApplyOperator(op, a, b, result);
   }
+
+  // The walk's hit test.
+  static bool Hits(const Value& v, const Value& target) {
+    return std::fabs(v - target) < HitTolerance;
+  }
+  // How far from a target a value may lie and hit.
+  static constexpr double kReach = static_cast<double>(HitTolerance);
 
   // The form kept in tables: + 0 turns a negative zero into the zero and
   // leaves every other value alone (a zero's sign never matters later).
   static Value Kept(const Value& v) { return v + 0.0L; }
   static bool Less(const Value& a, const Value& b) { return a < b; }
   static bool Same(const Value& a, const Value& b) { return a == b; }
-  // Rounded to double, a value that is not zero never to zero.
+
+  // Rounded to double, keeping the order and keeping a value that is not
+  // zero from zero (so that a test for zero on the double is exact).
   static double Approx(const Value& v) {
     const auto approx = static_cast<double>(v);
     if (approx == 0.0 && v != 0.0L) {
@@ -75,7 +72,7 @@ struct ExtendedArithmetic {
     const Extended nearest = (v + kRounder) - kRounder;
     // The difference is exact (the two are within a half of each other), so
     // this is the walk's own test for the target nearest.
-    if (!(std::fabs(v - nearest) < HitTolerance)) return false;
+    if (!Hits(v, nearest)) return false;
     target = static_cast<std::int64_t>(nearest);
     return true;
   }
@@ -88,27 +85,34 @@ struct ExactArithmetic {
 
   static Value Number(std::int64_t x) { return Fraction::Whole(x); }
 
-  static bool Apply(int op, const Value& a, const Value& b, Value& result) {
+  // False for a division by zero.
+  static bool Apply(OperatorCode op, const Value& a, const Value& b, Value& result) {
     switch (op) {
-      case 0:
+      case OperatorCode::Add:
         result = Add(a, b);
         return true;
-      case 1:
+      case OperatorCode::Subtract:
         result = Subtract(a, b);
         return true;
-      case 2:
+      case OperatorCode::Multiply:
         result = Multiply(a, b);
         return true;
-      default:
-        return Divide(a, b, result);
+      case OperatorCode::Divide:
+        break;
     }
+    return Divide(a, b, result);
   }
+
+  static bool Hits(const Value& v, const Value& target) { return v == target; }
+  static constexpr double kReach = 0.0;
 
   // Whole numbers are kept over 1, so that whether a value is whole can be
   // read off its denominator.
   static Value Kept(const Value& v) { return WholeOverOne(v); }
   static bool Less(const Value& a, const Value& b) { return Compare(a, b) < 0; }
   static bool Same(const Value& a, const Value& b) { return Compare(a, b) == 0; }
+  // Correctly rounded: equal values give equal doubles, and order is kept;
+  // only zero gives zero.
   static double Approx(const Value& v) { return v.ToDouble(); }
 
   static bool Whole(const Value& v, std::int64_t& whole) {
