@@ -1,5 +1,7 @@
 #include "search/run_index.h"
 
+#include <bit>
+
 #include "search/candidates.h"
 #include "search/evaluation.h"
 
@@ -27,6 +29,19 @@ IndexedExpression ExpressionAt(std::string_view digits, RunIndex index) {
   }
   expression.k = k;
   return expression;
+}
+
+std::uint64_t TriedExpressions(int digits, const Rules& rules) {
+  const auto signs = static_cast<std::uint64_t>(std::popcount(rules.signs));
+  std::uint64_t total = 0;
+  for (unsigned mask = 0; mask < (1U << (digits - 1)); ++mask) {
+    const int cuts = std::popcount(mask);
+    std::uint64_t choices = 1;
+    for (int c = 0; c < cuts; ++c) choices *= signs;
+    // Without a leading minus a single number has no sign: it is not tried.
+    total += (cuts >= 1 ? choices : 0) + (rules.leadingMinus ? choices : 0);
+  }
+  return total;
 }
 
 }  // namespace numerast

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "search/rules.h"
+
 namespace numerast {
 
 using RunIndex = std::uint32_t;
@@ -25,5 +27,9 @@ struct IndexedExpression {
 
 // The expression at index over the used digits (1 to 9 decimal digits).
 IndexedExpression ExpressionAt(std::string_view digits, RunIndex index);
+
+// How many expressions a run over that many digits (1 to 9) tries under
+// rules: those with at least one sign that the rules allow.
+std::uint64_t TriedExpressions(int digits, const Rules& rules);
 
 }  // namespace numerast

@@ -11,6 +11,9 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
+#include <iterator>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -76,19 +79,6 @@ std::vector<Task> MakeTasks(int digits, unsigned workers) {
   return tasks;
 }
 
-// How many expressions the scans will take (for the progress fraction).
-std::uint64_t ExpressionCount(int digits, const Rules& rules) {
-  const auto signs = static_cast<std::uint64_t>(std::popcount(rules.signs));
-  std::uint64_t total = 0;
-  for (unsigned mask = 0; mask < (1U << (digits - 1)); ++mask) {
-    const int cuts = std::popcount(mask);
-    std::uint64_t choices = 1;
-    for (int c = 0; c < cuts; ++c) choices *= signs;
-    total += (cuts >= 1 ? choices : 0) + (rules.leadingMinus ? choices : 0);
-  }
-  return total;
-}
-
 // The line a single run lists for the expression at index and target, from
 // the first order that hits (key).
 std::string LineOf(std::string_view digits, RunIndex index, OrderKey key, std::int32_t target,
@@ -120,8 +110,9 @@ std::string LineOf(std::string_view digits, RunIndex index, OrderKey key, std::i
   return host.line;
 }
 
+// The table; rows without their lines unless withLines.
 template <class Arithmetic>
-TargetTable Compute(const TableRequest& request, TableObserver* observer) {
+TargetTable Compute(const TableRequest& request, TableObserver* observer, bool withLines) {
   const std::string& digits = request.digits;
   const int n = static_cast<int>(digits.size());
   const unsigned workers =
@@ -167,7 +158,7 @@ TargetTable Compute(const TableRequest& request, TableObserver* observer) {
       });
     }
     const double total =
-        static_cast<double>(std::max<std::uint64_t>(ExpressionCount(n, request.rules), 1));
+        static_cast<double>(std::max<std::uint64_t>(TriedExpressions(n, request.rules), 1));
     {
       std::unique_lock<std::mutex> lock(mutex);
       while (running > 0) {
@@ -194,22 +185,50 @@ TargetTable Compute(const TableRequest& request, TableObserver* observer) {
   table.rows.resize(entries.size());
   for (std::size_t r = 0; r < entries.size(); ++r) {
     const HitCounter::Entry& e = entries[r];
-    table.rows[r] =
-        TargetRow{e.target, e.count, LineOf(digits, e.first, e.key, e.target, request.rules.exact)};
+    table.rows[r] = TargetRow{
+        e.target, e.count,
+        withLines ? LineOf(digits, e.first, e.key, e.target, request.rules.exact) : std::string()};
   }
   return table;
+}
+
+bool Searchable(const TableRequest& request) {
+  const auto count = static_cast<std::int32_t>(request.digits.size());
+  return UsableDigits(request.digits, count) && request.from <= request.to &&
+         request.rules.signs != 0;
+}
+
+TargetTable Table(const TableRequest& request, TableObserver* observer, bool withLines) {
+  if (!Searchable(request)) return TargetTable{};
+  return request.rules.exact ? Compute<ExactArithmetic>(request, observer, withLines)
+                             : Compute<ExtendedArithmetic>(request, observer, withLines);
 }
 
 }  // namespace
 
 TargetTable ComputeTargetTable(const TableRequest& request, TableObserver* observer) {
-  const auto count = static_cast<std::int32_t>(request.digits.size());
-  if (!UsableDigits(request.digits, count) || request.from > request.to ||
-      request.rules.signs == 0) {
-    return TargetTable{};
-  }
-  return request.rules.exact ? Compute<ExactArithmetic>(request, observer)
-                             : Compute<ExtendedArithmetic>(request, observer);
+  return Table(request, observer, true);
+}
+
+std::vector<std::int32_t> NearestReached(const TableRequest& request, std::int32_t target,
+                                         TableObserver* observer) {
+  TableRequest everything = request;
+  everything.from = std::numeric_limits<std::int32_t>::min();
+  everything.to = std::numeric_limits<std::int32_t>::max();
+  const TargetTable table = Table(everything, observer, false);
+  if (table.stopped || table.rows.empty()) return {};
+  // The first reached target not below target, and the one before it.
+  const auto above =
+      std::lower_bound(table.rows.begin(), table.rows.end(), target,
+                       [](const TargetRow& row, std::int32_t t) { return row.target < t; });
+  const auto distance = [&](std::vector<TargetRow>::const_iterator row) {
+    return std::abs(std::int64_t{row->target} - target);
+  };
+  if (above == table.rows.begin()) return {above->target};
+  const auto below = std::prev(above);
+  if (above == table.rows.end() || distance(below) < distance(above)) return {below->target};
+  if (distance(above) < distance(below)) return {above->target};
+  return {below->target, above->target};
 }
 
 TableSummary Summarize(const TargetTable& table, std::int32_t from, std::int32_t to) {

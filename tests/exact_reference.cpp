@@ -80,10 +80,9 @@ class Walker {
 
 }  // namespace
 
-std::vector<std::string> ExactReferenceRun(const std::string& digits, std::int32_t target,
-                                           const ReferenceRules& rules) {
-  std::vector<std::string> lines;
-  const Rational goal{target, 1};
+std::vector<std::string> ReferenceExpressions(const std::string& digits,
+                                              const ReferenceRules& rules) {
+  std::vector<std::string> expressions;
   const std::size_t n = digits.size();
   for (unsigned mask = 0; mask < (1U << (n - 1)); ++mask) {
     // The numbers, and the signs between them in base 4, the leading one
@@ -107,18 +106,29 @@ std::vector<std::string> ExactReferenceRun(const std::string& digits, std::int32
         }
         expression += numbers[t];
       }
-      const int k = static_cast<int>(slots - 1 + lead);
-      if (!allowed || k == 0) continue;
-      std::vector<int> order(static_cast<std::size_t>(k));
-      std::iota(order.begin(), order.end(), 1);
-      Walker walker(expression);
-      do {
-        if (const auto line = walker.LineUnder(order, goal)) {
-          lines.push_back(*line);
-          break;
-        }
-      } while (!rules.fullList && std::next_permutation(order.begin(), order.end()));
+      // A plain number has no sign: it is not tried.
+      if (allowed && (slots > 1 || lead == 1)) expressions.push_back(expression);
     }
+  }
+  return expressions;
+}
+
+std::vector<std::string> ExactReferenceRun(const std::string& digits, std::int32_t target,
+                                           const ReferenceRules& rules) {
+  std::vector<std::string> lines;
+  const Rational goal{target, 1};
+  for (const std::string& expression : ReferenceExpressions(digits, rules)) {
+    const auto k = static_cast<std::size_t>(
+        std::count_if(expression.begin(), expression.end(), [](char c) { return c < '0'; }));
+    std::vector<int> order(k);
+    std::iota(order.begin(), order.end(), 1);
+    Walker walker(expression);
+    do {
+      if (const auto line = walker.LineUnder(order, goal)) {
+        lines.push_back(*line);
+        break;
+      }
+    } while (!rules.fullList && std::next_permutation(order.begin(), order.end()));
   }
   return lines;
 }

@@ -17,6 +17,10 @@ struct ReferenceRules {
   bool fullList = false;
 };
 
+// The expressions a run tries, in its order: '1+23', '-1+23', ...
+std::vector<std::string> ReferenceExpressions(const std::string& digits,
+                                              const ReferenceRules& rules = {});
+
 // digits: the used digits (1 to 7 of them: the walk is slow).
 std::vector<std::string> ExactReferenceRun(const std::string& digits, std::int32_t target,
                                            const ReferenceRules& rules = {});

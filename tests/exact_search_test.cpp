@@ -14,6 +14,7 @@
 #include "recording_host.h"
 #include "search/candidates.h"
 #include "search/fraction.h"
+#include "search/line_value.h"
 #include "search/rules.h"
 
 namespace numerast {
@@ -90,6 +91,32 @@ TEST(Fraction, ComparesValuesNotTheirWriting) {
   EXPECT_EQ((Fraction{-6, 3}).WholeValue(), -2);
   EXPECT_FALSE((Fraction{7, 3}).IsWhole());
   EXPECT_EQ(WholeOverOne(Fraction{-6, 3}).den, 1);
+}
+
+TEST(ExactLineValue, ReadsListedLinesBack) {
+  struct Case {
+    const char* line;
+    const char* value;  // nothing: not a line, or a division by zero
+  };
+  for (const Case& c : std::vector<Case>{{"((1+(2/3))*(4+56))", "100"},
+                                         {"(-((1-((23-4)*5))-6))", "100"},
+                                         {"((((-1)*((2/3)-4))*5)*6)", "100"},
+                                         {"(-10)", "-10"},
+                                         {"(1+00)", "1"},
+                                         {"(1/23456789)", "1/23456789"},
+                                         {"((1/3)-(1/2))", "-1/6"},
+                                         {"(1/(2-2))", nullptr},
+                                         {"(1+2", nullptr},
+                                         {"(1+2))", nullptr},
+                                         {"(1234567890+1)", nullptr},
+                                         {"(1%2)", nullptr},
+                                         {"", nullptr}}) {
+    const std::optional<Fraction> value = ExactLineValue(c.line);
+    ASSERT_EQ(value.has_value(), c.value != nullptr) << c.line;
+    if (value) {
+      EXPECT_EQ(value->Text(), c.value) << c.line;
+    }
+  }
 }
 
 // Whole runs with exact hits, line for line against the reference walk.

@@ -4,15 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "exact_reference.h"
 #include "line_check.h"
 #include "recording_host.h"
 #include "search/candidates.h"
+#include "search/run_index.h"
 
 namespace numerast {
 namespace {
@@ -154,6 +158,57 @@ TEST(TargetTables, ExactRowsAreAmongTheTolerantOnes) {
     EXPECT_LE(row.count, counts[row.target]) << row.target;
     EXPECT_EQ(testing::ExactLineFault(row.line, "12034567", row.target), std::nullopt) << row.line;
   }
+}
+
+// Rows name their first expression by its place in the run.
+TEST(RunIndex, NamesTheExpressionsOfARunInItsOrder) {
+  for (const Rules& rules : {Rules{}, Signs(0b0101), Signs(AllSigns, false)}) {
+    for (const std::string digits : {"7", "10", "1023", "90807"}) {
+      std::vector<RunIndex> indexes;
+      const int n = static_cast<int>(digits.size());
+      for (unsigned mask = 0; mask < (1U << (n - 1)); ++mask) {
+        const int cuts = std::popcount(mask);
+        for (std::uint32_t gaps = 0; gaps < (1U << (2 * cuts)); ++gaps) {
+          bool allowed = true;
+          for (int g = 0; g < cuts; ++g) {
+            allowed = allowed && SignSetHas(rules.signs, OperatorFromBits(gaps >> (2 * g)));
+          }
+          if (!allowed) continue;
+          if (cuts > 0) indexes.push_back(MakeRunIndex(mask, gaps, false));
+          if (rules.leadingMinus) indexes.push_back(MakeRunIndex(mask, gaps, true));
+        }
+      }
+      std::sort(indexes.begin(), indexes.end());
+      Lines expressions;
+      for (const RunIndex index : indexes) {
+        const IndexedExpression e = ExpressionAt(digits, index);
+        expressions.push_back(e.text);
+        EXPECT_EQ(e.k, std::count_if(e.text.begin(), e.text.end(), [](char c) { return c < '0'; }));
+      }
+      const testing::ReferenceRules reference{rules.leadingMinus, rules.signs, false};
+      EXPECT_EQ(expressions, testing::ReferenceExpressions(digits, reference)) << digits;
+      EXPECT_EQ(TriedExpressions(n, rules), expressions.size()) << digits;
+    }
+  }
+  EXPECT_EQ(TriedExpressions(6, Rules{}), 6249U);  // 12,500 combinations, half tried, but '123456'
+}
+
+TEST(TargetTables, NearestReachedTargets) {
+  // 24 reaches -24, -8, -6, -2, 2, 6 and 8 (2/4 is no whole number).
+  struct Case {
+    std::int32_t target;
+    std::vector<std::int32_t> nearest;
+  };
+  for (const Case& c :
+       {Case{0, {-2, 2}}, Case{7, {6, 8}}, Case{6, {6}}, Case{5, {6}}, Case{100, {8}},
+        Case{-100, {-24}}, Case{std::numeric_limits<std::int32_t>::min(), {-24}},
+        Case{std::numeric_limits<std::int32_t>::max(), {8}}}) {
+    EXPECT_EQ(NearestReached(Request("24", 0, 0), c.target), c.nearest) << c.target;
+  }
+  EXPECT_EQ(NearestReached(Request("24", 0, 0, Exact(false, 0b1000)), 0),
+            std::vector<std::int32_t>{});  // 2/4 only, no whole number
+  EXPECT_EQ(NearestReached(Request("24", 0, 0, Rules{false, true, 0b1000}), 0),
+            std::vector<std::int32_t>{-24});  // -24, and 2/4 and -2/4, no whole numbers
 }
 
 TEST(TargetTables, RefusesWhatCannotBeSearched) {
