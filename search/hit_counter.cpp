@@ -11,27 +11,33 @@ void HitCounter::Grow() {
 }
 
 void HitCounter::Merge(const HitCounter& other) {
-  for (const Entry& theirs : other.slots_) {
-    if (theirs.count == 0) continue;
-    Entry& e = Find(theirs.target);
-    if (e.count == 0) {
-      e = theirs;
-      if (++used_ * 2 > slots_.size()) Grow();
-      continue;
-    }
-    e.count += theirs.count;
-    if (theirs.first < e.first || (theirs.first == e.first && theirs.key < e.key)) {
-      e.first = theirs.first;
-      e.key = theirs.key;
+  for (const std::vector<Entry>* entries : {&other.near_, &other.slots_}) {
+    for (const Entry& theirs : *entries) {
+      if (theirs.count == 0) continue;
+      Entry& e = Slot(theirs.target);
+      if (e.count == 0) {
+        e = theirs;
+        if (&e >= slots_.data() && &e < slots_.data() + slots_.size() &&
+            ++used_ * 2 > slots_.size()) {
+          Grow();
+        }
+        continue;
+      }
+      e.count += theirs.count;
+      if (theirs.first < e.first || (theirs.first == e.first && theirs.key < e.key)) {
+        e.first = theirs.first;
+        e.key = theirs.key;
+      }
     }
   }
 }
 
 std::vector<HitCounter::Entry> HitCounter::Entries() const {
   std::vector<Entry> entries;
-  entries.reserve(used_);
-  for (const Entry& e : slots_) {
-    if (e.count != 0) entries.push_back(e);
+  for (const std::vector<Entry>* slots : {&near_, &slots_}) {
+    for (const Entry& e : *slots) {
+      if (e.count != 0) entries.push_back(e);
+    }
   }
   return entries;
 }

@@ -25,10 +25,14 @@ class HitCounter {
   // one expression must come before those of the next; expressions may come
   // in any order.
   void Hit(std::int32_t target, RunIndex expression, OrderKey key) {
-    Entry& e = Find(target);
+    // The targets hit most lie close together around 0: those have a place
+    // of their own, where neighbours share cache lines; the others are
+    // hashed.
+    const auto near = static_cast<std::uint32_t>(target) + kNear;
+    Entry& e = near < 2 * kNear ? Near(near) : Find(target);
     if (e.count == 0) {
       e = Entry{target, 1, expression, expression, key};
-      if (++used_ * 2 > slots_.size()) Grow();
+      if (near >= 2 * kNear && ++used_ * 2 > slots_.size()) Grow();
       return;
     }
     if (e.last != expression) {
@@ -46,9 +50,14 @@ class HitCounter {
 
   // The entries, in no particular order.
   std::vector<Entry> Entries() const;
-  std::size_t Size() const { return used_; }
 
  private:
+  static constexpr std::uint32_t kNear = std::uint32_t{1} << 15;  // targets -kNear..kNear-1
+
+  Entry& Near(std::uint32_t near) {
+    if (near_.empty()) near_.resize(2 * kNear);
+    return near_[near];
+  }
   Entry& Find(std::int32_t target) {
     if (slots_.empty()) slots_.resize(kInitialSlots);
     const std::size_t mask = slots_.size() - 1;
@@ -56,11 +65,16 @@ class HitCounter {
     while (slots_[at].count != 0 && slots_[at].target != target) at = (at + 1) & mask;
     return slots_[at];
   }
+  Entry& Slot(std::int32_t target) {
+    const auto near = static_cast<std::uint32_t>(target) + kNear;
+    return near < 2 * kNear ? Near(near) : Find(target);
+  }
   void Grow();
 
-  static constexpr std::size_t kInitialSlots = std::size_t{1} << 14;
-  std::vector<Entry> slots_;
-  std::size_t used_ = 0;
+  static constexpr std::size_t kInitialSlots = std::size_t{1} << 12;
+  std::vector<Entry> near_;   // target + kNear for targets near 0
+  std::vector<Entry> slots_;  // hashed, at most half full
+  std::size_t used_ = 0;      // in slots_
 };
 
 }  // namespace numerast

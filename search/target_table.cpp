@@ -60,7 +60,8 @@ std::vector<Task> MakeTasks(int digits, unsigned workers) {
   double total = 0.0;
   const unsigned masks = 1U << (digits - 1);
   for (unsigned mask = 0; mask < masks; ++mask) total += std::pow(20.0, std::popcount(mask));
-  // Small enough pieces that workers finish together.
+  // Small enough pieces that workers finish together (each piece of a
+  // split builds the parts it needs again, but that costs little).
   const double piece = total / (8.0 * workers);
   for (unsigned mask = 0; mask < masks; ++mask) {
     const int numbers = std::popcount(mask) + 1;
