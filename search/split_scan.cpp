@@ -63,41 +63,73 @@ inline Doubles Abs(Doubles v) {
                                    std::numeric_limits<std::int64_t>::max());
 }
 
-// Bits 0 and 1 set: x op y[0] and x op y[1] pass.
+// Bits 0 and 1 set: x[0] op y[0] and x[1] op y[1] pass. (NaN passes nothing.)
 template <OperatorCode kOp>
-unsigned ScreenTwo(Doubles vx, Doubles y) {
+unsigned ScreenTwo(Doubles x, Doubles y) {
   Doubles r{};
   if constexpr (kOp == OperatorCode::Add) {
-    r = vx + y;
+    r = x + y;
   } else if constexpr (kOp == OperatorCode::Subtract) {
-    r = vx - y;
+    r = x - y;
   } else if constexpr (kOp == OperatorCode::Multiply) {
-    r = vx * y;
+    r = x * y;
   } else {
-    r = vx / y;
+    r = x / y;
   }
   // Adding and taking away 1.5 * 2^52 rounds to a whole number (below 2^51).
   const Doubles nearest = (r + 0x1.8p52) - 0x1.8p52;
   const Doubles absR = Abs(r);
-  const Doubles slack = kScreen + (Abs(vx) + Abs(y) + absR) * 0x1p-45;
+  const Doubles slack = kScreen + (Abs(x) + Abs(y) + absR) * 0x1p-45;
   const Bits pass = (absR < 0x1p33) & (Abs(r - nearest) <= slack);
   return (pass[0] != 0 ? 1U : 0U) | (pass[1] != 0 ? 2U : 0U);
 }
 
-// Bit l set: x op ys[l] passes (l < count <= kLanes).
-template <OperatorCode kOp>
-unsigned ScreenLanes(double x, const double* ys, unsigned count = kLanes) {
-  const Doubles vx = Doubles{} + x;
-  if (count == kLanes) {
-    return ScreenTwo<kOp>(vx, Doubles{ys[0], ys[1]}) |
-           (ScreenTwo<kOp>(vx, Doubles{ys[2], ys[3]}) << 2);
+// Up to kLanes doubles from values (the rest NaN), as two vectors.
+inline void Load(const double* values, std::uint32_t count, Doubles& low, Doubles& high) {
+  constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+  if (count >= kLanes) {
+    low = Doubles{values[0], values[1]};
+    high = Doubles{values[2], values[3]};
+    return;
   }
-  unsigned bits = 0;
-  for (unsigned l = 0; l < count; l += 2) {
-    const Doubles y{ys[l], l + 1 < count ? ys[l + 1] : 1.0};
-    bits |= ScreenTwo<kOp>(vx, y) << l;
+  low = Doubles{values[0], count > 1 ? values[1] : kNone};
+  high = Doubles{count > 2 ? values[2] : kNone, kNone};
+}
+
+// Calls pass(a, b) for each pair of [a0, a1) x [b0, b1) whose left op right
+// may lie near a whole number, running the inner loop, four at a time, over
+// the longer side.
+template <OperatorCode kOp, class Pass>
+void ScreenPairs(const double* left, std::uint32_t a0, std::uint32_t a1, const double* right,
+                 std::uint32_t b0, std::uint32_t b1, Pass&& pass) {
+  if (a0 >= a1 || b0 >= b1) return;
+  if (b1 - b0 >= a1 - a0) {
+    for (std::uint32_t a = a0; a < a1; ++a) {
+      const Doubles x = Doubles{} + left[a];
+      for (std::uint32_t b = b0; b < b1; b += kLanes) {
+        Doubles low{};
+        Doubles high{};
+        Load(right + b, b1 - b, low, high);
+        for (unsigned bits = ScreenTwo<kOp>(x, low) | (ScreenTwo<kOp>(x, high) << 2); bits != 0;
+             bits &= bits - 1) {
+          pass(a, b + static_cast<std::uint32_t>(std::countr_zero(bits)));
+        }
+      }
+    }
+    return;
   }
-  return bits & ((1U << count) - 1U);
+  for (std::uint32_t b = b0; b < b1; ++b) {
+    const Doubles y = Doubles{} + right[b];
+    for (std::uint32_t a = a0; a < a1; a += kLanes) {
+      Doubles low{};
+      Doubles high{};
+      Load(left + a, a1 - a, low, high);
+      for (unsigned bits = ScreenTwo<kOp>(low, y) | (ScreenTwo<kOp>(high, y) << 2); bits != 0;
+           bits &= bits - 1) {
+        pass(a + static_cast<std::uint32_t>(std::countr_zero(bits)), b);
+      }
+    }
+  }
 }
 
 // Fibonacci hashing: the top bits of the product.
@@ -553,53 +585,48 @@ void SplitScanner<Arithmetic>::PairsOf(const Span& left, int leftSigns, const Sp
     }
     found(target, JoinOrders(left.keys[a], leftSigns, right.keys[b], rightSigns));
   };
-  // Left value a with the right values [b, end): four at a time.
-  const auto tryPairs = [&](std::uint32_t a, std::uint32_t b, std::uint32_t end) {
-    const double x = left.approx[a];
-    for (; b + kLanes <= end; b += kLanes) {
-      for (unsigned pass = ScreenLanes<kOp>(x, right.approx + b); pass != 0; pass &= pass - 1) {
-        check(a, b + static_cast<std::uint32_t>(std::countr_zero(pass)));
-      }
-    }
-    for (; b < end; ++b) {
-      if (ScreenLanes<kOp>(x, right.approx + b, 1) != 0) check(a, b);
-    }
-  };
-
 #ifdef NUMERAST_SCAN_STATS
   STAT(wholePairs) += std::uint64_t{left.wholeCount} * right.wholeCount;
   STAT(otherPairs) +=
       std::uint64_t{left.size} * right.size - std::uint64_t{left.wholeCount} * right.wholeCount;
 #endif
   // Two whole numbers: the result is exact whenever it is whole.
-  for (std::uint32_t a = 0; a < left.wholeCount; ++a) {
-    const std::int64_t x = left.wholes[a];
+  const auto wholes = [&](std::uint32_t a, std::uint32_t b) {
+    std::int64_t target = 0;
+    if (WholeResult<kOp>(left.wholes[a], right.wholes[b], target)) {
+      if (wanted(target)) {
+        found(target, JoinOrders(left.keys[a], leftSigns, right.keys[b], rightSigns));
+      }
+      return;
+    }
+    // Otherwise a sum, difference or product is beyond 2^62, and a
+    // quotient lies at least 1/|divisor| from every whole number: only
+    // the tolerance can make it hit, with a divisor beyond 99999.
+    if constexpr (kOp == OperatorCode::Divide && !Arithmetic::kExact) {
+      const std::int64_t y = right.wholes[b];
+      if (y > 99999 || y < -99999) {
+        ScreenPairs<kOp>(left.approx, a, a + 1, right.approx, b, b + 1, check);
+      }
+    }
+  };
+  if (right.wholeCount >= left.wholeCount) {
+    for (std::uint32_t a = 0; a < left.wholeCount; ++a) {
+      for (std::uint32_t b = 0; b < right.wholeCount; ++b) wholes(a, b);
+    }
+  } else {
     for (std::uint32_t b = 0; b < right.wholeCount; ++b) {
-      std::int64_t target = 0;
-      if (WholeResult<kOp>(x, right.wholes[b], target)) {
-        if (wanted(target)) {
-          found(target, JoinOrders(left.keys[a], leftSigns, right.keys[b], rightSigns));
-        }
-        continue;
-      }
-      // Otherwise a sum, difference or product is beyond 2^62, and a
-      // quotient lies at least 1/|divisor| from every whole number: only
-      // the tolerance can make it hit, with a divisor beyond 99999.
-      if constexpr (kOp == OperatorCode::Divide && !Arithmetic::kExact) {
-        const std::int64_t y = right.wholes[b];
-        if (y > 99999 || y < -99999) tryPairs(a, b, b + 1);
-      }
+      for (std::uint32_t a = 0; a < left.wholeCount; ++a) wholes(a, b);
     }
   }
   // The others. Exactly, a whole number plus or minus one that is not is
   // never whole.
-  constexpr bool kMixed =
-      !(Arithmetic::kExact && (kOp == OperatorCode::Add || kOp == OperatorCode::Subtract));
-  for (std::uint32_t a = 0; a < left.size; ++a) {
-    const bool wholeLeft = a < left.wholeCount;
-    std::uint32_t b = wholeLeft ? right.wholeCount : (kMixed ? 0 : right.wholeCount);
-    if (wholeLeft && !kMixed) continue;
-    tryPairs(a, b, right.size);
+  if constexpr (Arithmetic::kExact && (kOp == OperatorCode::Add || kOp == OperatorCode::Subtract)) {
+    ScreenPairs<kOp>(left.approx, left.wholeCount, left.size, right.approx, right.wholeCount,
+                     right.size, check);
+  } else {
+    ScreenPairs<kOp>(left.approx, 0, left.wholeCount, right.approx, right.wholeCount, right.size,
+                     check);
+    ScreenPairs<kOp>(left.approx, left.wholeCount, left.size, right.approx, 0, right.size, check);
   }
 }
 
