@@ -366,9 +366,8 @@ void SplitScanner<Arithmetic>::AddWhole(std::int64_t value, OrderKey key) {
 }
 
 template <class Arithmetic>
-void SplitScanner<Arithmetic>::AddOther(const Value& value, OrderKey key) {
+void SplitScanner<Arithmetic>::AddOther(const Value& value, double approx, OrderKey key) {
   // Equal values have equal doubles: those are hashed.
-  const double approx = Arithmetic::Approx(value);
   std::uint64_t at = Hash(std::bit_cast<std::uint64_t>(approx), placeShift_);
   while (true) {
     std::uint32_t& place = places_[at];
@@ -397,11 +396,12 @@ void SplitScanner<Arithmetic>::Combine(const Span& left, int leftSigns, const Sp
   const int leftShift = 4 * (rightSigns + 1);
   const auto add = [&](const Value& value, OrderKey key) {
     const Value kept = Arithmetic::Kept(value);
+    const double approx = Arithmetic::Approx(kept);
     std::int64_t whole = 0;
-    if (Arithmetic::Whole(kept, whole)) {
+    if (Arithmetic::Whole(kept, approx, whole)) {
       AddWhole(whole, key);
     } else {
-      AddOther(kept, key);
+      AddOther(kept, approx, key);
     }
   };
   for (std::uint32_t a = 0; a < left.size; ++a) {

@@ -112,7 +112,7 @@ class SplitScanner {
   // Adds a value of the part being built, or keeps the lower key of an
   // equal one already there.
   void AddWhole(std::int64_t value, OrderKey key);
-  void AddOther(const Value& value, OrderKey key);
+  void AddOther(const Value& value, double approx, OrderKey key);
   // left op right of two whole numbers when it is a whole number below 2^62
   // (for a division: when it divides), computed exactly.
   template <OperatorCode kOp>

@@ -52,9 +52,12 @@ struct ExtendedArithmetic {
     return approx;
   }
 
-  // Whether v is a whole number below 2^62 (kept as an int64 in tables).
-  static bool Whole(const Value& v, std::int64_t& whole) {
-    if (!(std::fabs(v) < 0x1p62L)) return false;
+  // Whether v (whose double is approx) is a whole number below 2^62, kept
+  // as an int64 in tables. The double of a whole number is whole, so most
+  // values are turned down on the double alone.
+  static bool Whole(const Value& v, double approx, std::int64_t& whole) {
+    if (!(std::fabs(approx) < 0x1p62)) return false;
+    if (std::fabs(approx) < 0x1p52 && (approx + 0x1.8p52) - 0x1.8p52 != approx) return false;
     constexpr Extended kRounder = 0x1.8p63L;  // see HitsWhole
     if ((v + kRounder) - kRounder != v) return false;
     whole = static_cast<std::int64_t>(v);
@@ -106,18 +109,23 @@ struct ExactArithmetic {
   static bool Hits(const Value& v, const Value& target) { return v == target; }
   static constexpr double kReach = 0.0;
 
-  // Whole numbers are kept over 1, so that whether a value is whole can be
-  // read off its denominator.
-  static Value Kept(const Value& v) { return WholeOverOne(v); }
+  // Fractions need not be in lowest terms: comparisons look at values.
+  static Value Kept(const Value& v) { return v; }
   static bool Less(const Value& a, const Value& b) { return Compare(a, b) < 0; }
   static bool Same(const Value& a, const Value& b) { return Compare(a, b) == 0; }
   // Correctly rounded: equal values give equal doubles, and order is kept;
   // only zero gives zero.
   static double Approx(const Value& v) { return v.ToDouble(); }
 
-  static bool Whole(const Value& v, std::int64_t& whole) {
-    if (v.den != 1) return false;
-    whole = v.num;
+  static bool Whole(const Value& v, double approx, std::int64_t& whole) {
+    if (v.den == 1) {
+      whole = v.num;
+      return true;
+    }
+    // Values lie far below 2^52 (see fraction.h): a whole one has a whole
+    // double, and only then is the division worth making.
+    if ((approx + 0x1.8p52) - 0x1.8p52 != approx || v.num % v.den != 0) return false;
+    whole = v.num / v.den;
     return true;
   }
 
