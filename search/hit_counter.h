@@ -71,7 +71,7 @@ class HitCounter {
   }
   void Grow();
 
-  static constexpr std::size_t kInitialSlots = std::size_t{1} << 12;
+  static constexpr std::size_t kInitialSlots = std::size_t{1} << 16;
   std::vector<Entry> near_;   // target + kNear for targets near 0
   std::vector<Entry> slots_;  // hashed, at most half full
   std::size_t used_ = 0;      // in slots_

@@ -8,23 +8,6 @@
 
 #include "search/value_arithmetic.h"
 
-#ifdef NUMERAST_SCAN_STATS
-#include <cstdio>
-struct ScanStats {
-  unsigned long long buildPairs = 0, built = 0, wholePairs = 0, otherPairs = 0, screened = 0,
-                     hits = 0;
-  ~ScanStats() {
-    std::fprintf(
-        stderr,
-        "buildPairs=%llu built=%llu wholePairs=%llu otherPairs=%llu screened=%llu hits=%llu\n",
-        buildPairs, built, wholePairs, otherPairs, screened, hits);
-  }
-} gStats;
-#define STAT(x) (gStats.x)
-#else
-#define STAT(x) (void)0
-#endif
-
 namespace numerast {
 
 namespace {
@@ -318,10 +301,6 @@ void SplitScanner<Arithmetic>::Build(int i, int j, RowSigns signs, Slot& slot, b
   }
   const std::size_t wholes = wholeScratch_.size();
   const std::size_t others = scratch_.size();
-#ifdef NUMERAST_SCAN_STATS
-  STAT(buildPairs) += pairs;
-  STAT(built) += wholes + others;
-#endif
   Storage& storage = transient ? *transient_ : *kept_;
   const std::size_t size = wholes + others;
   const typename Storage::Block block = storage.Allocate(std::max<std::size_t>(size, 1));
@@ -574,9 +553,6 @@ void SplitScanner<Arithmetic>::PairsOf(const Span& left, int leftSigns, const Sp
   };
   // A pair that passed the quick look: the real operation.
   const auto check = [&](std::uint32_t a, std::uint32_t b) {
-#ifdef NUMERAST_SCAN_STATS
-    ++STAT(screened);
-#endif
     Value value;
     std::int64_t target = 0;
     if (!Arithmetic::Apply(kOp, left.values[a], right.values[b], value) ||
@@ -585,11 +561,6 @@ void SplitScanner<Arithmetic>::PairsOf(const Span& left, int leftSigns, const Sp
     }
     found(target, JoinOrders(left.keys[a], leftSigns, right.keys[b], rightSigns));
   };
-#ifdef NUMERAST_SCAN_STATS
-  STAT(wholePairs) += std::uint64_t{left.wholeCount} * right.wholeCount;
-  STAT(otherPairs) +=
-      std::uint64_t{left.size} * right.size - std::uint64_t{left.wholeCount} * right.wholeCount;
-#endif
   // Two whole numbers: the result is exact whenever it is whole.
   const auto wholes = [&](std::uint32_t a, std::uint32_t b) {
     std::int64_t target = 0;
