@@ -5,16 +5,20 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "qt_printers.h"
@@ -44,6 +48,18 @@ class WindowTest : public ::testing::Test {
   ~WindowTest() override { Form1 = nullptr; }
 
   void Click() { QTest::mouseClick(form.Button1, Qt::LeftButton); }
+
+  // A click as the user makes it, through the window: while a popup menu
+  // is open, the press goes to the menu first.
+  void ClickThroughWindow(const QWidget* control, Qt::MouseButton button = Qt::LeftButton,
+                          std::optional<QPoint> at = std::nullopt) {
+    const QPoint inControl = at.value_or(control->rect().center());
+    QTest::mouseClick(form.windowHandle(), button, {}, control->mapTo(&form, inControl));
+  }
+
+  void OpenResultMenu() {
+    ClickThroughWindow(form.ListBox1->viewport(), Qt::RightButton, QPoint(20, 20));
+  }
 
   // Sets the inputs as a user would: the digit count first (it cuts the
   // digit text), then the digit text and the target.
@@ -128,6 +144,33 @@ TEST_F(WindowTest, ControlsSitWhereTheFormPutsThem) {
   };
   for (const auto& row : table) {
     EXPECT_EQ(row.control->geometry(), row.geometry) << row.control->metaObject()->className();
+  }
+}
+
+// Nine digits, whichever they are, show whole in the 49-pixel digit box,
+// and every caption shows whole. A text that does not fit scrolls so that
+// the cursor at its end shows; one that fits stays where it starts.
+TEST_F(WindowTest, NineDigitsAndTheCaptionsShowWhole) {
+  QLineEdit& digits = *form.Edit1;
+  const auto cursorX = [&] { return digits.inputMethodQuery(Qt::ImCursorRectangle).toRect().x(); };
+  digits.setText("");
+  static_cast<void>(digits.grab());
+  const int start = cursorX();
+  QStringList texts = {"123456789"};
+  for (char d = '0'; d <= '9'; ++d) texts << QString(9, QLatin1Char(d));
+  for (const QString& text : texts) {
+    digits.setText(text);  // the cursor at the end
+    static_cast<void>(digits.grab());
+    digits.setCursorPosition(0);
+    EXPECT_EQ(cursorX(), start) << text.toStdString() << " scrolled";
+  }
+
+  const QFontMetrics metrics = form.fontMetrics();
+  EXPECT_LE(metrics.height(), 13);  // the height of a result line
+  EXPECT_LE(form.CheckBox1->sizeHint().width(), form.CheckBox1->width());
+  const int buttonMargin = 2 * form.style()->pixelMetric(QStyle::PM_ButtonMargin);
+  for (const char* caption : {"Run", "Stop"}) {
+    EXPECT_LE(metrics.horizontalAdvance(caption) + buttonMargin, form.Button1->width()) << caption;
   }
 }
 
@@ -427,6 +470,113 @@ TEST_P(CloseWindow, EndsTheProgram) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WhileRunningOrIdle, CloseWindow, ::testing::Bool());
+
+// The result list's context menu offers the copy actions; choosing one
+// copies as Ctrl+C does.
+TEST_F(WindowTest, ResultMenuCopies) {
+  SetInputs("3", "123", "6");
+  Click();
+  form.ListBox1->item(1)->setSelected(true);
+  QApplication::clipboard()->clear();
+  OpenResultMenu();
+  ASSERT_TRUE(form.ResultMenu->isVisible());
+  QStringList entries;
+  for (const QAction* action : form.ResultMenu->actions()) entries << action->text();
+  EXPECT_EQ(entries, QStringList({"Copy", "Copy all"}));
+  QAction* copy = form.ResultMenu->actions().at(0);
+  QTest::mouseClick(form.ResultMenu->windowHandle(), Qt::LeftButton, {},
+                    form.ResultMenu->actionGeometry(copy).center());
+  EXPECT_FALSE(form.ResultMenu->isVisible());
+  EXPECT_EQ(QApplication::clipboard()->text(), "((1*2)*3)\n");
+}
+
+// A click on a control while the menu is open closes the menu and does
+// what it does without the menu.
+struct ClickPastMenuCase {
+  const char* name;
+  std::function<const QWidget*(const TForm1&)> control;
+  std::optional<QPoint> at;  // in the control; its middle if none
+  std::function<void(const TForm1&)> check;
+};
+
+void PrintTo(const ClickPastMenuCase& c, std::ostream* os) { *os << c.name; }
+
+class ClickWhileMenuOpen : public WindowTest,
+                           public ::testing::WithParamInterface<ClickPastMenuCase> {};
+
+TEST_P(ClickWhileMenuOpen, ReachesTheControl) {
+  SetInputs("3", "123", "6");
+  Click();
+  QSignalSpy emptied(form.ListBox1->model(), &QAbstractItemModel::modelReset);
+  OpenResultMenu();
+  ASSERT_TRUE(form.ResultMenu->isVisible());
+  ClickThroughWindow(GetParam().control(form), Qt::LeftButton, GetParam().at);
+  EXPECT_FALSE(form.ResultMenu->isVisible());
+  EXPECT_EQ(emptied.count(), GetParam().name == std::string("Run") ? 1 : 0);
+  GetParam().check(form);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, ClickWhileMenuOpen,
+    ::testing::Values(
+        ClickPastMenuCase{"Run", [](const TForm1& f) { return f.Button1; }, std::nullopt,
+                          [](const TForm1& f) {
+                            EXPECT_EQ(f.ListBox1->count(), 2);
+                            EXPECT_EQ(f.Button1->text(), "Run");
+                          }},
+        ClickPastMenuCase{"FullList", [](const TForm1& f) { return f.CheckBox1; }, std::nullopt,
+                          [](const TForm1& f) { EXPECT_TRUE(f.CheckBox1->isChecked()); }},
+        ClickPastMenuCase{
+            "UpArrow", [](const TForm1& f) -> const QWidget* { return f.SpinEdit1->UpButton(); },
+            std::nullopt, [](const TForm1& f) { EXPECT_EQ(f.SpinEdit1->text(), "4"); }},
+        ClickPastMenuCase{"Target", [](const TForm1& f) { return f.Edit2; }, std::nullopt,
+                          [](const TForm1& f) { EXPECT_EQ(QApplication::focusWidget(), f.Edit2); }},
+        ClickPastMenuCase{
+            "ResultLine", [](const TForm1& f) -> const QWidget* { return f.ListBox1->viewport(); },
+            QPoint(20, 5),
+            [](const TForm1& f) { EXPECT_EQ(f.ListBox1->selectedItems().size(), 1); }}),
+    NameOf);
+
+// The menu opened during a run holds nothing up: the run goes on while it
+// is open, and a click on "Stop" closes it and stops the run.
+TEST_F(WindowTest, ResultMenuDuringARun) {
+  SetInputs("8", "12345678", "100");
+  const QStringList all = EngineLines("12345678", 8, 100, false);
+  // Were the menu to handle events in a loop of its own, the run would
+  // stand still until this closed it.
+  bool gaveUp = false;
+  QTimer safety;
+  safety.setSingleShot(true);
+  QObject::connect(&safety, &QTimer::timeout, [&] {
+    gaveUp = true;
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  });
+  safety.start(10000);
+
+  int movesWithMenuOpen = 0;
+  bool stopClicked = false, menuOpenAtStop = false;
+  int linesAtStop = -1;
+  QObject context;
+  QObject::connect(form.ProgressBar1, &QProgressBar::valueChanged, &context, [&] {
+    if (!form.ResultMenu->isVisible() || stopClicked) return;
+    if (++movesWithMenuOpen < 20) return;
+    stopClicked = true;
+    QTimer::singleShot(0, [&] {
+      menuOpenAtStop = form.ResultMenu->isVisible();
+      ClickThroughWindow(form.Button1);
+      linesAtStop = form.ListBox1->count();
+    });
+  });
+  AtFirstLine([&] { OpenResultMenu(); });
+  Click();
+  EXPECT_FALSE(gaveUp);
+  EXPECT_TRUE(menuOpenAtStop);
+  EXPECT_FALSE(form.ResultMenu->isVisible());
+  ASSERT_GE(linesAtStop, 1);
+  EXPECT_LT(linesAtStop, all.size());
+  EXPECT_EQ(Lines(), all.mid(0, linesAtStop));
+  ExpectIdle();
+}
 
 // Input the search cannot take: no run starts, the window stays idle and
 // the reason shows as a tooltip at the control concerned.

@@ -43,7 +43,6 @@ TEST_F(ResultCopyTest, CtrlCCopiesTheSelectedLinesInListOrder) {
 TEST_F(ResultCopyTest, ContextMenuOffersCopyAndCopyAll) {
   ASSERT_NE(Action("Copy"), nullptr);
   ASSERT_NE(Action("Copy all"), nullptr);
-  EXPECT_EQ(list.contextMenuPolicy(), Qt::ActionsContextMenu);
   EXPECT_FALSE(Action("Copy")->isEnabled());  // nothing selected yet
 
   list.item(1)->setSelected(true);

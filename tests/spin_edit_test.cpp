@@ -146,9 +146,22 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"2147483647", Step::UpButton, "-2147483648"},
                       StepCase{"-2147483648", Step::DownButton, "2147483647"}));
 
-// A held arrow steps once after 400 ms, then every 100 ms, and once more
-// when it is let go. Timers may fire late, never early, so only bounds are
-// checked.
+// An arrow steps when it is pressed; letting it go adds no step.
+TEST_F(SpinEditTest, ArrowStepsOnPress) {
+  for (QToolButton* arrow : {spin.UpButton(), spin.DownButton()}) {
+    spin.setText("6");
+    QSignalSpy changes(&spin, &TSpinEdit::Changed);
+    QTest::mousePress(arrow, Qt::LeftButton);
+    EXPECT_EQ(spin.text(), arrow == spin.UpButton() ? "7" : "5");
+    EXPECT_EQ(changes.count(), 1);
+    QTest::mouseRelease(arrow, Qt::LeftButton);
+    EXPECT_EQ(changes.count(), 1);
+  }
+}
+
+// A held arrow steps at the press, again after 400 ms, then every 100 ms,
+// and not when it is let go. Timers may fire late, never early, so only
+// bounds are checked.
 TEST_F(SpinEditTest, HeldArrowRepeats) {
   spin.setText("0");
   QElapsedTimer held;
@@ -162,11 +175,12 @@ TEST_F(SpinEditTest, HeldArrowRepeats) {
   const int stepsHeld = spin.text().toInt();
   QTest::mouseRelease(spin.UpButton(), Qt::LeftButton);
   if (early < TSpinEdit::kRepeatDelayMs) {
-    EXPECT_EQ(stepsEarly, 0);
+    EXPECT_EQ(stepsEarly, 1);
   }
-  EXPECT_GE(stepsHeld, 1);
-  EXPECT_LE(stepsHeld, 1 + (late - TSpinEdit::kRepeatDelayMs) / TSpinEdit::kRepeatIntervalMs);
-  EXPECT_EQ(spin.text().toInt(), stepsHeld + 1);
+  EXPECT_GE(stepsHeld, 2);
+  EXPECT_LE(stepsHeld, 2 + (late - TSpinEdit::kRepeatDelayMs) / TSpinEdit::kRepeatIntervalMs);
+  QTest::qWait(2 * TSpinEdit::kRepeatIntervalMs);
+  EXPECT_EQ(spin.text().toInt(), stepsHeld);
 }
 
 }  // namespace

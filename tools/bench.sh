@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Prints a table of the search's speed: 6 to 9 of the digits 123456789,
-# target 100, the fast search against the order walk. Builds a Release tree
-# in build-bench/ (or $BENCH_DIR) with the benchmarks.
+# target 100, the fast search against the order walk, then numerast-solve's
+# start-up linked dynamically and statically. Builds a Release tree in
+# build-bench/ (or $BENCH_DIR) with the benchmarks, and a statically linked
+# numerast-solve in build-bench-static/ (or $BENCH_DIR-static).
 #
 #   tools/bench.sh            the table
 #   tools/bench.sh --gbench   the table, then the Google Benchmark timings
@@ -25,11 +27,16 @@ cd "$(dirname "$0")/.."
 
 build="${BENCH_DIR:-build-bench}"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DNUMERAST_BUILD_BENCHMARKS=ON \
-  -DNUMERAST_BUILD_TESTS=OFF -DNUMERAST_BUILD_WINDOW=OFF >/dev/null
+  -DNUMERAST_BUILD_TESTS=OFF -DNUMERAST_BUILD_WINDOW=OFF -DNUMERAST_STATIC_SOLVE=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" \
   --target numerast-solve numerast-probe numerast-timeit numerast-text-walk numerast-empty numerast_bench \
   >/dev/null
+# numerast-solve linked statically too, for the start-up comparison.
+cmake -S . -B "$build-static" -DCMAKE_BUILD_TYPE=Release -DNUMERAST_BUILD_TESTS=OFF \
+  -DNUMERAST_BUILD_WINDOW=OFF -DNUMERAST_STATIC_SOLVE=ON >/dev/null
+cmake --build "$build-static" -j"$(nproc)" --target numerast-solve >/dev/null
 solve="$build/cli/numerast-solve"
+static_solve="$build-static/cli/numerast-solve"
 probe="$build/bench/numerast-probe"
 timeit="$build/bench/numerast-timeit"
 textwalk="$build/bench/numerast-text-walk"
@@ -114,8 +121,14 @@ echo
 echo "Per order evaluated (7 digits, whole process): walk" \
   "$(awk -v p="$walk_per_eval" 'BEGIN { printf "%.0f", p * 1e9 }') ns, plain walk" \
   "$(awk -v p="$text_per_eval" 'BEGIN { printf "%.0f", p * 1e9 }') ns."
-echo "Process start-up alone (numerast-solve --version): $(fmt "$(best 20 "$solve" --version)");" \
-  "a program that does nothing: $(fmt "$(best 20 "$build/bench/numerast-empty")")."
+echo "A program that does nothing: $(fmt "$(best 20 "$build/bench/numerast-empty")")."
+echo
+echo "| numerast-solve (best of 50) | linked dynamically (default, packaged) | linked statically (-DNUMERAST_STATIC_SOLVE=ON) |"
+echo "|---|---|---|"
+for args in "--version" "${digits:0:6} $target"; do
+  # shellcheck disable=SC2086  # the arguments are split on purpose
+  echo "| \`$args\` | $(fmt "$(best 50 "$solve" $args)") | $(fmt "$(best 50 "$static_solve" $args)") |"
+done
 
 if [ "${1:-}" = "--gbench" ]; then
   echo

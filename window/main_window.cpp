@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 #include <algorithm>
@@ -13,6 +14,9 @@
 
 #include "search/candidates.h"
 #include "search/defaults.h"
+#include "window/click_through_menu.h"
+#include "window/form_font.h"
+#include "window/placement.h"
 #include "window/result_copy.h"
 #include "window/spin_edit.h"
 #include "window/text_to_int.h"
@@ -24,6 +28,7 @@ SearchState State;
 
 namespace {
 
+constexpr QPoint kStoredPosition(636, 229);
 constexpr int kClientWidth = 209;
 constexpr int kClientHeight = 225;
 constexpr int kItemHeight = 13;
@@ -36,19 +41,6 @@ class FixedHeightDelegate : public QStyledItemDelegate {
     return {QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight};
   }
 };
-
-// The nearest sans-serif font at 8 points: the Windows one where it exists,
-// else one with Arial's metrics, else the system's sans-serif.
-QFont FormFont() {
-  QFont font;
-  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                    QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                    QStringLiteral("Arimo"), QStringLiteral("Nimbus Sans"),
-                    QStringLiteral("Helvetica")});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPointSize(8);
-  return font;
-}
 
 QLineEdit* MakeEdit(QWidget* parent, const QString& text) {
   auto* edit = new QLineEdit(text, parent);
@@ -82,10 +74,10 @@ void Describe(QWidget* control, const QString& text) {
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setWindowTitle(QStringLiteral("Numerast"));
-  setFont(FormFont());
   CreateControls();
+  setFont(FormFont(TextRoom(*Edit1)));  // nine digits fit the digit box
   setFixedSize(kClientWidth, kClientHeight);
-  move(636, 229);
+  move(kStoredPosition);  // checked against the screen when first shown
 
   // Handlers are bound only now, so none of them runs while the controls
   // receive their first texts.
@@ -93,6 +85,26 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   connect(SpinEdit1, &TSpinEdit::Changed, this, &TForm1::SpinEdit1Click);
   connect(Edit2, &QLineEdit::textChanged, this, &TForm1::Edit2Change);
   FormCreate();
+}
+
+// At the stored position when the whole window fits on the screen there,
+// else moved the least into that screen's available area. Done when the
+// window is first shown: its frame is known only once it has been created
+// (and on some desktops only later still, when its window manager may move
+// it again).
+void TForm1::showEvent(QShowEvent* event) {
+  if (!placed_) {
+    placed_ = true;
+    PlaceOnScreen();
+  }
+  QWidget::showEvent(event);
+}
+
+void TForm1::PlaceOnScreen() {
+  const QRect stored(kStoredPosition, frameGeometry().size());
+  QScreen* shown = QGuiApplication::screenAt(stored.center());
+  if (shown == nullptr) shown = screen();
+  move(PlaceInside(stored, shown->availableGeometry()));
 }
 
 void TForm1::CreateControls() {
@@ -124,6 +136,7 @@ void TForm1::CreateControls() {
   ListBox1->setSortingEnabled(false);
   ListBox1->setUniformItemSizes(true);  // every line is 13 px: no per-line sizing
   AddCopyActions(*ListBox1);
+  CreateResultMenu();
 
   // The three inputs have no labels on the form; say what each is for.
   Describe(SpinEdit1, QStringLiteral("How many digits to use"));
@@ -139,6 +152,18 @@ void TForm1::CreateControls() {
   setTabOrder(SpinEdit1, Edit2);
   setTabOrder(Edit2, ListBox1);
   Edit1->setFocus(Qt::OtherFocusReason);
+}
+
+// The menu opens with popup(), never exec(): exec() would handle events in
+// a loop of its own, inside the engine's event handling during a run, and
+// hold the run until the menu closed. A click elsewhere while it is open
+// closes it and does what it does without the menu ("Stop" stops).
+void TForm1::CreateResultMenu() {
+  ResultMenu = new TClickThroughMenu(ListBox1);
+  ResultMenu->addActions(ListBox1->actions());  // "Copy", "Copy all"
+  ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(ListBox1, &QWidget::customContextMenuRequested, this,
+          [this](QPoint at) { ResultMenu->popup(ListBox1->viewport()->mapToGlobal(at)); });
 }
 
 void TForm1::FormCreate() {

@@ -15,6 +15,7 @@
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 
@@ -37,6 +38,10 @@ class TForm1 : public QWidget, public SearchHost {
   QProgressBar* ProgressBar1 = nullptr;  // operator assignments (inner loop)
   QProgressBar* ProgressBar2 = nullptr;  // digit splittings (outer loop)
   QListWidget* ListBox1 = nullptr;       // results
+
+  // The result list's context menu. It opens without a loop of its own, so
+  // a run goes on while it is open.
+  QMenu* ResultMenu = nullptr;
 
  public slots:
   // Starts a run, or asks a running one to stop.
@@ -76,15 +81,19 @@ class TForm1 : public QWidget, public SearchHost {
   // A close during a run stops the run; the window goes at once and the
   // program ends when the run has unwound.
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void CreateControls();
+  void CreateResultMenu();
+  void PlaceOnScreen();
   void RefuseInput(const InputProblem& problem);
   bool LinesDue() const;
   void ShowLines();
 
   int runs_ = 0;          // searches in progress, nested ones included
   bool closing_ = false;  // closed while a search was in progress
+  bool placed_ = false;   // placed on its screen at the first show
   std::chrono::nanoseconds pumpInterval_ = kPumpInterval;
   std::chrono::nanoseconds listPace_ = kListPacePerLine;
   int untilClockRead_ = 1;

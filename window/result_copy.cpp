@@ -51,7 +51,6 @@ QString AllLines(const QListWidget& list) { return Lines(list, false); }
 
 void AddCopyActions(QListWidget& list) {
   list.setSelectionMode(QAbstractItemView::ExtendedSelection);
-  list.setContextMenuPolicy(Qt::ActionsContextMenu);
 
   auto* copy = new QAction(QStringLiteral("Copy"), &list);
   copy->setShortcut(QKeySequence::Copy);

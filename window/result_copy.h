@@ -14,7 +14,8 @@ QString SelectedLines(const QListWidget& list);
 QString AllLines(const QListWidget& list);
 
 // Lets the user select lines and copy them: Ctrl+C (or the platform's copy
-// key) copies the selection, and the context menu offers "Copy" and "Copy all".
+// key) copies the selection. The actions "Copy" and "Copy all" are added to
+// the list's actions, for its context menu.
 void AddCopyActions(QListWidget& list);
 
 }  // namespace numerast

@@ -33,6 +33,8 @@ TSpinEdit::TSpinEdit(QWidget* parent) : QLineEdit(parent) {
   // No input method: every typed character arrives as a key and is checked.
   setAttribute(Qt::WA_InputMethodEnabled, false);
   setMaxLength(std::numeric_limits<int>::max());
+  repeat_.setTimerType(Qt::PreciseTimer);
+  connect(&repeat_, &QTimer::timeout, this, &TSpinEdit::Repeat);
   up_ = MakeButton(Qt::UpArrow, 1);
   down_ = MakeButton(Qt::DownArrow, -1);
   setTextMargins(0, 0, kButtonWidth, 0);
@@ -45,13 +47,30 @@ QToolButton* TSpinEdit::MakeButton(Qt::ArrowType arrow, std::int32_t delta) {
   button->setArrowType(arrow);
   button->setFocusPolicy(Qt::NoFocus);
   button->setCursor(Qt::ArrowCursor);
-  button->setAutoRepeat(true);
-  button->setAutoRepeatDelay(kRepeatDelayMs);
-  button->setAutoRepeatInterval(kRepeatIntervalMs);
-  // A press on an arrow puts the keyboard focus in the edit.
-  connect(button, &QToolButton::pressed, this, [this] { setFocus(Qt::MouseFocusReason); });
-  connect(button, &QToolButton::clicked, this, [this, delta] { Step(delta); });
+  // A press on an arrow puts the keyboard focus in the edit and steps at
+  // once. The button's own repeat would also step when it is let go.
+  connect(button, &QToolButton::pressed, this, [this, button, delta] {
+    setFocus(Qt::MouseFocusReason);
+    held_ = button;
+    heldStep_ = delta;
+    repeat_.start(kRepeatDelayMs);
+    Step(delta);
+  });
+  // Also when the pointer leaves the held button.
+  connect(button, &QToolButton::released, this, [this] {
+    repeat_.stop();
+    held_ = nullptr;
+  });
   return button;
+}
+
+void TSpinEdit::Repeat() {
+  if (held_ == nullptr || !held_->isDown()) {
+    repeat_.stop();
+    return;
+  }
+  repeat_.start(kRepeatIntervalMs);
+  Step(heldStep_);
 }
 
 std::int32_t TSpinEdit::Value() const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QTimer>
 #include <cstdint>
 
 class QToolButton;
@@ -24,7 +25,8 @@ class TSpinEdit : public QLineEdit {
   QToolButton* UpButton() const { return up_; }
   QToolButton* DownButton() const { return down_; }
 
-  // A held arrow button repeats after this delay, then at this interval.
+  // An arrow button steps when it is pressed; held, it steps again after
+  // this delay, then at this interval. Letting it go adds no step.
   static constexpr int kRepeatDelayMs = 400;
   static constexpr int kRepeatIntervalMs = 100;
 
@@ -40,9 +42,13 @@ class TSpinEdit : public QLineEdit {
   void Step(std::int32_t delta);
   void PlaceButtons();
   QToolButton* MakeButton(Qt::ArrowType arrow, std::int32_t delta);
+  void Repeat();
 
   QToolButton* up_ = nullptr;
   QToolButton* down_ = nullptr;
+  QToolButton* held_ = nullptr;  // the arrow being held down, if any
+  std::int32_t heldStep_ = 0;
+  QTimer repeat_;
 };
 
 }  // namespace numerast
