@@ -13,6 +13,8 @@
 #include "line_check.h"
 #include "recording_host.h"
 #include "search/candidates.h"
+#include "search/evaluation.h"
+#include "search/fast_orders.h"
 #include "search/fraction.h"
 #include "search/line_value.h"
 #include "search/rules.h"
@@ -213,6 +215,78 @@ TEST(ExactRuns, ExactLinesAreAmongTheTolerantOnesAndEvaluateExactly) {
   EXPECT_LT(exact.size(), tolerant.size());
   EXPECT_NE(std::find(tolerant.begin(), tolerant.end(), "(1/234567)"), tolerant.end());
   EXPECT_EQ(std::find(exact.begin(), exact.end(), "(1/234567)"), exact.end());
+}
+
+// Long splits, where the search goes through parts it does not keep and
+// answers whole splits at once: the answer for each expression is that of
+// its own search, every hit evaluates exactly to the target, and for some
+// the walk over all orders finds the same first order.
+TEST(ExactRuns, LongSplitsAnswerAsSingleSearchesAndTheWalk) {
+  std::mt19937 random(7);
+  const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  int hits = 0;
+  int walked = 0;
+  for (int split = 0; split < 10 && !::testing::Test::HasFailure(); ++split) {
+    ExactOrderSearch whole;
+    ExactOrderSearch alone(ExactOrderSearch::kPumpInterval, -1);
+    const int numbers = 6 + pick(4);
+    std::vector<std::string> parts(static_cast<std::size_t>(numbers));
+    for (int d = 0; d < 9; ++d) {
+      const auto digit = static_cast<char>('0' + (pick(10) < 2 ? 0 : pick(10)));
+      parts[static_cast<std::size_t>(d < numbers ? d : pick(numbers))] += digit;
+    }
+    static constexpr char kSigns[] = "+-*/";
+    const auto expressionOf = [&](bool minus) {
+      std::string expression = minus ? "-" : "";
+      for (int t = 0; t < numbers; ++t) {
+        if (t > 0) expression += kSigns[pick(4)];
+        expression += parts[static_cast<std::size_t>(t)];
+      }
+      return expression;
+    };
+    // A target some order of some expression reaches exactly.
+    std::int32_t target = pick(21) - 10;
+    {
+      const std::string expression = expressionOf(false);
+      EvaluationOrder order{};
+      for (int s = 0; s < numbers - 1; ++s) order[static_cast<std::size_t>(s)] = s + 1;
+      std::shuffle(order.begin(), order.begin() + numbers - 1, random);
+      const auto value = ExactValue(expression, numbers - 1, order);
+      if (value && value->IsWhole() && value->WholeValue() > -1000000 &&
+          value->WholeValue() < 1000000) {
+        target = static_cast<std::int32_t>(value->WholeValue());
+      }
+    }
+    for (int e = 0; e < 1500; ++e) {
+      const std::string expression = expressionOf(pick(2) == 0);
+      const int k = expression[0] == '-' ? numbers : numbers - 1;
+      testing::RecordingHost host;
+      SearchState state;
+      state.Running = true;
+      state.Target = target;
+      state.Expression = expression;
+      const auto expected = alone.FirstHit(state, host, k);
+      const auto actual = whole.FirstHit(state, host, k);
+      ASSERT_EQ(actual.hit, expected.hit) << expression << " = " << target;
+      if (!expected.hit) continue;
+      ++hits;
+      ASSERT_TRUE(
+          std::equal(actual.order.begin(), actual.order.begin() + k, expected.order.begin()))
+          << expression << " = " << target;
+      EXPECT_EQ(ExactValue(expression, k, actual.order), Fraction::Whole(target)) << expression;
+      if (walked < 6 && k <= 8) {
+        ++walked;
+        std::string line;
+        ExactValue(expression, k, actual.order, &line);
+        testing::RecordingHost walkHost;
+        state.Found = false;
+        ExactWalkOrders(state, walkHost, k);
+        EXPECT_EQ(walkHost.results, Lines{line}) << expression << " = " << target;
+      }
+    }
+  }
+  EXPECT_GT(hits, 300);
+  EXPECT_EQ(walked, 6);
 }
 
 }  // namespace
