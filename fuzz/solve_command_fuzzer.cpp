@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/collecting_host.h"
 #include "cli/solve_command.h"
 #include "fuzz_check.h"
 #include "line_check.h"
@@ -23,6 +22,14 @@ using numerast::fuzz::Fail;
 
 // Longer runs take too long for a fuzzer; the engine fuzzer covers the rest.
 constexpr std::size_t kSearchedDigits = 5;
+
+class CollectingHost final : public numerast::SplitHost {
+ public:
+  void PumpEvents() override {}
+  void SetOperatorProgress(std::int32_t) override {}
+  void AddResult(const std::string& line) override { lines.push_back(line); }
+  std::vector<std::string> lines;
+};
 
 bool AllDigits(const std::string& text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), numerast::IsDecimalDigit);
@@ -64,7 +71,7 @@ void CheckSettings(const std::vector<std::string>& args, const numerast::SolveSe
     Fail("the search cannot take the digits", context);
   }
   numerast::SplitSearch search(settings);
-  numerast::CollectingHost host;
+  CollectingHost host;
   const int splits = numerast::SplitSearch::SplitCount(static_cast<int>(digits.size()));
   for (int m = 0; m < splits; ++m) search.Run(static_cast<numerast::GapMask>(m), host);
   for (const std::string& line : host.lines) {

@@ -36,28 +36,31 @@ class OrderComputation {
   bool Read(const std::string& expression, int k) {
     zeroAdded_ = !expression.empty() && expression[0] == '-';
     text_ = zeroAdded_ ? "0" + expression : expression;
+    const std::string_view text = text_;
+    int operands = 0;
     std::size_t start = 0;
-    for (std::size_t x = 0; x <= text_.size(); ++x) {
-      if (x < text_.size() && IsDecimalDigit(text_[x])) continue;
+    for (std::size_t x = 0; x <= text.size(); ++x) {
+      if (x < text.size() && IsDecimalDigit(text[x])) continue;
       const std::size_t length = x - start;
-      if (operands_ > k || length == 0 || length > 9) return false;
-      const auto t = static_cast<std::size_t>(operands_);
-      const std::string_view number = std::string_view(text_).substr(start, length);
+      if (operands > k || length == 0 || length > 9) return false;
+      const auto t = static_cast<std::size_t>(operands);
+      const std::string_view number = text.substr(start, length);
       std::int32_t value = 0;
       for (const char c : number) value = value * 10 + (c - '0');
       values_[t] = Arithmetic::Number(value);
       nodes_[t].number = number;
-      present_[t] = operands_;
-      if (x < text_.size()) {
-        const std::optional<OperatorCode> sign = OperatorFromSign(text_[x]);
+      present_[t] = operands;
+      if (x < text.size()) {
+        const std::optional<OperatorCode> sign = OperatorFromSign(text[x]);
         if (!sign) return false;
         signs_[t] = *sign;
       }
-      ++operands_;
+      ++operands;
       start = x + 1;
     }
-    used_ = operands_;
-    return operands_ == k + 1;
+    operands_ = operands;
+    used_ = operands;
+    return operands == k + 1;
   }
 
   // Applies, step after step, the signs order names; false when one of
@@ -72,7 +75,10 @@ class OrderComputation {
     for (int s = 0; s < k; ++s) {
       const auto step = static_cast<std::size_t>(s);
       const auto place = static_cast<std::size_t>(places[step]);
-      if (!Apply(signs_[static_cast<std::size_t>(order[step] - 1)], place)) return false;
+      if (!Apply(signs_[static_cast<std::size_t>(order[step] - 1)], place,
+                 static_cast<std::size_t>(k))) {
+        return false;
+      }
       for (int later = s + 1; later < k; ++later) {
         if (places[static_cast<std::size_t>(later)] > places[step])
           --places[static_cast<std::size_t>(later)];
@@ -103,14 +109,15 @@ class OrderComputation {
   };
 
   // Combines the operands at place and place + 1 into one, at place.
-  bool Apply(OperatorCode sign, std::size_t place) {
+  // k: the signs of the expression.
+  bool Apply(OperatorCode sign, std::size_t place, std::size_t k) {
     typename Arithmetic::Value& left = values_[place];
     if (!Arithmetic::Apply(sign, left, values_[place + 1], left)) return false;
     const auto node = static_cast<std::size_t>(used_++);
     nodes_[node] = Node{{}, OperatorSign(sign), present_[place], present_[place + 1]};
     present_[place] = static_cast<int>(node);
     // Close the gap left by the right operand.
-    for (std::size_t j = place + 1; j + 1 < static_cast<std::size_t>(operands_); ++j) {
+    for (std::size_t j = place + 1; j < k; ++j) {
       values_[j] = values_[j + 1];
       present_[j] = present_[j + 1];
     }

@@ -305,7 +305,7 @@ inline bool BasicFastOrderSearch<Arithmetic>::MatchKnownValue(
 
 template <class Arithmetic>
 template <int kCount>
-void BasicFastOrderSearch<Arithmetic>::SearchRoot(const Root& root, const Window* windows,
+void BasicFastOrderSearch<Arithmetic>::SearchRoot(Root root, const Window* windows,
                                                   const Sink* sinks, RowSigns fixed, int depth) {
   const OtherSide other = OtherSideValues(root);
   const std::span<const OperatorCode> ops = RootSigns(root.g);

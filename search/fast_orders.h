@@ -165,8 +165,7 @@ class BasicFastOrderSearch {
   void Search(int i, int j, const Window* windows, const Sink* sinks, RowSigns fixed, int depth);
   // The same at one root.
   template <int kCount>
-  void SearchRoot(const Root& root, const Window* windows, const Sink* sinks, RowSigns fixed,
-                  int depth);
+  void SearchRoot(Root root, const Window* windows, const Sink* sinks, RowSigns fixed, int depth);
   // Root g of [i..j]: the side with fewer operands is read from the tables
   // unless the tables do not keep it.
   Root ChooseSides(int i, int j, int g) const;

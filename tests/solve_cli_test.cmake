@@ -19,6 +19,16 @@ function(expect_refusal)
   endif()
 endfunction()
 
+# stdout on a full disk: exit 1 and one line on stderr that says so.
+function(expect_write_failure what)
+  execute_process(COMMAND ${SOLVE} ${ARGN} RESULT_VARIABLE code OUTPUT_FILE /dev/full
+                  ERROR_VARIABLE err)
+  if(NOT code EQUAL 1
+     OR NOT err STREQUAL "numerast-solve: cannot write ${what}: No space left on device\n")
+    message(FATAL_ERROR "numerast-solve ${ARGN} > /dev/full: exit ${code}, stderr '${err}'")
+  endif()
+endfunction()
+
 set(defaults
 "((1+(2/3))*(4+56))
 (((-1)+((23-4)*5))+6)
@@ -38,10 +48,13 @@ expect_lines("((-(1+2))+3)\n(((-1)-2)+3)\n((1+2)-3)\n(-((1+2)-3))\n((-1)-(2-3))\
 expect_lines("(-5)\n" 5 -5)
 expect_lines("" 5 5)
 expect_lines("((1+2)+3)\n((1*2)*3)\n" --count 3 1234567 6)
+expect_lines("((1+2)+3)\n((1*2)*3)\n" -c 3 1234567 6)
 # The order walk, and one worker against several, list the same lines.
 expect_lines("${defaults}" --walk 123456 100)
 execute_process(COMMAND ${SOLVE} --threads 1 1234567 100 OUTPUT_VARIABLE one_worker)
 expect_lines("${one_worker}" --threads 3 1234567 100)
+execute_process(COMMAND ${SOLVE} --threads 1 12345678 0 OUTPUT_VARIABLE one_worker)
+expect_lines("${one_worker}" --threads 2 12345678 0)
 
 expect_refusal(12a 5)
 expect_refusal(--count 0 123 5)
@@ -51,3 +64,11 @@ expect_refusal(123 2147483648)
 expect_refusal(123)
 expect_refusal()
 expect_refusal(--what 123 5)
+expect_refusal(--count "" 123 5)
+expect_refusal(--count= 1234 6)
+expect_refusal(123 --5)
+
+expect_write_failure("the results" 123456 100)
+expect_write_failure("the results" --threads 2 12345678 0)
+expect_write_failure("the output" --help)
+expect_write_failure("the output" --version)

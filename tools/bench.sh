@@ -19,6 +19,9 @@
 # run for 6 and 7 digits only. For 8 and 9 digits their times are estimated
 # from their 7-digit time per order evaluated and the number of orders it would evaluate (numerast-probe counts
 # them exactly with the fast search); such figures are marked "~ ... (est.)".
+# The first line is the time of the command piped into head -1 (which ends
+# it through SIGPIPE once the line is read): lines are written as soon as
+# every earlier line is known, so it is a small part of the whole run.
 # The pump gap is the engine's alone (single-threaded, as in the window):
 # numerast-probe runs the search three times and takes each gap's smallest
 # measurement, so that another process taking the processor does not count.
@@ -52,6 +55,13 @@ best() {
   "$timeit" "$runs" "$tmp/out" "$@" | sed 's/.*best_s=\([0-9.]*\).*/\1/'
 }
 
+# best_s of the command piped into head -1: runs, then the command.
+first_line() {
+  local runs="$1"
+  shift
+  best "$runs" sh -c '"$@" | head -1' sh "$@"
+}
+
 # Peak resident memory in MB of one run of the command.
 peak() {
   /usr/bin/time -v "$@" >/dev/null 2>"$tmp/time"
@@ -68,10 +78,10 @@ echo "Machine: $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /p
   "load average $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "numerast-solve DIGITS $target: DIGITS = the first 6 to 9 of $digits"
 echo
-printf '| digits | lines | fast, both cores | fast, one core | walk | walk / fast |'
+printf '| digits | lines | fast, both cores | first line (head -1) | fast, one core | walk | walk / fast |'
 printf ' plain walk | plain walk / fast |'
 printf ' peak memory fast / walk | largest pump gap (fast) | wind-down after Stop (fast / walk) |\n'
-printf '|---|---|---|---|---|---|---|---|---|---|---|\n'
+printf '|---|---|---|---|---|---|---|---|---|---|---|---|\n'
 walk_per_eval=""
 text_per_eval=""
 for n in 6 7 8 9; do
@@ -79,6 +89,7 @@ for n in 6 7 8 9; do
   fast=$(best 20 "$solve" "$d" "$target")
   cp "$tmp/out" "$tmp/fast.txt"
   lines=$(wc -l <"$tmp/fast.txt")
+  head1=$(first_line 20 "$solve" "$d" "$target")
   one=$(best 20 "$solve" --threads 1 "$d" "$target")
   fast_mem=$(peak "$solve" "$d" "$target")
   evals=$("$probe" evaluations "$d" "$target" | sed 's/evaluations=//')
@@ -113,9 +124,9 @@ for n in 6 7 8 9; do
   fi
   gap=$("$probe" gap "$d" "$target" | sed 's/.*max_gap_ms=\([0-9.]*\).*/\1/')
   wind=$("$probe" stop "$d" "$target" | sed 's/wind_down_ms=\([0-9.]*\).*/\1/')
-  printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s MB / %s | %s ms | %s ms / %s |\n' "$n" \
-    "$lines" "$(fmt "$fast")" "$(fmt "$one")" "$walk_cell" "$ratio" "$text_cell" "$text_ratio" \
-    "$fast_mem" "$walk_mem" "$gap" "$wind" "$walk_wind"
+  printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s MB / %s | %s ms | %s ms / %s |\n' \
+    "$n" "$lines" "$(fmt "$fast")" "$(fmt "$head1")" "$(fmt "$one")" "$walk_cell" "$ratio" \
+    "$text_cell" "$text_ratio" "$fast_mem" "$walk_mem" "$gap" "$wind" "$walk_wind"
 done
 echo
 echo "Per order evaluated (7 digits, whole process): walk" \
@@ -129,6 +140,13 @@ for args in "--version" "${digits:0:6} $target"; do
   # shellcheck disable=SC2086  # the arguments are split on purpose
   echo "| \`$args\` | $(fmt "$(best 50 "$solve" $args)") | $(fmt "$(best 50 "$static_solve" $args)") |"
 done
+whole=$(best 5 "$solve" "$digits" 0)
+zero_lines=$(wc -l <"$tmp/out")
+head1=$(first_line 5 "$solve" "$digits" 0)
+echo
+echo "numerast-solve $digits 0 ($zero_lines lines): whole run $(fmt "$whole")," \
+  "first line (| head -1) $(fmt "$head1"), $(awk -v h="$head1" -v w="$whole" \
+  'BEGIN { printf "%.0f%%", 100 * h / w }') of the whole run."
 
 if [ "${1:-}" = "--gbench" ]; then
   echo

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
-          libcli11-dev qt6-base-dev libqt6svg6 fonts-liberation clang-format help2man "$@")
+          qt6-base-dev libqt6svg6 fonts-liberation clang-format help2man "$@")
 
 missing=()
 for package in "${packages[@]}"; do
