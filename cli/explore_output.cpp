@@ -46,7 +46,7 @@ std::optional<TargetSpec> ReadTargetSpec(std::string_view text, std::string& pro
     const auto to = WholeNumber(text.substr(dots + 2));
     if (from && to) {
       if (*from <= *to) return TargetSpec{*from, *to, true};
-      problem = "the range " + std::string(text) + " is empty: FROM must not be above TO";
+      problem = "TARGET FROM..TO needs FROM at most TO";
       return std::nullopt;
     }
   }

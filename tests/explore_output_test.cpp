@@ -48,7 +48,7 @@ TEST(ExploreOutput, ReadsTargetsAndRanges) {
   }
   std::string problem;
   ReadTargetSpec("5..3", problem);
-  EXPECT_EQ(problem, "the range 5..3 is empty: FROM must not be above TO");
+  EXPECT_EQ(problem, "TARGET FROM..TO needs FROM at most TO");
 }
 
 TEST(ExploreOutput, FormatsLinesWithTheirExactValues) {
