@@ -96,7 +96,7 @@ constexpr std::array<Option, 13> kOptions = {{
        r.settings.unreached = true;
        return Fine();
      }},
-    {"--nearest", 0, "", "If nothing hits TARGET: the lines of the nearest target hit",
+    {"--nearest", 0, "", "If nothing hits TARGET: the lines of the nearest one hit",
      [](Reading& r, std::string_view, const std::string&) {
        r.settings.nearest = true;
        return Fine();
