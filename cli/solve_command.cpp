@@ -45,7 +45,9 @@ struct Option {
                                      const std::string& value);
 };
 
-constexpr std::array<Option, 6> kOptions = {{
+std::optional<std::string> Fine() { return std::nullopt; }
+
+constexpr std::array<Option, 13> kOptions = {{
     {"--count", 'c', "N", "Use only the first N digits (default: all)",
      [](Reading& r, std::string_view spelling, const std::string& value) {
        r.count = value;
@@ -67,6 +69,52 @@ constexpr std::array<Option, 6> kOptions = {{
        }
        r.settings.threads = static_cast<unsigned>(*n);
        return std::optional<std::string>();
+     }},
+    {"--exact", 0, "", "Hit only exactly (in fractions), not within 0.00001",
+     [](Reading& r, std::string_view, const std::string&) {
+       r.settings.search.rules.exact = true;
+       return Fine();
+     }},
+    {"--no-leading-minus", 0, "", "Leave out expressions with a minus in front",
+     [](Reading& r, std::string_view, const std::string&) {
+       r.settings.search.rules.leadingMinus = false;
+       return Fine();
+     }},
+    {"--signs", 0, "SET", "Only these signs between numbers, e.g. +- (default +-*/)",
+     [](Reading& r, std::string_view spelling, const std::string& value) {
+       const std::optional<SignSet> signs = SignSetOf(value);
+       if (!signs) {
+         return std::optional<std::string>(std::string(spelling) +
+                                           " must be one or more of the signs + - * /, got " +
+                                           Quoted(value));
+       }
+       r.settings.search.rules.signs = *signs;
+       return Fine();
+     }},
+    {"--unreached", 0, "", "With a range: list the targets nothing reaches instead",
+     [](Reading& r, std::string_view, const std::string&) {
+       r.settings.unreached = true;
+       return Fine();
+     }},
+    {"--nearest", 0, "", "If nothing hits TARGET: the lines of the nearest one hit",
+     [](Reading& r, std::string_view, const std::string&) {
+       r.settings.nearest = true;
+       return Fine();
+     }},
+    {"--format", 0, "FORMAT", "lines, tsv or json (default: lines; for a range: tsv)",
+     [](Reading& r, std::string_view spelling, const std::string& value) {
+       const std::optional<OutputFormat> format = OutputFormatNamed(value);
+       if (!format) {
+         return std::optional<std::string>(std::string(spelling) +
+                                           " must be lines, tsv or json, got " + Quoted(value));
+       }
+       r.settings.format = *format;
+       return Fine();
+     }},
+    {"--summary", 0, "", "At the end, one line on stderr: what was found, time",
+     [](Reading& r, std::string_view, const std::string&) {
+       r.settings.summary = true;
+       return Fine();
      }},
     {"--walk", 0, "", "",  // every evaluation order in turn: the slow reference
      [](Reading& r, std::string_view, const std::string&) {
@@ -129,7 +177,8 @@ std::string HelpText() {
       "\n"
       "Arguments:\n"
       "  DIGITS                The digits 0-9 to use, 1 to 9 of them\n"
-      "  TARGET                The whole number to reach (may be negative)\n"
+      "  TARGET                The whole number to reach (may be negative), or a range\n"
+      "                        FROM..TO: a table of the targets the digits reach\n"
       "\n"
       "Options:\n";
   for (const Option& option : kOptions) {
@@ -157,6 +206,27 @@ std::string HelpText() {
       "every line before it is known. From seven digits on the search runs on one\n"
       "thread per core (or on N with --threads N).\n"
       "\n"
+      "Exploring:\n"
+      "  --exact lists only expressions whose value is the target exactly (in\n"
+      "  fractions), each with its first order that is. --no-leading-minus and\n"
+      "  --signs SET leave out expressions; the others come in the usual order.\n"
+      "  TARGET as a range FROM..TO (32-bit, FROM <= TO; a negative one may follow\n"
+      "  --) prints one row per target of the range that something hits, ascending:\n"
+      "  TARGET, COUNT and LINE, separated by tabs, where COUNT is the number of\n"
+      "  lines numerast-solve DIGITS TARGET lists with the same options and LINE the\n"
+      "  first of them; --unreached prints instead the targets nothing hits, one per\n"
+      "  line. The whole 32-bit range is an ordinary range.\n"
+      "  --format tsv adds to each line its exact value and \"exact\" or \"approx\"\n"
+      "  (only within the tolerance), separated by tabs; --format json writes one JSON\n"
+      "  object per line with the fields line, value and exact (for a table: target,\n"
+      "  count and line); --format lines writes only the lines (for a table, the\n"
+      "  first line of each row). --nearest: when nothing hits TARGET, the lines of\n"
+      "  the nearest target that something hits (both, lower first, when two are as\n"
+      "  near), after a line on stderr saying so. --summary: at the end, one line on\n"
+      "  stderr with the lines listed (and how many only within the tolerance), the\n"
+      "  expressions tried and the time; for a table, the targets reached, the\n"
+      "  smallest positive one not reached and the one with the most ways.\n"
+      "\n"
       "Progress:\n"
       "  While a run that has taken more than 0.7 s goes on, a line on stderr such as\n"
       "  \"numerast-solve:  47% searched, 3 s\" says how far it has come, when stderr is\n"
@@ -177,7 +247,12 @@ std::string HelpText() {
       "  numerast-solve 5 -5            (-5)\n"
       "  numerast-solve -c 3 1234567 6  ((1+2)+3) and ((1*2)*3)\n"
       "  numerast-solve 123456789 0 | head -1\n"
-      "                                 the first line, as soon as it is known\n";
+      "                                 the first line, as soon as it is known\n"
+      "  numerast-solve --exact 1234567 0\n"
+      "                                 3903 of the 3921 lines, e.g. not (1/234567)\n"
+      "  numerast-solve -- 1234 -10..10 a table, from  -10  12  (-(((1+2)+3)+4))\n"
+      "  numerast-solve --unreached 123456 1..1000\n"
+      "                                 the numbers up to 1000 that nothing makes\n";
   return text;
 }
 
@@ -303,16 +378,24 @@ SolveCommand ParseSolveCommand(const std::vector<std::string>& args) {
   }
   std::string used;
   if (const auto digitsProblem = UsedDigits(reading, used)) return Refuse(*digitsProblem);
-  const auto target = ParseDecimalInt32(positionals[1]);
-  if (!target) {
-    return Refuse("TARGET must be a whole number from -2147483648 to 2147483647, got " +
-                  Quoted(positionals[1]));
+  std::string targetProblem;
+  const std::optional<TargetSpec> target = ReadTargetSpec(positionals[1], targetProblem);
+  if (!target) return Refuse(targetProblem + ", got " + Quoted(positionals[1]));
+  const SolveSettings& settings = reading.settings;
+  if (settings.unreached && !target->range) {
+    return Refuse("--unreached needs a range FROM..TO as TARGET, got " + Quoted(positionals[1]));
+  }
+  if (settings.nearest && target->range) {
+    return Refuse("--nearest needs a single TARGET, not the range " + Quoted(positionals[1]));
   }
 
   SolveCommand command;
   command.settings = std::move(reading.settings);
   command.settings->search.digits = std::move(used);
-  command.settings->search.target = *target;
+  command.settings->search.target = target->from;
+  command.settings->table = target->range;
+  command.settings->from = target->from;
+  command.settings->to = target->to;
   return command;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/explore_output.h"
 #include "search/split_search.h"
 
 namespace numerast {
@@ -19,6 +20,20 @@ inline constexpr int kExitBadInput = 2;  // the arguments are wrong; one line on
 struct SolveSettings {
   SearchSettings search;  // the used digits only; the walk only for comparisons
   unsigned threads = 0;   // workers; 0: one per core from seven digits on (the walk: one)
+
+  // Exploring. TARGET as a range FROM..TO asks for a table of its targets
+  // (search.target is then unused).
+  bool table = false;
+  std::int32_t from = 0;
+  std::int32_t to = 0;
+  bool unreached = false;              // the table lists the targets nothing reaches
+  bool nearest = false;                // when nothing hits, the lines of the nearest target reached
+  std::optional<OutputFormat> format;  // nothing: lines, or for a table its TSV rows
+  bool summary = false;                // one line on stderr at the end
+
+  OutputFormat Format() const {
+    return format.value_or(table ? OutputFormat::Tsv : OutputFormat::Lines);
+  }
 };
 
 // What the command does when it does not search: print text and exit.

@@ -15,6 +15,8 @@
 #include "cli/output_file.h"
 #include "cli/progress_line.h"
 #include "cli/split_queue.h"
+#include "cli/table_run.h"
+#include "search/run_index.h"
 #include "search/split_search.h"
 
 namespace numerast {
@@ -72,6 +74,11 @@ class WorkerHost final : public SplitHost {
   WorkerProgress& progress_;
   std::size_t split_ = 0;
 };
+
+void Report(std::FILE* err, const std::string& line) {
+  std::fprintf(err, "%s\n", line.c_str());
+  std::fflush(err);
+}
 
 unsigned WorkerCount(const SolveSettings& settings, std::size_t splits) {
   unsigned workers = settings.threads;
@@ -185,7 +192,7 @@ class Run {
       if (!batch.empty()) {
         if (sharedTerminal_) progressLine_.ClearForResults();
         for (const std::string& line : batch) {
-          if (!results_.WriteLine(line)) break;
+          if (!Write(line)) break;
         }
         // Everything known so far goes to a reader that may be waiting.
         if (results_.Interactive()) results_.Flush();
@@ -194,6 +201,26 @@ class Run {
     }
   }
 
+  // A line in the settings' format, counted.
+  bool Write(const std::string& line) {
+    ++written_;
+    const OutputFormat format = settings_.Format();
+    const bool exactRun = settings_.search.rules.exact;
+    if (format == OutputFormat::Lines && (!settings_.summary || exactRun)) {
+      return results_.WriteLine(line);
+    }
+    const LineValue value = ValueOfLine(line, settings_.search.target);
+    if (!value.exact) ++approx_;
+    return results_.WriteLine(FormatLine(line, value, format));
+  }
+
+ public:
+  // The lines written, and those only within the tolerance (counted when
+  // their values are looked at: with --summary or another format).
+  std::uint64_t Written() const { return written_; }
+  std::uint64_t OnlyWithinTolerance() const { return approx_; }
+
+ private:
   double Fraction() const {
     double total = 0.0;
     for (const double weight : weights_) total += weight;
@@ -204,11 +231,6 @@ class Run {
               progress.position.load(std::memory_order_relaxed) / 100.0;
     }
     return total > 0.0 ? done / total : 1.0;
-  }
-
-  static void Report(std::FILE* err, const std::string& line) {
-    std::fprintf(err, "%s\n", line.c_str());
-    std::fflush(err);
   }
 
   const SolveSettings& settings_;
@@ -224,14 +246,71 @@ class Run {
   std::vector<std::thread> workers_;
   std::mutex failureMutex_;
   std::exception_ptr failure_;
+  std::uint64_t written_ = 0;
+  std::uint64_t approx_ = 0;
 };
+
+// What the runs of one command listed.
+struct Listed {
+  std::uint64_t lines = 0;
+  std::uint64_t approx = 0;
+  int runs = 0;
+};
+
+int RunFor(const SolveSettings& settings, std::FILE* out, std::FILE* err,
+           std::chrono::milliseconds progressAfter, Listed& listed) {
+  Run run(settings, out, err, progressAfter);
+  const int status = run.Go(err);
+  listed.lines += run.Written();
+  listed.approx += run.OnlyWithinTolerance();
+  ++listed.runs;
+  return status;
+}
+
+// --nearest when nothing hits: the note, then the runs for the nearest targets.
+int RunNearest(const SolveSettings& settings, std::FILE* out, std::FILE* err,
+               std::chrono::milliseconds progressAfter, Listed& listed) {
+  std::vector<std::int32_t> nearest;
+  {
+    ProgressLine progress(err, progressAfter);
+    TableProgress observer(progress);
+    nearest = NearestReached(RequestFor(settings), settings.search.target, &observer);
+    progress.Finish();
+    if (progress.Failed()) {
+      Report(err, WriteFailure("the progress line", progress.Error()));
+      return kExitFailed;
+    }
+  }
+  Report(err, "numerast-solve: " + NearestNote(settings.search.target, nearest));
+  for (const std::int32_t target : nearest) {
+    SolveSettings again = settings;
+    again.search.target = target;
+    const int status = RunFor(again, out, err, progressAfter, listed);
+    if (status != kExitSearched) return status;
+  }
+  return kExitSearched;
+}
 
 }  // namespace
 
 int Solve(const SolveSettings& settings, std::FILE* out, std::FILE* err,
           std::chrono::milliseconds progressAfter) {
-  Run run(settings, out, err, progressAfter);
-  return run.Go(err);
+  if (settings.table) return SolveTable(settings, out, err, progressAfter);
+  const Clock::time_point start = Clock::now();
+  Listed listed;
+  int status = RunFor(settings, out, err, progressAfter, listed);
+  if (status == kExitSearched && settings.nearest && listed.lines == 0) {
+    status = RunNearest(settings, out, err, progressAfter, listed);
+  }
+  if (status == kExitSearched && settings.summary) {
+    const std::uint64_t tried =
+        TriedExpressions(static_cast<int>(settings.search.digits.size()), settings.search.rules);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    Report(err, "numerast-solve: " + RunSummaryText(listed.lines, listed.approx,
+                                                    tried * static_cast<std::uint64_t>(listed.runs),
+                                                    seconds));
+  }
+  return status;
 }
 
 int Answer(const SolveExit& exit, std::FILE* out, std::FILE* err) {

@@ -8,6 +8,7 @@
 
 #include "search/fast_orders.h"
 #include "search/input_check.h"
+#include "search/value_arithmetic.h"
 
 namespace numerast {
 
@@ -25,7 +26,9 @@ EvaluationOrder NaturalOrder(int k) {
 // ordinary sign between the added 0 and the first number. The computation
 // keeps the values of the operands still present and the parenthesisation
 // built so far: a tree whose leaves are the numbers of the working text and
-// whose inner nodes are the signs applied.
+// whose inner nodes are the signs applied. In the walk's 80-bit arithmetic,
+// or in exact fractions.
+template <class Arithmetic>
 class OrderComputation {
  public:
   // Reads expression as k signs between k + 1 numbers of 1 to 9 digits;
@@ -44,7 +47,7 @@ class OrderComputation {
       const std::string_view number = text.substr(start, length);
       std::int32_t value = 0;
       for (const char c : number) value = value * 10 + (c - '0');
-      values_[t] = static_cast<Extended>(value);
+      values_[t] = Arithmetic::Number(value);
       nodes_[t].number = number;
       present_[t] = operands;
       if (x < text.size()) {
@@ -84,7 +87,7 @@ class OrderComputation {
     return true;
   }
 
-  Extended Value() const { return values_[0]; }
+  typename Arithmetic::Value Value() const { return values_[0]; }
 
   // The fully parenthesised text of the computation, with the added zero
   // left out.
@@ -108,8 +111,8 @@ class OrderComputation {
   // Combines the operands at place and place + 1 into one, at place.
   // k: the signs of the expression.
   bool Apply(OperatorCode sign, std::size_t place, std::size_t k) {
-    Extended& left = values_[place];
-    if (!ApplyOperator(sign, left, values_[place + 1], left)) return false;
+    typename Arithmetic::Value& left = values_[place];
+    if (!Arithmetic::Apply(sign, left, values_[place + 1], left)) return false;
     const auto node = static_cast<std::size_t>(used_++);
     nodes_[node] = Node{{}, OperatorSign(sign), present_[place], present_[place + 1]};
     present_[place] = static_cast<int>(node);
@@ -139,19 +142,78 @@ class OrderComputation {
   int operands_ = 0;
   int used_ = 0;                                // nodes
   std::array<OperatorCode, MaxSigns> signs_{};  // signs_[s - 1] is sign s
-  std::array<Extended, MaxSigns + 1> values_{};
+  std::array<typename Arithmetic::Value, MaxSigns + 1> values_{};
   std::array<int, MaxSigns + 1> present_{};  // the node of each operand still present
   std::array<Node, 2 * MaxSigns + 1> nodes_{};
 };
 
-// The hit test: strictly closer to the target than the tolerance.
-bool Hits(Extended value, std::int32_t target) {
-  return Abs(value - static_cast<Extended>(target)) < HitTolerance;
+template <class Arithmetic>
+void EvaluateOrderWith(SearchState& state, SearchHost& host, const EvaluationOrder& order, int k) {
+  if (!state.Running) return;
+  if (k < 1 || k > MaxSigns) return;
+  OrderComputation<Arithmetic> computation;
+  if (!computation.Read(state.Expression, k)) return;  // not an expression of k signs
+  if (computation.Run(order) &&
+      Arithmetic::Hits(computation.Value(), Arithmetic::Number(state.Target))) {
+    host.AddResult(computation.Text());
+    host.PumpEvents();
+    state.Found = true;
+  }
+  host.PumpEvents();
+}
+
+template <class Arithmetic>
+void WalkOrdersWith(SearchState& state, SearchHost& host, int k) {
+  if (k < 1 || k > MaxSigns) return;
+  EvaluationOrder order = NaturalOrder(k);
+  if (k == 1) {
+    EvaluateOrderWith<Arithmetic>(state, host, order, 1);
+    return;
+  }
+  long orders = 1;
+  for (int f = 2; f <= k; ++f) orders *= f;
+  EvaluateOrderWith<Arithmetic>(state, host, order, k);
+  for (long n = 1; n < orders; ++n) {
+    if (state.Found) return;
+    if (host.FullListChecked()) return;
+    std::next_permutation(order.begin(), order.begin() + k);
+    EvaluateOrderWith<Arithmetic>(state, host, order, k);
+  }
+}
+
+template <class Arithmetic>
+void SearchOrdersWith(SearchState& state, SearchHost& host, int k, OrderSearch kind,
+                      BasicFastOrderSearch<Arithmetic>& (*fast)(OrderSearcher&),
+                      OrderSearcher& searcher) {
+  if (kind == OrderSearch::Walk) {
+    WalkOrdersWith<Arithmetic>(state, host, k);
+    return;
+  }
+  // Every evaluation returns at once after a stop: nothing to do.
+  if (!state.Running) return;
+  if (k < 1 || k > MaxSigns) return;
+  // One sign, one order: the walk itself (it never reads the check box).
+  if (k == 1) {
+    WalkOrdersWith<Arithmetic>(state, host, k);
+    return;
+  }
+  // "Full list": the natural order only.
+  if (host.FullListChecked()) {
+    EvaluateOrderWith<Arithmetic>(state, host, NaturalOrder(k), k);
+    return;
+  }
+  const auto result = fast(searcher).FirstHit(state, host, k);
+  if (result.unsupported) {
+    WalkOrdersWith<Arithmetic>(state, host, k);
+    return;
+  }
+  // The listing itself, its pumps and Found are the walk's own.
+  if (result.hit) EvaluateOrderWith<Arithmetic>(state, host, result.order, k);
 }
 
 }  // namespace
 
-OrderSearcher::OrderSearcher(OrderSearch kind) : kind_(kind) {}
+OrderSearcher::OrderSearcher(OrderSearch kind, Rules rules) : kind_(kind), rules_(rules) {}
 
 OrderSearcher::~OrderSearcher() = default;
 
@@ -168,62 +230,46 @@ void TryExpression(SearchState& state, SearchHost& host, std::string_view expres
   SearchOrders(state, host, k, searcher);
 }
 
+ExactOrderSearch& OrderSearcher::Exact() {
+  if (!exact_) exact_ = std::make_unique<ExactOrderSearch>();
+  return *exact_;
+}
+
 void SearchOrders(SearchState& state, SearchHost& host, int k, OrderSearcher& searcher) {
-  if (searcher.Kind() == OrderSearch::Walk) {
-    WalkOrders(state, host, k);
+  if (searcher.RunRules().exact) {
+    SearchOrdersWith<ExactArithmetic>(
+        state, host, k, searcher.Kind(),
+        [](OrderSearcher& s) -> ExactOrderSearch& { return s.Exact(); }, searcher);
     return;
   }
-  // Every evaluation returns at once after a stop: nothing to do.
-  if (!state.Running) return;
-  if (k < 1 || k > MaxSigns) return;
-  // One sign, one order: the walk itself (it never reads the check box).
-  if (k == 1) {
-    WalkOrders(state, host, k);
-    return;
-  }
-  // "Full list": the natural order only.
-  if (host.FullListChecked()) {
-    EvaluateOrder(state, host, NaturalOrder(k), k);
-    return;
-  }
-  const FastOrderSearch::Result result = searcher.Fast().FirstHit(state, host, k);
-  if (result.unsupported) {
-    WalkOrders(state, host, k);
-    return;
-  }
-  // The listing itself, its pumps and Found are the walk's own.
-  if (result.hit) EvaluateOrder(state, host, result.order, k);
+  SearchOrdersWith<ExtendedArithmetic>(
+      state, host, k, searcher.Kind(),
+      [](OrderSearcher& s) -> FastOrderSearch& { return s.Fast(); }, searcher);
 }
 
 void WalkOrders(SearchState& state, SearchHost& host, int k) {
-  if (k < 1 || k > MaxSigns) return;
-  EvaluationOrder order = NaturalOrder(k);
-  if (k == 1) {
-    EvaluateOrder(state, host, order, 1);
-    return;
-  }
-  long orders = 1;
-  for (int f = 2; f <= k; ++f) orders *= f;
-  EvaluateOrder(state, host, order, k);
-  for (long n = 1; n < orders; ++n) {
-    if (state.Found) return;
-    if (host.FullListChecked()) return;
-    std::next_permutation(order.begin(), order.begin() + k);
-    EvaluateOrder(state, host, order, k);
-  }
+  WalkOrdersWith<ExtendedArithmetic>(state, host, k);
 }
 
 void EvaluateOrder(SearchState& state, SearchHost& host, const EvaluationOrder& order, int k) {
-  if (!state.Running) return;
-  if (k < 1 || k > MaxSigns) return;
-  OrderComputation computation;
-  if (!computation.Read(state.Expression, k)) return;  // not an expression of k signs
-  if (computation.Run(order) && Hits(computation.Value(), state.Target)) {
-    host.AddResult(computation.Text());
-    host.PumpEvents();
-    state.Found = true;
-  }
-  host.PumpEvents();
+  EvaluateOrderWith<ExtendedArithmetic>(state, host, order, k);
+}
+
+void ExactEvaluateOrder(SearchState& state, SearchHost& host, const EvaluationOrder& order, int k) {
+  EvaluateOrderWith<ExactArithmetic>(state, host, order, k);
+}
+
+void ExactWalkOrders(SearchState& state, SearchHost& host, int k) {
+  WalkOrdersWith<ExactArithmetic>(state, host, k);
+}
+
+std::optional<Fraction> ExactValue(const std::string& expression, int k,
+                                   const EvaluationOrder& order, std::string* text) {
+  if (k < 1 || k > MaxSigns) return std::nullopt;
+  OrderComputation<ExactArithmetic> computation;
+  if (!computation.Read(expression, k) || !computation.Run(order)) return std::nullopt;
+  if (text != nullptr) *text = computation.Text();
+  return computation.Value();
 }
 
 }  // namespace numerast

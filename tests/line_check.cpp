@@ -10,41 +10,63 @@ namespace numerast::testing {
 
 namespace {
 
+// The arithmetic of a reading: 80-bit, as the search computes, or exact.
+struct ExtendedValues {
+  using Value = long double;
+  static Value Zero() { return 0.0L; }
+  static Value Digit(Value value, int digit) {
+    return value * 10 + static_cast<long double>(digit);
+  }
+  static bool IsZero(Value v) { return v == 0.0L; }
+};
+
+struct ExactValues {
+  using Value = Rational;
+  static Value Zero() { return Rational{}; }
+  static Value Digit(const Value& value, int digit) { return Rational{value.num * 10 + digit, 1}; }
+  static bool IsZero(const Value& v) { return v.IsZero(); }
+};
+
 // A recursive-descent reader of one parenthesised expression.
+template <class Values>
 class LineReader {
  public:
+  using Value = typename Values::Value;
+
   explicit LineReader(std::string_view line) : line_(line) {}
 
-  std::variant<ReadLine, std::string> Read() {
-    const long double value = Expression(true);
+  // The value, or what is wrong with the text.
+  std::variant<Value, std::string> Read() {
+    const Value value = Expression(true);
     if (fault_) return *fault_;
     if (pos_ != line_.size()) return std::string("text after the expression");
     if (signs_ == 0) return std::string("a plain number, without any sign");
-    return ReadLine{value, digits_};
+    return value;
   }
+  const std::string& digits() const { return digits_; }
 
  private:
   // The value of the expression at the current place; sets fault_ instead
   // when the text is not one.
-  long double Expression(bool leftmost) {
+  Value Expression(bool leftmost) {
     if (depth_ > 64) return Fail("nested too deeply");
     if (Peek() != '(') return Number();
     ++pos_;
     ++depth_;
-    long double value = 0;
+    Value value = Values::Zero();
     if (Peek() == '-' && leftmost) {
       ++pos_;
-      const long double right = Expression(false);
-      value = 0.0L - right;
+      const Value right = Expression(false);
+      value = Values::Zero() - right;
     } else {
-      const long double left = Expression(leftmost);
+      const Value left = Expression(leftmost);
       const char sign = Peek();
       if (sign != '+' && sign != '-' && sign != '*' && sign != '/') {
         return Fail("expected a sign at " + std::to_string(pos_ + 1));
       }
       ++pos_;
-      const long double right = Expression(false);
-      if (fault_) return 0;
+      const Value right = Expression(false);
+      if (fault_) return Values::Zero();
       switch (sign) {
         case '+':
           value = left + right;
@@ -56,7 +78,7 @@ class LineReader {
           value = left * right;
           break;
         default:
-          if (right == 0.0L) return Fail("divides by zero");
+          if (Values::IsZero(right)) return Fail("divides by zero");
           value = left / right;
           break;
       }
@@ -68,11 +90,11 @@ class LineReader {
     return value;
   }
 
-  long double Number() {
+  Value Number() {
     const std::size_t start = pos_;
-    long double value = 0;
+    Value value = Values::Zero();
     while (IsDecimalDigit(Peek())) {
-      value = value * 10 + static_cast<long double>(Peek() - '0');
+      value = Values::Digit(value, Peek() - '0');
       digits_ += Peek();
       ++pos_;
     }
@@ -83,10 +105,10 @@ class LineReader {
 
   char Peek() const { return pos_ < line_.size() ? line_[pos_] : '\0'; }
 
-  long double Fail(const std::string& why) {
+  Value Fail(const std::string& why) {
     if (!fault_) fault_ = why;
     pos_ = line_.size();
-    return 0;
+    return Values::Zero();
   }
 
   std::string_view line_;
@@ -105,7 +127,29 @@ std::optional<std::string> TargetFault(long double value, std::int32_t target) {
 }  // namespace
 
 std::variant<ReadLine, std::string> ReadBack(std::string_view line) {
-  return LineReader(line).Read();
+  LineReader<ExtendedValues> reader(line);
+  auto value = reader.Read();
+  if (auto* fault = std::get_if<std::string>(&value)) return std::move(*fault);
+  return ReadLine{std::get<long double>(value), reader.digits()};
+}
+
+std::variant<Rational, std::string> ReadBackExactly(std::string_view line,
+                                                    std::string_view digits) {
+  LineReader<ExactValues> reader(line);
+  auto value = reader.Read();
+  if (std::holds_alternative<Rational>(value) && reader.digits() != digits) {
+    return "uses the digits " + reader.digits() + ", not " + std::string(digits);
+  }
+  return value;
+}
+
+std::optional<std::string> ExactLineFault(std::string_view line, std::string_view digits,
+                                          std::int32_t target) {
+  const auto read = ReadBackExactly(line, digits);
+  if (const auto* fault = std::get_if<std::string>(&read)) return *fault;
+  const Rational& value = std::get<Rational>(read);
+  if (value == Rational{target, 1}) return std::nullopt;
+  return "evaluates exactly to " + value.Text() + ", not " + std::to_string(target);
 }
 
 std::optional<std::string> LineFault(std::string_view line, std::string_view digits,

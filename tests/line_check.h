@@ -1,7 +1,8 @@
 // An independent check of a listed line: read it back as the fully
 // parenthesised expression it claims to be, evaluate it in 80-bit
-// arithmetic and compare it with the target and the digits of the run. The
-// one reader of result lines for the tests and the fuzz targets.
+// arithmetic (or exactly, for exact hits) and compare it with the target and
+// the digits of the run. The one reader of result lines for the tests and
+// the fuzz targets.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,8 @@
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "rational.h"
 
 namespace numerast::testing {
 
@@ -28,10 +31,19 @@ struct ReadLine {
 // reading or what is wrong with the text.
 std::variant<ReadLine, std::string> ReadBack(std::string_view line);
 
+// The same reading in exact rationals (tests/rational.h), for digits: the
+// exact value, or what is wrong with the text.
+std::variant<Rational, std::string> ReadBackExactly(std::string_view line, std::string_view digits);
+
 // What is wrong with line as a hit for digits (the used digits, in order)
 // and target; nothing when it is a valid hit.
 std::optional<std::string> LineFault(std::string_view line, std::string_view digits,
                                      std::int32_t target);
+
+// The same for a line listed with exact hits: its exact value must be the
+// target.
+std::optional<std::string> ExactLineFault(std::string_view line, std::string_view digits,
+                                          std::int32_t target);
 
 // The same for a run whose digit count changed while it ran: line must use
 // the first count characters of digits for one of counts.

@@ -117,7 +117,58 @@ INSTANTIATE_TEST_SUITE_P(
                 "'1\\xc2\\x9b2'"},
         BadCase{{"123", "5\x7f"}, "'5\\x7f'"}, BadCase{{"\xc3\xa9", "5"}, "'\xc3\xa9'"},
         // A long argument is cut.
-        BadCase{{std::string(131072, 'x'), "5"}, "'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...'"}));
+        BadCase{{std::string(131072, 'x'), "5"}, "'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...'"},
+        // Exploring: ranges, sign sets, formats, and options that need a
+        // range or a single target.
+        BadCase{{"123", "5..3"}, "FROM at most TO, got '5..3'"},
+        BadCase{{"123", "1..2147483648"}, "TARGET"}, BadCase{{"123", "1...3"}, "TARGET"},
+        BadCase{{"123", "..3"}, "TARGET"}, BadCase{{"123", "1..2..3"}, "TARGET"},
+        BadCase{{"--signs", "", "123", "5"}, "--signs must be one or more of the signs"},
+        BadCase{{"--signs", "+x", "123", "5"}, "got '+x'"},
+        BadCase{{"--signs=", "123", "5"}, "--signs"},
+        BadCase{{"--format", "xml", "123", "5"}, "--format must be lines, tsv or json"},
+        BadCase{{"--unreached", "123", "5"}, "--unreached needs a range"},
+        BadCase{{"--nearest", "123", "1..5"}, "--nearest needs a single TARGET"},
+        BadCase{{"--exact=1", "123", "5"}, "--exact takes no value"}));
+
+TEST(SolveCommand, ReadsTheExploringOptions) {
+  const SolveCommand plain = ParseSolveCommand({"123", "6"});
+  ASSERT_TRUE(plain.settings);
+  EXPECT_TRUE(plain.settings->search.rules.IsDefault());
+  EXPECT_FALSE(plain.settings->table);
+  EXPECT_EQ(plain.settings->Format(), OutputFormat::Lines);
+
+  const SolveCommand command =
+      ParseSolveCommand({"--exact", "--no-leading-minus", "--signs", "*+", "--format=json",
+                         "--summary", "--unreached", "--", "123", "-5..7"});
+  ASSERT_TRUE(command.settings) << command.exit.err;
+  const SolveSettings& s = *command.settings;
+  EXPECT_TRUE(s.search.rules.exact);
+  EXPECT_FALSE(s.search.rules.leadingMinus);
+  EXPECT_EQ(s.search.rules.signs, 0b0101);
+  EXPECT_TRUE(s.table);
+  EXPECT_EQ(s.from, -5);
+  EXPECT_EQ(s.to, 7);
+  EXPECT_TRUE(s.unreached);
+  EXPECT_TRUE(s.summary);
+  EXPECT_EQ(s.Format(), OutputFormat::Json);
+
+  // A table is TSV unless told otherwise; a negative range needs no "--".
+  const SolveCommand table = ParseSolveCommand({"--nearest", "123", "7"});
+  ASSERT_TRUE(table.settings);
+  EXPECT_TRUE(table.settings->nearest);
+  const SolveCommand range = ParseSolveCommand({"123", "-2147483648..2147483647"});
+  ASSERT_TRUE(range.settings) << range.exit.err;
+  EXPECT_EQ(range.settings->Format(), OutputFormat::Tsv);
+  EXPECT_EQ(range.settings->from, INT32_MIN);
+  EXPECT_EQ(range.settings->to, INT32_MAX);
+
+  const std::string help = ParseSolveCommand({"--help"}).exit.out;
+  for (const char* option : {"--exact", "--no-leading-minus", "--signs SET", "--unreached",
+                             "--nearest", "--format FORMAT", "--summary", "FROM..TO"}) {
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+  }
+}
 
 TEST(SolveCommand, ReadsTheThreadsAndTheHiddenWalk) {
   const SolveCommand plain = ParseSolveCommand({"123", "6"});
