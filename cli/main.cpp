@@ -1,5 +1,6 @@
 // numerast-solve: the search without a window, for scripts and checks.
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -7,13 +8,14 @@
 #include "cli/solve_run.h"
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  const numerast::SolveCommand command = numerast::ParseSolveCommand(args);
-  if (!command.settings) {
-    std::fputs(command.exit.out.c_str(), stdout);
-    if (!command.exit.err.empty()) std::fprintf(stderr, "%s\n", command.exit.err.c_str());
-    return command.exit.code;
+  try {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const numerast::SolveCommand command = numerast::ParseSolveCommand(args);
+    if (!command.settings) return numerast::Answer(command.exit, stdout, stderr);
+    return numerast::Solve(*command.settings, stdout, stderr);
+  } catch (const std::exception& e) {
+    // Out of memory, or no thread could be started.
+    std::fprintf(stderr, "numerast-solve: %s\n", e.what());
+    return numerast::kExitFailed;
   }
-  numerast::Solve(*command.settings, stdout, stderr);
-  return std::fflush(stdout) == 0 ? 0 : 1;
 }

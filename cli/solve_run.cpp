@@ -1,46 +1,332 @@
 #include "cli/solve_run.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
-#include "cli/console_host.h"
-#include "cli/parallel_solve.h"
+#include "cli/ordered_lines.h"
+#include "cli/output_file.h"
 #include "cli/progress_line.h"
+#include "cli/split_queue.h"
+#include "cli/table_run.h"
+#include "search/run_index.h"
 #include "search/split_search.h"
 
 namespace numerast {
 
 namespace {
-// Below this many digits a run takes a few milliseconds: threads would not pay.
+
+using Clock = std::chrono::steady_clock;
+
+// Below this many digits a run takes a few milliseconds: more threads would
+// not pay.
 constexpr std::size_t kParallelDigits = 7;
+
+// How long a known line may wait before it is flushed to a terminal or pipe.
+constexpr std::chrono::milliseconds kLineWait{10};
+
+// How far one worker has come, read by the writer for the progress line.
+struct WorkerProgress {
+  std::atomic<double> finished{0.0};  // weight of the splits it has ended
+  std::atomic<double> current{0.0};   // weight of the split it searches
+  std::atomic<std::int32_t> position{0};
+};
+
+// A worker's host: lines go to the run's ordered lines, the inner bar to its
+// progress, and a stop asked for by the writer to the search.
+class WorkerHost final : public SplitHost {
+ public:
+  WorkerHost(OrderedLines& lines, SplitSearch& search, const std::atomic<bool>& stop,
+             WorkerProgress& progress)
+      : lines_(lines), search_(search), stop_(stop), progress_(progress) {}
+
+  void Begin(std::size_t split, double weight) {
+    split_ = split;
+    progress_.position.store(0, std::memory_order_relaxed);
+    progress_.current.store(weight, std::memory_order_relaxed);
+  }
+  void End(double weight) {
+    progress_.current.store(0.0, std::memory_order_relaxed);
+    progress_.finished.store(progress_.finished.load(std::memory_order_relaxed) + weight,
+                             std::memory_order_relaxed);
+    lines_.Finish(split_);
+  }
+
+  void PumpEvents() override {
+    if (stop_.load(std::memory_order_relaxed)) search_.Stop();
+  }
+  void SetOperatorProgress(std::int32_t position) override {
+    progress_.position.store(position, std::memory_order_relaxed);
+  }
+  void AddResult(const std::string& line) override { lines_.Add(split_, line); }
+
+ private:
+  OrderedLines& lines_;
+  SplitSearch& search_;
+  const std::atomic<bool>& stop_;
+  WorkerProgress& progress_;
+  std::size_t split_ = 0;
+};
+
+void Report(std::FILE* err, const std::string& line) {
+  std::fprintf(err, "%s\n", line.c_str());
+  std::fflush(err);
+}
+
+unsigned WorkerCount(const SolveSettings& settings, std::size_t splits) {
+  unsigned workers = settings.threads;
+  if (workers == 0) {
+    const bool parallel = settings.search.orderSearch == OrderSearch::Fast &&
+                          settings.search.digits.size() >= kParallelDigits;
+    workers = parallel ? std::max(1U, std::thread::hardware_concurrency()) : 1U;
+  }
+  return static_cast<unsigned>(std::min<std::size_t>(workers, std::max<std::size_t>(splits, 1)));
+}
+
+// The run: workers take splits from the queue and search them; this thread
+// writes their lines in order and draws the progress.
+class Run {
+ public:
+  Run(const SolveSettings& settings, std::FILE* out, std::FILE* err,
+      std::chrono::milliseconds progressAfter)
+      : settings_(settings),
+        splits_(static_cast<std::size_t>(
+            SplitSearch::SplitCount(static_cast<int>(settings.search.digits.size())))),
+        weights_(SplitWeights()),
+        queue_(weights_, WorkerCount(settings, splits_)),
+        lines_(splits_),
+        progress_(WorkerCount(settings, splits_)),
+        results_(out),
+        progressLine_(err, progressAfter),
+        sharedTerminal_(progressLine_.Enabled() && SameTerminal(out, err)) {}
+
+  // The exit status; the failure, if any, is reported on err.
+  int Go(std::FILE* err) {
+    StartWorkers();
+    try {
+      WriteLines();
+    } catch (...) {
+      stop_ = true;
+      JoinWorkers();
+      throw;
+    }
+    JoinWorkers();
+    progressLine_.Finish();
+    if (!results_.Failed()) results_.Flush();
+    if (failure_) std::rethrow_exception(failure_);
+    if (results_.Failed()) {
+      if (!results_.ReaderGone()) Report(err, WriteFailure("the results", results_.Error()));
+      return kExitFailed;
+    }
+    if (progressLine_.Failed()) {
+      Report(err, WriteFailure("the progress line", progressLine_.Error()));
+      return kExitFailed;
+    }
+    return kExitSearched;
+  }
+
+ private:
+  std::vector<double> SplitWeights() const {
+    std::vector<double> weights(splits_);
+    for (std::size_t m = 0; m < splits_; ++m) {
+      weights[m] = SplitSearch::SplitWeight(settings_.search, static_cast<GapMask>(m));
+    }
+    return weights;
+  }
+
+  void StartWorkers() {
+    try {
+      for (WorkerProgress& progress : progress_) {
+        workers_.emplace_back([this, &progress] { Work(progress); });
+      }
+    } catch (...) {
+      // A thread could not be started: the search does not run.
+      stop_ = true;
+      JoinWorkers();
+      throw;
+    }
+  }
+
+  void JoinWorkers() {
+    for (std::thread& worker : workers_) {
+      if (worker.joinable()) worker.join();
+    }
+  }
+
+  void Work(WorkerProgress& progress) {
+    try {
+      SplitSearch search(settings_.search);
+      WorkerHost host(lines_, search, stop_, progress);
+      while (!stop_.load(std::memory_order_relaxed)) {
+        const std::optional<std::size_t> split = queue_.Next();
+        if (!split) break;
+        host.Begin(*split, weights_[*split]);
+        search.Run(static_cast<GapMask>(*split), host);
+        host.End(weights_[*split]);
+      }
+    } catch (...) {
+      const std::lock_guard<std::mutex> lock(failureMutex_);
+      if (!failure_) failure_ = std::current_exception();
+      stop_ = true;
+    }
+  }
+
+  // Until every line is written, or a write fails, or a worker failed.
+  void WriteLines() {
+    std::vector<std::string> batch;
+    bool more = true;
+    while (more && !stop_.load(std::memory_order_relaxed)) {
+      progressLine_.Update(Fraction());
+      Clock::time_point deadline = Clock::time_point::max();
+      if (results_.Interactive()) deadline = Clock::now() + kLineWait;
+      if (progressLine_.Enabled()) deadline = std::min(deadline, progressLine_.NextDraw());
+      batch.clear();
+      more = lines_.Take(batch, deadline);
+      if (!batch.empty()) {
+        if (sharedTerminal_) progressLine_.ClearForResults();
+        for (const std::string& line : batch) {
+          if (!Write(line)) break;
+        }
+        // Everything known so far goes to a reader that may be waiting.
+        if (results_.Interactive()) results_.Flush();
+      }
+      if (results_.Failed() || progressLine_.Failed()) stop_ = true;
+    }
+  }
+
+  // A line in the settings' format, counted.
+  bool Write(const std::string& line) {
+    ++written_;
+    const OutputFormat format = settings_.Format();
+    const bool exactRun = settings_.search.rules.exact;
+    if (format == OutputFormat::Lines && (!settings_.summary || exactRun)) {
+      return results_.WriteLine(line);
+    }
+    const LineValue value = ValueOfLine(line, settings_.search.target);
+    if (!value.exact) ++approx_;
+    return results_.WriteLine(FormatLine(line, value, format));
+  }
+
+ public:
+  // The lines written, and those only within the tolerance (counted when
+  // their values are looked at: with --summary or another format).
+  std::uint64_t Written() const { return written_; }
+  std::uint64_t OnlyWithinTolerance() const { return approx_; }
+
+ private:
+  double Fraction() const {
+    double total = 0.0;
+    for (const double weight : weights_) total += weight;
+    double done = 0.0;
+    for (const WorkerProgress& progress : progress_) {
+      done += progress.finished.load(std::memory_order_relaxed);
+      done += progress.current.load(std::memory_order_relaxed) *
+              progress.position.load(std::memory_order_relaxed) / 100.0;
+    }
+    return total > 0.0 ? done / total : 1.0;
+  }
+
+  const SolveSettings& settings_;
+  std::size_t splits_;
+  std::vector<double> weights_;
+  SplitQueue queue_;
+  OrderedLines lines_;
+  std::vector<WorkerProgress> progress_;
+  OutputFile results_;
+  ProgressLine progressLine_;
+  bool sharedTerminal_;
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> workers_;
+  std::mutex failureMutex_;
+  std::exception_ptr failure_;
+  std::uint64_t written_ = 0;
+  std::uint64_t approx_ = 0;
+};
+
+// What the runs of one command listed.
+struct Listed {
+  std::uint64_t lines = 0;
+  std::uint64_t approx = 0;
+  int runs = 0;
+};
+
+int RunFor(const SolveSettings& settings, std::FILE* out, std::FILE* err,
+           std::chrono::milliseconds progressAfter, Listed& listed) {
+  Run run(settings, out, err, progressAfter);
+  const int status = run.Go(err);
+  listed.lines += run.Written();
+  listed.approx += run.OnlyWithinTolerance();
+  ++listed.runs;
+  return status;
+}
+
+// --nearest when nothing hits: the note, then the runs for the nearest targets.
+int RunNearest(const SolveSettings& settings, std::FILE* out, std::FILE* err,
+               std::chrono::milliseconds progressAfter, Listed& listed) {
+  std::vector<std::int32_t> nearest;
+  {
+    ProgressLine progress(err, progressAfter);
+    TableProgress observer(progress);
+    nearest = NearestReached(RequestFor(settings), settings.search.target, &observer);
+    progress.Finish();
+    if (progress.Failed()) {
+      Report(err, WriteFailure("the progress line", progress.Error()));
+      return kExitFailed;
+    }
+  }
+  Report(err, "numerast-solve: " + NearestNote(settings.search.target, nearest));
+  for (const std::int32_t target : nearest) {
+    SolveSettings again = settings;
+    again.search.target = target;
+    const int status = RunFor(again, out, err, progressAfter, listed);
+    if (status != kExitSearched) return status;
+  }
+  return kExitSearched;
+}
+
 }  // namespace
 
-void Solve(const SolveSettings& settings, std::FILE* out, std::FILE* err) {
-  ProgressLine progress(err);
-  const SearchSettings& search = settings.search;
-  const unsigned workers =
-      settings.threads != 0 ? settings.threads : std::max(1U, std::thread::hardware_concurrency());
-  if (search.orderSearch == OrderSearch::Fast && workers > 1 &&
-      search.digits.size() >= kParallelDigits) {
-    SolveInParallel(settings, workers, out, progress);
-    return;
+int Solve(const SolveSettings& settings, std::FILE* out, std::FILE* err,
+          std::chrono::milliseconds progressAfter) {
+  if (settings.table) return SolveTable(settings, out, err, progressAfter);
+  const Clock::time_point start = Clock::now();
+  Listed listed;
+  int status = RunFor(settings, out, err, progressAfter, listed);
+  if (status == kExitSearched && settings.nearest && listed.lines == 0) {
+    status = RunNearest(settings, out, err, progressAfter, listed);
   }
-  const int splits = SplitSearch::SplitCount(static_cast<int>(search.digits.size()));
-  std::vector<double> shares(static_cast<std::size_t>(splits));
-  double total = 0.0;
-  for (int m = 0; m < splits; ++m) {
-    total += shares[static_cast<std::size_t>(m)] =
-        SplitSearch::SplitWeight(search, static_cast<GapMask>(m));
+  if (status == kExitSearched && settings.summary) {
+    const std::uint64_t tried =
+        TriedExpressions(static_cast<int>(settings.search.digits.size()), settings.search.rules);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    Report(err, "numerast-solve: " + RunSummaryText(listed.lines, listed.approx,
+                                                    tried * static_cast<std::uint64_t>(listed.runs),
+                                                    seconds));
   }
-  for (double& share : shares) share /= total;
-  ConsoleHost host(out, &progress, std::move(shares));
-  SplitSearch splitSearch(search);
-  for (int m = 0; m < splits; ++m) {
-    host.BeginSplit();
-    splitSearch.Run(static_cast<GapMask>(m), host);
+  return status;
+}
+
+int Answer(const SolveExit& exit, std::FILE* out, std::FILE* err) {
+  if (!exit.err.empty()) {
+    std::fprintf(err, "%s\n", exit.err.c_str());
+    std::fflush(err);
   }
-  progress.Finish();
+  OutputFile output(out);
+  if (!output.Write(exit.out) || !output.Flush()) {
+    if (!output.ReaderGone()) {
+      std::fprintf(err, "%s\n", WriteFailure("the output", output.Error()).c_str());
+      std::fflush(err);
+    }
+    return kExitFailed;
+  }
+  return exit.code;
 }
 
 }  // namespace numerast

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/collecting_host.h"
 #include "cli/solve_command.h"
 #include "fuzz_check.h"
 #include "line_check.h"
 #include "search/input_check.h"
 #include "search/split_search.h"
+#include "search/target_table.h"
 
 namespace {
 
@@ -23,6 +23,14 @@ using numerast::fuzz::Fail;
 
 // Longer runs take too long for a fuzzer; the engine fuzzer covers the rest.
 constexpr std::size_t kSearchedDigits = 5;
+
+class CollectingHost final : public numerast::SplitHost {
+ public:
+  void PumpEvents() override {}
+  void SetOperatorProgress(std::int32_t) override {}
+  void AddResult(const std::string& line) override { lines.push_back(line); }
+  std::vector<std::string> lines;
+};
 
 bool AllDigits(const std::string& text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), numerast::IsDecimalDigit);
@@ -51,27 +59,55 @@ void CheckSettings(const std::vector<std::string>& args, const numerast::SolveSe
     return AllDigits(arg) && arg.starts_with(digits);
   });
   if (!fromAnArg) Fail("digits '" + digits + "' are no argument's first digits", context);
+  // The target, or both ends of the range, from one argument.
   const bool targetFromAnArg = std::any_of(args.begin(), args.end(), [&](const std::string& arg) {
-    return DecimalValue(arg) == settings.target;
+    if (!solve.table) return DecimalValue(arg) == settings.target;
+    const std::size_t dots = arg.find("..");
+    return dots != std::string::npos && DecimalValue(arg.substr(0, dots)) == solve.from &&
+           DecimalValue(arg.substr(dots + 2)) == solve.to && solve.from <= solve.to;
   });
   if (!targetFromAnArg) {
     Fail("target " + std::to_string(settings.target) + " is no argument's value", context);
   }
+  if (settings.rules.signs == 0 || settings.rules.signs > numerast::AllSigns) {
+    Fail("an empty or impossible set of signs", context);
+  }
   if (digits.size() > kSearchedDigits) return;
 
-  // What the command does with the settings: every split.
   if (!numerast::UsableDigits(digits, static_cast<std::int32_t>(digits.size()))) {
     Fail("the search cannot take the digits", context);
   }
+  // Every line listed must hit its target (exactly with --exact).
+  const auto check = [&](const std::string& line, std::int32_t target) {
+    const auto fault = settings.rules.exact
+                           ? numerast::testing::ExactLineFault(line, digits, target)
+                           : numerast::testing::LineFault(line, digits, target);
+    if (fault) Fail("line '" + line + "': " + *fault, context);
+  };
+  if (solve.table) {
+    // A table of a range that is small enough to look at whole.
+    if (std::int64_t{solve.to} - solve.from > 100000) return;
+    numerast::TableRequest request;
+    request.digits = digits;
+    request.from = solve.from;
+    request.to = solve.to;
+    request.fullList = settings.fullList;
+    request.rules = settings.rules;
+    request.threads = 1;
+    for (const numerast::TargetRow& row : numerast::ComputeTargetTable(request).rows) {
+      if (row.target < solve.from || row.target > solve.to || row.count == 0) {
+        Fail("row of target " + std::to_string(row.target) + " out of place", context);
+      }
+      check(row.line, row.target);
+    }
+    return;
+  }
+  // What the command does with the settings: every split.
   numerast::SplitSearch search(settings);
-  numerast::CollectingHost host;
+  CollectingHost host;
   const int splits = numerast::SplitSearch::SplitCount(static_cast<int>(digits.size()));
   for (int m = 0; m < splits; ++m) search.Run(static_cast<numerast::GapMask>(m), host);
-  for (const std::string& line : host.lines) {
-    if (const auto fault = numerast::testing::LineFault(line, digits, settings.target)) {
-      Fail("line '" + line + "': " + *fault, context);
-    }
-  }
+  for (const std::string& line : host.lines) check(line, settings.target);
 }
 
 void CheckExit(const numerast::SolveExit& exit, const std::string& context) {

@@ -21,6 +21,17 @@ std::int32_t WrappedProduct(std::int32_t max, std::int64_t step) {
                                    static_cast<std::uint32_t>(step));
 }
 
+// Whether combination c of p slots (the leading sign in the lowest two
+// bits) is tried under rules: a minus in front only if they allow it, and
+// between the numbers only the signs they allow.
+bool RulesAllow(const Rules& rules, std::uint64_t c, int p) {
+  if ((c & 3U) == 1U && !rules.leadingMinus) return false;
+  for (int j = 1; j < p; ++j) {
+    if (!SignSetHas(rules.signs, OperatorFromBits(c >> (2 * j)))) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::int32_t ProgressPosition(std::int32_t max, std::int64_t step, Extended steps) {
@@ -28,7 +39,7 @@ std::int32_t ProgressPosition(std::int32_t max, std::int64_t step, Extended step
   // rounding mode; rint is nearbyint without the costly guard of the inexact
   // flag, which nothing reads).
   const std::int32_t product = WrappedProduct(max, step);
-  const Extended position = std::rint(static_cast<Extended>(product) / steps);
+  const Extended position = RoundToInteger(static_cast<Extended>(product) / steps);
   if (!(position >= static_cast<Extended>(std::numeric_limits<std::int32_t>::min()) &&
         position <= static_cast<Extended>(std::numeric_limits<std::int32_t>::max()))) {
     return 0;
@@ -58,10 +69,10 @@ Candidate BuildCandidate(std::string_view digits, std::int32_t n, GapMask m) {
 }
 
 bool StartRun(SearchState& state, SearchHost& host, const std::string& digitText,
-              OrderSearch orderSearch) {
+              OrderSearch orderSearch, Rules rules) {
   if (!UsableDigits(digitText, state.DigitCount)) return false;
   std::string text = digitText;  // the caller's text may change during the run
-  OrderSearcher searcher(orderSearch);
+  OrderSearcher searcher(orderSearch, rules);
   state.Running = true;
   host.ClearResults();
   state.Digits = std::move(text);
@@ -87,8 +98,9 @@ void RunSearch(SearchState& state, SearchHost& host, OrderSearcher& searcher) {
     // DigitCount is read again for the divisor 2^(DigitCount-1), after the
     // pump, so it may be any value here: 0.5 * 2^DigitCount needs no
     // subtraction that could overflow.
-    host.SetSplitProgress(ProgressPosition(host.ProgressMax(ProgressBar::Split), m,
-                                           std::ldexp(0.5L, state.DigitCount)));
+    host.SetSplitProgress(
+        ProgressPosition(host.ProgressMax(ProgressBar::Split), m,
+                         ScaleByPowerOfTwo(Extended{1} / Extended{2}, state.DigitCount)));
     AssignOperators(state, host, candidate, searcher);
   }
   host.SetSplitProgress(0);
@@ -108,6 +120,8 @@ void AssignOperators(SearchState& state, SearchHost& host, const Candidate& cand
   // Every combination writes a sign into every slot, so the rest of the
   // work text stays the template.
   const std::int64_t combinations = std::int64_t{1} << (2 * p);
+  const Rules& rules = searcher.RunRules();
+  const bool allTried = rules.leadingMinus && rules.signs == AllSigns;
   for (std::int64_t c = 0; c < combinations; ++c) {
     host.PumpEvents();
     for (int j = 0; j < p; ++j) {
@@ -117,6 +131,7 @@ void AssignOperators(SearchState& state, SearchHost& host, const Candidate& cand
     host.SetOperatorProgress(
         ProgressPositionPow2(host.ProgressMax(ProgressBar::Operator), c, 2 * p));
     const std::string_view text(work);
+    if (!allTried && !RulesAllow(rules, static_cast<std::uint64_t>(c), p)) continue;
     if (text[0] == '+') {
       TryExpression(state, host, text.substr(1), p - 1, searcher);
     } else if (text[0] == '-') {

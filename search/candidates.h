@@ -21,7 +21,7 @@ using Candidate = std::string;
 // nothing) when the text and the current DigitCount cannot be searched. The
 // order search is the fast one unless the walk is asked for.
 bool StartRun(SearchState& state, SearchHost& host, const std::string& digitText,
-              OrderSearch orderSearch = OrderSearch::Fast);
+              OrderSearch orderSearch = OrderSearch::Fast, Rules rules = {});
 
 // Asks a running search to stop; it winds down at its next checks.
 void RequestStop(SearchState& state);
@@ -29,7 +29,9 @@ void RequestStop(SearchState& state);
 // The outer enumeration: every gap mask of Digits and DigitCount.
 void RunSearch(SearchState& state, SearchHost& host, OrderSearcher& searcher);
 
-// The inner enumeration: every sign for every slot of one candidate.
+// The inner enumeration: every sign for every slot of one candidate. The
+// expressions the searcher's rules leave out are not tried; everything else
+// (pumps, progress) is as for the others.
 void AssignOperators(SearchState& state, SearchHost& host, const Candidate& candidate,
                      OrderSearcher& searcher);
 

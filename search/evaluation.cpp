@@ -8,6 +8,7 @@
 
 #include "search/fast_orders.h"
 #include "search/input_check.h"
+#include "search/value_arithmetic.h"
 
 namespace numerast {
 
@@ -25,7 +26,9 @@ EvaluationOrder NaturalOrder(int k) {
 // ordinary sign between the added 0 and the first number. The computation
 // keeps the values of the operands still present and the parenthesisation
 // built so far: a tree whose leaves are the numbers of the working text and
-// whose inner nodes are the signs applied.
+// whose inner nodes are the signs applied. In the walk's 80-bit arithmetic,
+// or in exact fractions.
+template <class Arithmetic>
 class OrderComputation {
  public:
   // Reads expression as k signs between k + 1 numbers of 1 to 9 digits;
@@ -33,28 +36,31 @@ class OrderComputation {
   bool Read(const std::string& expression, int k) {
     zeroAdded_ = !expression.empty() && expression[0] == '-';
     text_ = zeroAdded_ ? "0" + expression : expression;
+    const std::string_view text = text_;
+    int operands = 0;
     std::size_t start = 0;
-    for (std::size_t x = 0; x <= text_.size(); ++x) {
-      if (x < text_.size() && IsDecimalDigit(text_[x])) continue;
+    for (std::size_t x = 0; x <= text.size(); ++x) {
+      if (x < text.size() && IsDecimalDigit(text[x])) continue;
       const std::size_t length = x - start;
-      if (operands_ > k || length == 0 || length > 9) return false;
-      const auto t = static_cast<std::size_t>(operands_);
-      const std::string_view number = std::string_view(text_).substr(start, length);
+      if (operands > k || length == 0 || length > 9) return false;
+      const auto t = static_cast<std::size_t>(operands);
+      const std::string_view number = text.substr(start, length);
       std::int32_t value = 0;
       for (const char c : number) value = value * 10 + (c - '0');
-      values_[t] = static_cast<Extended>(value);
+      values_[t] = Arithmetic::Number(value);
       nodes_[t].number = number;
-      present_[t] = operands_;
-      if (x < text_.size()) {
-        const std::optional<OperatorCode> sign = OperatorFromSign(text_[x]);
+      present_[t] = operands;
+      if (x < text.size()) {
+        const std::optional<OperatorCode> sign = OperatorFromSign(text[x]);
         if (!sign) return false;
         signs_[t] = *sign;
       }
-      ++operands_;
+      ++operands;
       start = x + 1;
     }
-    used_ = operands_;
-    return operands_ == k + 1;
+    operands_ = operands;
+    used_ = operands;
+    return operands == k + 1;
   }
 
   // Applies, step after step, the signs order names; false when one of
@@ -69,7 +75,10 @@ class OrderComputation {
     for (int s = 0; s < k; ++s) {
       const auto step = static_cast<std::size_t>(s);
       const auto place = static_cast<std::size_t>(places[step]);
-      if (!Apply(signs_[static_cast<std::size_t>(order[step] - 1)], place)) return false;
+      if (!Apply(signs_[static_cast<std::size_t>(order[step] - 1)], place,
+                 static_cast<std::size_t>(k))) {
+        return false;
+      }
       for (int later = s + 1; later < k; ++later) {
         if (places[static_cast<std::size_t>(later)] > places[step])
           --places[static_cast<std::size_t>(later)];
@@ -78,7 +87,7 @@ class OrderComputation {
     return true;
   }
 
-  Extended Value() const { return values_[0]; }
+  typename Arithmetic::Value Value() const { return values_[0]; }
 
   // The fully parenthesised text of the computation, with the added zero
   // left out.
@@ -100,14 +109,15 @@ class OrderComputation {
   };
 
   // Combines the operands at place and place + 1 into one, at place.
-  bool Apply(OperatorCode sign, std::size_t place) {
-    Extended& left = values_[place];
-    if (!ApplyOperator(sign, left, values_[place + 1], left)) return false;
+  // k: the signs of the expression.
+  bool Apply(OperatorCode sign, std::size_t place, std::size_t k) {
+    typename Arithmetic::Value& left = values_[place];
+    if (!Arithmetic::Apply(sign, left, values_[place + 1], left)) return false;
     const auto node = static_cast<std::size_t>(used_++);
     nodes_[node] = Node{{}, OperatorSign(sign), present_[place], present_[place + 1]};
     present_[place] = static_cast<int>(node);
     // Close the gap left by the right operand.
-    for (std::size_t j = place + 1; j + 1 < static_cast<std::size_t>(operands_); ++j) {
+    for (std::size_t j = place + 1; j < k; ++j) {
       values_[j] = values_[j + 1];
       present_[j] = present_[j + 1];
     }
@@ -132,19 +142,78 @@ class OrderComputation {
   int operands_ = 0;
   int used_ = 0;                                // nodes
   std::array<OperatorCode, MaxSigns> signs_{};  // signs_[s - 1] is sign s
-  std::array<Extended, MaxSigns + 1> values_{};
+  std::array<typename Arithmetic::Value, MaxSigns + 1> values_{};
   std::array<int, MaxSigns + 1> present_{};  // the node of each operand still present
   std::array<Node, 2 * MaxSigns + 1> nodes_{};
 };
 
-// The hit test: strictly closer to the target than the tolerance.
-bool Hits(Extended value, std::int32_t target) {
-  return std::fabs(value - static_cast<Extended>(target)) < HitTolerance;
+template <class Arithmetic>
+void EvaluateOrderWith(SearchState& state, SearchHost& host, const EvaluationOrder& order, int k) {
+  if (!state.Running) return;
+  if (k < 1 || k > MaxSigns) return;
+  OrderComputation<Arithmetic> computation;
+  if (!computation.Read(state.Expression, k)) return;  // not an expression of k signs
+  if (computation.Run(order) &&
+      Arithmetic::Hits(computation.Value(), Arithmetic::Number(state.Target))) {
+    host.AddResult(computation.Text());
+    host.PumpEvents();
+    state.Found = true;
+  }
+  host.PumpEvents();
+}
+
+template <class Arithmetic>
+void WalkOrdersWith(SearchState& state, SearchHost& host, int k) {
+  if (k < 1 || k > MaxSigns) return;
+  EvaluationOrder order = NaturalOrder(k);
+  if (k == 1) {
+    EvaluateOrderWith<Arithmetic>(state, host, order, 1);
+    return;
+  }
+  long orders = 1;
+  for (int f = 2; f <= k; ++f) orders *= f;
+  EvaluateOrderWith<Arithmetic>(state, host, order, k);
+  for (long n = 1; n < orders; ++n) {
+    if (state.Found) return;
+    if (host.FullListChecked()) return;
+    std::next_permutation(order.begin(), order.begin() + k);
+    EvaluateOrderWith<Arithmetic>(state, host, order, k);
+  }
+}
+
+template <class Arithmetic>
+void SearchOrdersWith(SearchState& state, SearchHost& host, int k, OrderSearch kind,
+                      BasicFastOrderSearch<Arithmetic>& (*fast)(OrderSearcher&),
+                      OrderSearcher& searcher) {
+  if (kind == OrderSearch::Walk) {
+    WalkOrdersWith<Arithmetic>(state, host, k);
+    return;
+  }
+  // Every evaluation returns at once after a stop: nothing to do.
+  if (!state.Running) return;
+  if (k < 1 || k > MaxSigns) return;
+  // One sign, one order: the walk itself (it never reads the check box).
+  if (k == 1) {
+    WalkOrdersWith<Arithmetic>(state, host, k);
+    return;
+  }
+  // "Full list": the natural order only.
+  if (host.FullListChecked()) {
+    EvaluateOrderWith<Arithmetic>(state, host, NaturalOrder(k), k);
+    return;
+  }
+  const auto result = fast(searcher).FirstHit(state, host, k);
+  if (result.unsupported) {
+    WalkOrdersWith<Arithmetic>(state, host, k);
+    return;
+  }
+  // The listing itself, its pumps and Found are the walk's own.
+  if (result.hit) EvaluateOrderWith<Arithmetic>(state, host, result.order, k);
 }
 
 }  // namespace
 
-OrderSearcher::OrderSearcher(OrderSearch kind) : kind_(kind) {}
+OrderSearcher::OrderSearcher(OrderSearch kind, Rules rules) : kind_(kind), rules_(rules) {}
 
 OrderSearcher::~OrderSearcher() = default;
 
@@ -161,62 +230,46 @@ void TryExpression(SearchState& state, SearchHost& host, std::string_view expres
   SearchOrders(state, host, k, searcher);
 }
 
+ExactOrderSearch& OrderSearcher::Exact() {
+  if (!exact_) exact_ = std::make_unique<ExactOrderSearch>();
+  return *exact_;
+}
+
 void SearchOrders(SearchState& state, SearchHost& host, int k, OrderSearcher& searcher) {
-  if (searcher.Kind() == OrderSearch::Walk) {
-    WalkOrders(state, host, k);
+  if (searcher.RunRules().exact) {
+    SearchOrdersWith<ExactArithmetic>(
+        state, host, k, searcher.Kind(),
+        [](OrderSearcher& s) -> ExactOrderSearch& { return s.Exact(); }, searcher);
     return;
   }
-  // Every evaluation returns at once after a stop: nothing to do.
-  if (!state.Running) return;
-  if (k < 1 || k > MaxSigns) return;
-  // One sign, one order: the walk itself (it never reads the check box).
-  if (k == 1) {
-    WalkOrders(state, host, k);
-    return;
-  }
-  // "Full list": the natural order only.
-  if (host.FullListChecked()) {
-    EvaluateOrder(state, host, NaturalOrder(k), k);
-    return;
-  }
-  const FastOrderSearch::Result result = searcher.Fast().FirstHit(state, host, k);
-  if (result.unsupported) {
-    WalkOrders(state, host, k);
-    return;
-  }
-  // The listing itself, its pumps and Found are the walk's own.
-  if (result.hit) EvaluateOrder(state, host, result.order, k);
+  SearchOrdersWith<ExtendedArithmetic>(
+      state, host, k, searcher.Kind(),
+      [](OrderSearcher& s) -> FastOrderSearch& { return s.Fast(); }, searcher);
 }
 
 void WalkOrders(SearchState& state, SearchHost& host, int k) {
-  if (k < 1 || k > MaxSigns) return;
-  EvaluationOrder order = NaturalOrder(k);
-  if (k == 1) {
-    EvaluateOrder(state, host, order, 1);
-    return;
-  }
-  long orders = 1;
-  for (int f = 2; f <= k; ++f) orders *= f;
-  EvaluateOrder(state, host, order, k);
-  for (long n = 1; n < orders; ++n) {
-    if (state.Found) return;
-    if (host.FullListChecked()) return;
-    std::next_permutation(order.begin(), order.begin() + k);
-    EvaluateOrder(state, host, order, k);
-  }
+  WalkOrdersWith<ExtendedArithmetic>(state, host, k);
 }
 
 void EvaluateOrder(SearchState& state, SearchHost& host, const EvaluationOrder& order, int k) {
-  if (!state.Running) return;
-  if (k < 1 || k > MaxSigns) return;
-  OrderComputation computation;
-  if (!computation.Read(state.Expression, k)) return;  // not an expression of k signs
-  if (computation.Run(order) && Hits(computation.Value(), state.Target)) {
-    host.AddResult(computation.Text());
-    host.PumpEvents();
-    state.Found = true;
-  }
-  host.PumpEvents();
+  EvaluateOrderWith<ExtendedArithmetic>(state, host, order, k);
+}
+
+void ExactEvaluateOrder(SearchState& state, SearchHost& host, const EvaluationOrder& order, int k) {
+  EvaluateOrderWith<ExactArithmetic>(state, host, order, k);
+}
+
+void ExactWalkOrders(SearchState& state, SearchHost& host, int k) {
+  WalkOrdersWith<ExactArithmetic>(state, host, k);
+}
+
+std::optional<Fraction> ExactValue(const std::string& expression, int k,
+                                   const EvaluationOrder& order, std::string* text) {
+  if (k < 1 || k > MaxSigns) return std::nullopt;
+  OrderComputation<ExactArithmetic> computation;
+  if (!computation.Read(expression, k) || !computation.Run(order)) return std::nullopt;
+  if (text != nullptr) *text = computation.Text();
+  return computation.Value();
 }
 
 }  // namespace numerast

@@ -4,10 +4,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "search/extended.h"
+#include "search/fraction.h"
+#include "search/rules.h"
 #include "search/search_state.h"
 #include "search/signs.h"
 
@@ -20,7 +23,7 @@ inline constexpr int MaxSigns = 9;
 using EvaluationOrder = std::array<int, MaxSigns + 1>;
 
 // A value hits when it differs from the target by strictly less than this.
-inline constexpr Extended HitTolerance = 1e-5L;
+inline constexpr Extended HitTolerance = Extended{1} / Extended{100000};
 
 // How SearchOrders finds the first order that hits.
 enum class OrderSearch : std::uint8_t {
@@ -28,24 +31,35 @@ enum class OrderSearch : std::uint8_t {
   Walk,  // every order in turn: the plain reference
 };
 
-class FastOrderSearch;
+template <class Arithmetic>
+class BasicFastOrderSearch;
+struct ExtendedArithmetic;
+struct ExactArithmetic;
+using FastOrderSearch = BasicFastOrderSearch<ExtendedArithmetic>;
+using ExactOrderSearch = BasicFastOrderSearch<ExactArithmetic>;
 
 // What the order search of one run keeps from one expression to the next.
 // Each run has its own, so a run started inside a pump of another one never
-// touches the outer run's tables.
+// touches the outer run's tables. It also holds the rules of the run: the
+// candidates leave out the expressions they exclude, and with exact rules a
+// value hits only when it equals the target in exact fractions.
 class OrderSearcher {
  public:
-  explicit OrderSearcher(OrderSearch kind = OrderSearch::Fast);
+  explicit OrderSearcher(OrderSearch kind = OrderSearch::Fast, Rules rules = {});
   ~OrderSearcher();
   OrderSearcher(const OrderSearcher&) = delete;
   OrderSearcher& operator=(const OrderSearcher&) = delete;
 
   OrderSearch Kind() const { return kind_; }
+  const Rules& RunRules() const { return rules_; }
   FastOrderSearch& Fast();
+  ExactOrderSearch& Exact();
 
  private:
   OrderSearch kind_;
+  Rules rules_;
   std::unique_ptr<FastOrderSearch> fast_;
+  std::unique_ptr<ExactOrderSearch> exact_;
 };
 
 // Stores the expression, clears Found and searches its orders (k signs).
@@ -68,5 +82,17 @@ void WalkOrders(SearchState& state, SearchHost& host, int k);
 // Evaluates Expression under one order; on a hit lists its fully
 // parenthesised text and sets Found. Pumps events unless Running is false.
 void EvaluateOrder(SearchState& state, SearchHost& host, const EvaluationOrder& order, int k);
+
+// The same with exact hits: the value, in exact fractions, equals Target.
+void ExactEvaluateOrder(SearchState& state, SearchHost& host, const EvaluationOrder& order, int k);
+
+// WalkOrders with ExactEvaluateOrder.
+void ExactWalkOrders(SearchState& state, SearchHost& host, int k);
+
+// The exact value of expression (k signs, read as EvaluateOrder reads it)
+// under order; with text, also its line as EvaluateOrder lists it. Nothing
+// when a step divides by zero or the text is not an expression of k signs.
+std::optional<Fraction> ExactValue(const std::string& expression, int k,
+                                   const EvaluationOrder& order, std::string* text = nullptr);
 
 }  // namespace numerast

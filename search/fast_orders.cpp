@@ -22,7 +22,9 @@ constexpr double kTinySlack = 1e-300;
 
 }  // namespace
 
-FastOrderSearch::Parsed FastOrderSearch::Parse(std::string_view expression, int k) {
+template <class Arithmetic>
+typename BasicFastOrderSearch<Arithmetic>::Parsed BasicFastOrderSearch<Arithmetic>::Parse(
+    std::string_view expression, int k) {
   // The same reading as EvaluateOrder: a leading minus gets a 0 before it,
   // and the text is cut at every non-digit into numbers of 1 to 9 digits.
   const bool zeroAdded = !expression.empty() && expression[0] == '-';
@@ -35,7 +37,7 @@ FastOrderSearch::Parsed FastOrderSearch::Parse(std::string_view expression, int 
   const char* x = expression.data() + (zeroAdded ? 1 : 0);
   const char* const end = expression.data() + expression.size();
   int n = 0;
-  RowSigns signs = ValueTables::kLeadingMinus;  // sign 1, before the numbers
+  RowSigns signs = RowParts::kLeadingMinus;  // sign 1, before the numbers
   while (true) {
     const char* const start = x;
     std::uint32_t value = 0;  // wraps harmlessly on a number too long
@@ -58,7 +60,9 @@ FastOrderSearch::Parsed FastOrderSearch::Parse(std::string_view expression, int 
   return Parsed::Ok;
 }
 
-FastOrderSearch::Result FastOrderSearch::FirstHit(SearchState& state, SearchHost& host, int k) {
+template <class Arithmetic>
+typename BasicFastOrderSearch<Arithmetic>::Result BasicFastOrderSearch<Arithmetic>::FirstHit(
+    SearchState& state, SearchHost& host, int k) {
   Result result;
   if (k < 1 || k > MaxSigns) return result;
   const Parsed parsed = Parse(state.Expression, k);
@@ -103,9 +107,12 @@ FastOrderSearch::Result FastOrderSearch::FirstHit(SearchState& state, SearchHost
   return result;
 }
 
-std::array<FastOrderSearch::Window, 2> FastOrderSearch::Windows(std::int32_t target) {
-  // The hit test |v - target| < HitTolerance, widened, for Target and -Target.
-  const auto tolerance = static_cast<double>(HitTolerance);
+template <class Arithmetic>
+std::array<typename BasicFastOrderSearch<Arithmetic>::Window, 2>
+BasicFastOrderSearch<Arithmetic>::Windows(std::int32_t target) {
+  // The hit test (|v - target| < HitTolerance, or v = target), widened, for
+  // Target and -Target.
+  const double tolerance = Arithmetic::kReach;
   std::array<Window, 2> windows{};
   for (std::size_t t = 0; t < windows.size(); ++t) {
     const auto value = static_cast<double>(t == 0 ? static_cast<Extended>(target)
@@ -115,11 +122,12 @@ std::array<FastOrderSearch::Window, 2> FastOrderSearch::Windows(std::int32_t tar
   return windows;
 }
 
-void FastOrderSearch::SearchOne(bool zeroAdded, std::int32_t target,
-                                const std::array<Window, 2>& windows) {
+template <class Arithmetic>
+void BasicFastOrderSearch<Arithmetic>::SearchOne(bool zeroAdded, std::int32_t target,
+                                                 const std::array<Window, 2>& windows) {
   single_ = {};
-  const std::array<Sink, 2> sinks{Sink{static_cast<Extended>(target), &single_[0]},
-                                  Sink{-static_cast<Extended>(target), &single_[1]}};
+  const std::array<Sink, 2> sinks{Sink{Arithmetic::Number(target), &single_[0]},
+                                  Sink{Arithmetic::Number(-std::int64_t{target}), &single_[1]}};
   const RowSigns laterSigns = signs_ & ~RowSigns{0xF};
   if (!zeroAdded) {
     skipLeadRoot_ = false;
@@ -135,15 +143,18 @@ void FastOrderSearch::SearchOne(bool zeroAdded, std::int32_t target,
   Search<1>(0, n_, windows.data(), sinks.data(), 0, 0);
 }
 
-void FastOrderSearch::SearchSplit(std::int32_t target, const std::array<Window, 2>& windows) {
+template <class Arithmetic>
+void BasicFastOrderSearch<Arithmetic>::SearchSplit(std::int32_t target,
+                                                   const std::array<Window, 2>& windows) {
   const std::size_t size = std::size_t{1} << (2 * (n_ - 1));
   split_.plain.assign(size, 0);
   split_.minus.assign(size, 0);
   split_.lead.assign(size, 0);
   wholeSplit_ = true;
   indexMask_ = static_cast<RowSigns>(size - 1);
-  const std::array<Sink, 2> sinks{Sink{static_cast<Extended>(target), split_.plain.data()},
-                                  Sink{-static_cast<Extended>(target), split_.lead.data()}};
+  const std::array<Sink, 2> sinks{
+      Sink{Arithmetic::Number(target), split_.plain.data()},
+      Sink{Arithmetic::Number(-std::int64_t{target}), split_.lead.data()}};
   skipLeadRoot_ = false;
   Search<2>(1, n_, windows.data(), sinks.data(), 0, 0);
   if (!stopped_) {
@@ -152,7 +163,7 @@ void FastOrderSearch::SearchSplit(std::int32_t target, const std::array<Window, 
       if (split_.lead[e] != 0) split_.minus[e] = JoinOrders(0, 0, split_.lead[e], n_ - 1);
     }
     skipLeadRoot_ = n_ >= 2;
-    const Sink minus{static_cast<Extended>(target), split_.minus.data()};
+    const Sink minus{Arithmetic::Number(target), split_.minus.data()};
     Search<1>(0, n_, windows.data(), &minus, 0, 0);
   }
   wholeSplit_ = false;
@@ -160,7 +171,9 @@ void FastOrderSearch::SearchSplit(std::int32_t target, const std::array<Window, 
   split_.valid = !stopped_;
 }
 
-inline FastOrderSearch::Window FastOrderSearch::Around(double a, double b, double scale) {
+template <class Arithmetic>
+inline typename BasicFastOrderSearch<Arithmetic>::Window BasicFastOrderSearch<Arithmetic>::Around(
+    double a, double b, double scale) {
   constexpr Window kEverything{-kInfinity, kInfinity};
   if (!(a <= b)) std::swap(a, b);
   if (!(a <= b)) return kEverything;  // not a number: anything may hit
@@ -170,8 +183,9 @@ inline FastOrderSearch::Window FastOrderSearch::Around(double a, double b, doubl
   return window;
 }
 
-inline bool FastOrderSearch::Inverse(const Window& window, OperatorCode op, double u,
-                                     bool knownLeft, Window& inner) {
+template <class Arithmetic>
+inline bool BasicFastOrderSearch<Arithmetic>::Inverse(const Window& window, OperatorCode op,
+                                                      double u, bool knownLeft, Window& inner) {
   constexpr Window kEverything{-kInfinity, kInfinity};
   const bool zeroIn = window.lo <= 0.0 && window.hi >= 0.0;
   switch (op) {
@@ -204,7 +218,8 @@ inline bool FastOrderSearch::Inverse(const Window& window, OperatorCode op, doub
   return true;
 }
 
-inline void FastOrderSearch::Pace() {
+template <class Arithmetic>
+inline void BasicFastOrderSearch<Arithmetic>::Pace() {
   work_ += tables_.TakeWork();
   if (work_ < pumpInterval_) return;
   work_ = 0;
@@ -212,8 +227,10 @@ inline void FastOrderSearch::Pace() {
   if (!state_->Running) stopped_ = true;
 }
 
-inline bool FastOrderSearch::Candidates(const ValueSpan& span, Window window, std::uint32_t& first,
-                                        std::uint32_t& last) {
+template <class Arithmetic>
+inline bool BasicFastOrderSearch<Arithmetic>::Candidates(const Span& span, Window window,
+                                                         std::uint32_t& first,
+                                                         std::uint32_t& last) {
   const double* approx = span.approx;
   const std::uint32_t size = span.size;
   if (size == 0 || window.hi < approx[0] || window.lo > approx[size - 1]) return false;
@@ -230,20 +247,24 @@ inline bool FastOrderSearch::Candidates(const ValueSpan& span, Window window, st
   return last != first;
 }
 
-inline FastOrderSearch::Root FastOrderSearch::ChooseSides(int i, int j, int g) const {
+template <class Arithmetic>
+inline typename BasicFastOrderSearch<Arithmetic>::Root
+BasicFastOrderSearch<Arithmetic>::ChooseSides(int i, int j, int g) const {
   bool knownLeft = g - i <= j - g + 1;
   if (!tables_.Kept(knownLeft ? i : g, knownLeft ? g - 1 : j)) knownLeft = !knownLeft;
   return knownLeft ? Root{g, true, i, g - 1, g, j} : Root{g, false, g, j, i, g - 1};
 }
 
-inline FastOrderSearch::OtherSide FastOrderSearch::OtherSideValues(const Root& root) {
+template <class Arithmetic>
+inline typename BasicFastOrderSearch<Arithmetic>::OtherSide
+BasicFastOrderSearch<Arithmetic>::OtherSideValues(const Root& root) {
   OtherSide other;
   const int first = root.otherFirst;
   const int last = root.otherLast;
   other.kept = wholeSplit_ ? tables_.Mergeable(first, last) : tables_.Kept(first, last);
   if (!other.kept) return other;
   if (wholeSplit_ && first != last) {
-    const ValueTables::MergedSpan merged = tables_.Merged(first, last);
+    const typename Tables::MergedSpan merged = tables_.Merged(first, last);
     other.values = merged.values;
     other.signs = merged.signs;
   } else {
@@ -252,15 +273,16 @@ inline FastOrderSearch::OtherSide FastOrderSearch::OtherSideValues(const Root& r
   return other;
 }
 
-inline std::span<const OperatorCode> FastOrderSearch::RootSigns(int g) const {
+template <class Arithmetic>
+inline std::span<const OperatorCode> BasicFastOrderSearch<Arithmetic>::RootSigns(int g) const {
   if (wholeSplit_ && g != 1) return AllOperators;
   return {&AllOperators[static_cast<std::size_t>(SignAt(signs_, g))], 1};
 }
 
-inline bool FastOrderSearch::MatchKnownValue(const Root& root, const OtherSide& other,
-                                             OperatorCode op, const ValueSpan& known,
-                                             std::uint32_t t, const Window& window,
-                                             const Sink& sink, RowSigns above, int depth) {
+template <class Arithmetic>
+inline bool BasicFastOrderSearch<Arithmetic>::MatchKnownValue(
+    const Root& root, const OtherSide& other, OperatorCode op, const Span& known, std::uint32_t t,
+    const Window& window, const Sink& sink, RowSigns above, int depth) {
   Window inner{};
   if (!Inverse(window, op, known.approx[t], root.knownLeft, inner)) return true;
   std::uint32_t first = 0;
@@ -281,19 +303,20 @@ inline bool FastOrderSearch::MatchKnownValue(const Root& root, const OtherSide& 
   return true;
 }
 
+template <class Arithmetic>
 template <int kCount>
-void FastOrderSearch::SearchRoot(const Root& root, const Window* windows, const Sink* sinks,
-                                 RowSigns fixed, int depth) {
+void BasicFastOrderSearch<Arithmetic>::SearchRoot(Root root, const Window* windows,
+                                                  const Sink* sinks, RowSigns fixed, int depth) {
   const OtherSide other = OtherSideValues(root);
   const std::span<const OperatorCode> ops = RootSigns(root.g);
   const bool eachSign = ops.size() > 1;
   // Searching the whole split, every choice of the known side's signs.
   const std::uint32_t choices =
-      wholeSplit_ ? ValueTables::Choices(root.knownFirst, root.knownLast) : 1U;
+      wholeSplit_ ? RowParts::Choices(root.knownFirst, root.knownLast) : 1U;
   for (std::uint32_t c = 0; c < choices; ++c) {
     const RowSigns knownSigns =
-        wholeSplit_ ? ValueTables::ChoiceSigns(root.knownFirst, root.knownLast, c) : signs_;
-    const ValueSpan known = tables_.Values(root.knownFirst, root.knownLast, knownSigns);
+        wholeSplit_ ? RowParts::ChoiceSigns(root.knownFirst, root.knownLast, c) : signs_;
+    const Span known = tables_.Values(root.knownFirst, root.knownLast, knownSigns);
     work_ += std::uint64_t{known.size} * ops.size();
     for (const OperatorCode op : ops) {
       const RowSigns above = fixed | knownSigns | (eachSign ? WithSign(0, root.g, op) : 0U);
@@ -310,9 +333,10 @@ void FastOrderSearch::SearchRoot(const Root& root, const Window* windows, const 
   }
 }
 
+template <class Arithmetic>
 template <int kCount>
-void FastOrderSearch::Search(int i, int j, const Window* windows, const Sink* sinks, RowSigns fixed,
-                             int depth) {
+void BasicFastOrderSearch<Arithmetic>::Search(int i, int j, const Window* windows,
+                                              const Sink* sinks, RowSigns fixed, int depth) {
   for (int g = i + 1; g <= j; ++g) {
     // The roots at the leading minus were answered by the plain expression's search.
     if (g == 1 && depth == 0 && skipLeadRoot_) continue;
@@ -321,22 +345,26 @@ void FastOrderSearch::Search(int i, int j, const Window* windows, const Sink* si
   }
 }
 
-void FastOrderSearch::Offer(Extended value, OrderKey key, int signs, int depth, const Sink& sink,
-                            RowSigns choice) {
+template <class Arithmetic>
+void BasicFastOrderSearch<Arithmetic>::Offer(Value value, OrderKey key, int signs, int depth,
+                                             const Sink& sink, RowSigns choice) {
   // Climb to the whole expression with the walk's own operations.
   for (int d = depth - 1; d >= 0; --d) {
     const Frame& f = chain_[static_cast<std::size_t>(d)];
-    const Extended left = f.partIsLeft ? value : f.sibling;
-    const Extended right = f.partIsLeft ? f.sibling : value;
-    if (!ApplyOperator(f.op, left, right, value)) return;
+    const Value left = f.partIsLeft ? value : f.sibling;
+    const Value right = f.partIsLeft ? f.sibling : value;
+    if (!Arithmetic::Apply(f.op, left, right, value)) return;
     key = f.partIsLeft ? JoinOrders(key, signs, f.siblingKey, f.siblingSigns)
                        : JoinOrders(f.siblingKey, f.siblingSigns, key, signs);
     signs += f.siblingSigns + 1;
   }
-  if (std::fabs(value - sink.target) < HitTolerance) {
+  if (Arithmetic::Hits(value, sink.target)) {
     OrderKey& best = sink.best[SplitIndex(choice) & indexMask_];
     if (best == 0 || key < best) best = key;
   }
 }
+
+template class BasicFastOrderSearch<ExtendedArithmetic>;
+template class BasicFastOrderSearch<ExactArithmetic>;
 
 }  // namespace numerast

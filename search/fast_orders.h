@@ -44,8 +44,17 @@
 
 namespace numerast {
 
-class FastOrderSearch {
+// In one arithmetic (search/value_arithmetic.h): the walk's 80-bit one
+// (FastOrderSearch), or exact fractions for exact hits. The windows are
+// doubles in both: those of exact values are correctly rounded, so they lie
+// even closer to their values than those of extended ones.
+template <class Arithmetic>
+class BasicFastOrderSearch {
  public:
+  using Value = typename Arithmetic::Value;
+  using Tables = BasicValueTables<Arithmetic>;
+  using Span = typename Tables::Span;
+
   struct Result {
     bool stopped = false;      // Running was false after a pump: nothing was decided
     bool unsupported = false;  // more than 9 numbers: left to the walk
@@ -63,8 +72,8 @@ class FastOrderSearch {
 
   // searchesBeforeSplit: see kSearchesBeforeSplit; -1 never answers whole
   // splits (each expression is searched alone).
-  explicit FastOrderSearch(std::uint64_t pumpInterval = kPumpInterval,
-                           int searchesBeforeSplit = kSearchesBeforeSplit)
+  explicit BasicFastOrderSearch(std::uint64_t pumpInterval = kPumpInterval,
+                                int searchesBeforeSplit = kSearchesBeforeSplit)
       : pumpInterval_(pumpInterval), searchesBeforeSplit_(searchesBeforeSplit) {}
 
   // Searches Expression (k signs, as EvaluateOrder reads it) for Target as it
@@ -83,14 +92,14 @@ class FastOrderSearch {
   // Where the hits for one target go: best[index of the expression's signs]
   // is the lowest first order found so far, 0 for none (no order packs to 0).
   struct Sink {
-    Extended target;
+    Value target;
     OrderKey* best;
   };
   // How the part being searched combines with a known sibling into its parent.
   struct Frame {
     OperatorCode op;
     bool partIsLeft;
-    Extended sibling;
+    Value sibling;
     OrderKey siblingKey;
     int siblingSigns;
   };
@@ -137,7 +146,7 @@ class FastOrderSearch {
   // at once with the signs of each value's choice.
   struct OtherSide {
     bool kept = false;
-    ValueSpan values{};
+    Span values{};
     const RowSigns* signs = nullptr;  // only when searching the whole split
     RowSigns SignsOf(std::uint32_t u) const { return signs != nullptr ? signs[u] : RowSigns{0}; }
   };
@@ -147,7 +156,7 @@ class FastOrderSearch {
   // bits 2-3 hold the leading minus, the same in every expression of the
   // split. What lies above them, signs 2..n, numbers the split's 4^(n-1)
   // expressions from 0.
-  static std::size_t SplitIndex(RowSigns signs) { return signs >> ValueTables::ChoiceShift(1); }
+  static std::size_t SplitIndex(RowSigns signs) { return signs >> RowParts::ChoiceShift(1); }
 
   // Searches [i..j] (not kept: through its roots) for the kCount windows and
   // their sinks. fixed: the signs already chosen above it (searching the
@@ -156,8 +165,7 @@ class FastOrderSearch {
   void Search(int i, int j, const Window* windows, const Sink* sinks, RowSigns fixed, int depth);
   // The same at one root.
   template <int kCount>
-  void SearchRoot(const Root& root, const Window* windows, const Sink* sinks, RowSigns fixed,
-                  int depth);
+  void SearchRoot(Root root, const Window* windows, const Sink* sinks, RowSigns fixed, int depth);
   // Root g of [i..j]: the side with fewer operands is read from the tables
   // unless the tables do not keep it.
   Root ChooseSides(int i, int j, int g) const;
@@ -168,23 +176,23 @@ class FastOrderSearch {
   // For one value of the known side under op: the window the other side
   // must reach, then every value of it there (offered as a hit), or its
   // search through its own roots. False when that search was stopped.
-  bool MatchKnownValue(const Root& root, const OtherSide& other, OperatorCode op,
-                       const ValueSpan& known, std::uint32_t t, const Window& window,
-                       const Sink& sink, RowSigns above, int depth);
+  bool MatchKnownValue(const Root& root, const OtherSide& other, OperatorCode op, const Span& known,
+                       std::uint32_t t, const Window& window, const Sink& sink, RowSigns above,
+                       int depth);
   // The values of span in window, [first, last); false when there are none.
-  static bool Candidates(const ValueSpan& span, Window window, std::uint32_t& first,
+  static bool Candidates(const Span& span, Window window, std::uint32_t& first,
                          std::uint32_t& last);
   // The window x must reach for (u op x) or (x op u) to land in window;
   // false when no x can.
   static bool Inverse(const Window& window, OperatorCode op, double u, bool knownLeft,
                       Window& inner);
   static Window Around(double a, double b, double scale);
-  void Offer(Extended value, OrderKey key, int signs, int depth, const Sink& sink, RowSigns choice);
+  void Offer(Value value, OrderKey key, int signs, int depth, const Sink& sink, RowSigns choice);
   void Pace();
 
   std::uint64_t pumpInterval_;
   int searchesBeforeSplit_;
-  ValueTables tables_;
+  Tables tables_;
   SearchState* state_ = nullptr;
   SearchHost* host_ = nullptr;
   std::string lastParsed_;  // the last expression read without a leading minus
@@ -205,5 +213,8 @@ class FastOrderSearch {
   std::uint64_t work_ = 0;
   std::array<Frame, MaxOperands> chain_{};
 };
+
+using FastOrderSearch = BasicFastOrderSearch<ExtendedArithmetic>;
+using ExactOrderSearch = BasicFastOrderSearch<ExactArithmetic>;
 
 }  // namespace numerast

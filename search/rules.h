@@ -3,12 +3,33 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "search/signs.h"
 
 namespace numerast {
 
 // A set of the four signs, one bit per OperatorCode (bit 0 '+', 1 '-', 2 '*', 3 '/').
 using SignSet = std::uint8_t;
 inline constexpr SignSet AllSigns = 0xF;
+
+constexpr bool SignSetHas(SignSet set, OperatorCode code) {
+  return ((set >> static_cast<unsigned>(code)) & 1U) != 0;
+}
+
+// The set of the signs written in text ("+-", "*/+"); nothing when text is
+// empty or holds anything but the four signs.
+constexpr std::optional<SignSet> SignSetOf(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  SignSet set = 0;
+  for (const char c : text) {
+    const std::optional<OperatorCode> code = OperatorFromSign(c);
+    if (!code) return std::nullopt;
+    set = static_cast<SignSet>(set | (1U << static_cast<unsigned>(*code)));
+  }
+  return set;
+}
 
 struct Rules {
   bool exact = false;        // a value hits only when it equals the target in exact fractions

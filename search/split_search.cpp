@@ -8,7 +8,7 @@
 namespace numerast {
 
 SplitSearch::SplitSearch(SearchSettings settings)
-    : settings_(std::move(settings)), searcher_(settings_.orderSearch) {
+    : settings_(std::move(settings)), searcher_(settings_.orderSearch, settings_.rules) {
   const auto count = static_cast<std::int32_t>(settings_.digits.size());
   state_.Digits = settings_.digits;
   state_.DigitCount = count;

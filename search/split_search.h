@@ -19,7 +19,7 @@ struct SearchSettings {
   std::int32_t target = DefaultTarget;
   bool fullList = false;  // only the natural order of each expression
   OrderSearch orderSearch = OrderSearch::Fast;
-  Rules rules;  // only the default rules are searched so far
+  Rules rules;
 };
 
 // What a split search reports to: its lines, its pumps and how far the

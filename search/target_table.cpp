@@ -1,62 +1,235 @@
-// Stand-in: one whole run per target of the range. Right for the default
-// rules and small ranges; the engine's own tables replace it.
+// Target tables from the scans of every digit split (search/split_scan.h):
+// each split's middle sign choices are cut into tasks that workers take,
+// biggest first, each worker counting into its own HitCounter; the counters
+// are merged at the end and each row's line is written from the first
+// expression and order that hit its target.
 #include "search/target_table.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdlib>
+#include <iterator>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 #include "search/candidates.h"
+#include "search/evaluation.h"
+#include "search/hit_counter.h"
 #include "search/input_check.h"
+#include "search/order_key.h"
+#include "search/run_index.h"
+#include "search/split_scan.h"
+#include "search/value_arithmetic.h"
 
 namespace numerast {
 
 namespace {
 
-class CountingHost final : public SearchHost {
- public:
-  explicit CountingHost(bool fullList) : fullList_(fullList) {}
-  void PumpEvents() override {}
-  std::int32_t ProgressMax(ProgressBar) override { return 100; }
-  void SetSplitProgress(std::int32_t) override {}
-  void SetOperatorProgress(std::int32_t) override {}
-  bool FullListChecked() override { return fullList_; }
-  void AddResult(const std::string& line) override {
-    if (count == 0) first = line;
-    ++count;
-  }
-  void ClearResults() override {
-    count = 0;
-    first.clear();
-  }
-
-  std::uint64_t count = 0;
-  std::string first;
-
- private:
-  bool fullList_;
+// A run of middle sign choices of one split.
+struct Task {
+  unsigned mask = 0;
+  std::uint32_t begin = 0;
+  std::uint32_t end = 0;
+  double weight = 0.0;  // a guess at its work, to take the big ones first
 };
+
+// The numbers of split mask over the digits.
+std::array<std::int32_t, MaxOperands> SplitNumbers(std::string_view digits, unsigned mask, int& n) {
+  std::array<std::int32_t, MaxOperands> numbers{};
+  n = 0;
+  std::int32_t number = 0;
+  for (std::size_t d = 0; d < digits.size(); ++d) {
+    number = number * 10 + (digits[d] - '0');
+    if (d + 1 == digits.size() || ((mask >> d) & 1U) != 0) {
+      numbers[static_cast<std::size_t>(n++)] = number;
+      number = 0;
+    }
+  }
+  return numbers;
+}
+
+std::vector<Task> MakeTasks(int digits, unsigned workers) {
+  // An expression of c + 1 numbers has about 5^c parenthesisations times
+  // their values: the work of a split grows about 20 times per cut.
+  std::vector<Task> tasks;
+  double total = 0.0;
+  const unsigned masks = 1U << (digits - 1);
+  for (unsigned mask = 0; mask < masks; ++mask) total += std::pow(20.0, std::popcount(mask));
+  // Small enough pieces that workers finish together (each piece of a
+  // split builds the parts it needs again, but that costs little).
+  const double piece = total / (8.0 * workers);
+  for (unsigned mask = 0; mask < masks; ++mask) {
+    const int numbers = std::popcount(mask) + 1;
+    const std::uint32_t middles = numbers >= 3 ? std::uint32_t{1} << (2 * (numbers - 3)) : 1U;
+    const double weight = std::pow(20.0, numbers - 1);
+    const auto pieces = static_cast<std::uint32_t>(
+        std::clamp(std::ceil(weight / piece), 1.0, static_cast<double>(middles)));
+    for (std::uint32_t p = 0; p < pieces; ++p) {
+      const auto begin = static_cast<std::uint32_t>(std::uint64_t{middles} * p / pieces);
+      const auto end = static_cast<std::uint32_t>(std::uint64_t{middles} * (p + 1) / pieces);
+      tasks.push_back(Task{mask, begin, end, weight * (end - begin) / middles});
+    }
+  }
+  std::stable_sort(tasks.begin(), tasks.end(),
+                   [](const Task& a, const Task& b) { return a.weight > b.weight; });
+  return tasks;
+}
+
+// The line a single run lists for the expression at index and target, from
+// the first order that hits (key).
+std::string LineOf(std::string_view digits, RunIndex index, OrderKey key, std::int32_t target,
+                   bool exact) {
+  const IndexedExpression expression = ExpressionAt(digits, index);
+  const EvaluationOrder order = UnpackOrder(key, expression.k);
+  if (exact) {
+    std::string text;
+    const std::optional<Fraction> value = ExactValue(expression.text, expression.k, order, &text);
+    return value && *value == Fraction::Whole(target) ? text : std::string();
+  }
+  class LineHost final : public SearchHost {
+   public:
+    void PumpEvents() override {}
+    std::int32_t ProgressMax(ProgressBar) override { return 100; }
+    void SetSplitProgress(std::int32_t) override {}
+    void SetOperatorProgress(std::int32_t) override {}
+    bool FullListChecked() override { return false; }
+    void AddResult(const std::string& text) override { line = text; }
+    void ClearResults() override {}
+    std::string line;
+  };
+  SearchState state;
+  state.Running = true;
+  state.Target = target;
+  state.Expression = expression.text;
+  LineHost host;
+  EvaluateOrder(state, host, order, expression.k);
+  return host.line;
+}
+
+// The table; rows without their lines unless withLines.
+template <class Arithmetic>
+TargetTable Compute(const TableRequest& request, TableObserver* observer, bool withLines) {
+  const std::string& digits = request.digits;
+  const int n = static_cast<int>(digits.size());
+  const unsigned workers =
+      request.threads != 0 ? request.threads : std::max(1U, std::thread::hardware_concurrency());
+  const std::vector<Task> tasks = MakeTasks(n, workers);
+  ScanSettings settings;
+  settings.from = request.from;
+  settings.to = request.to;
+  settings.leadingMinus = request.rules.leadingMinus;
+  settings.signs = request.rules.signs;
+  settings.fullList = request.fullList;
+
+  std::vector<HitCounter> counters(workers);
+  std::atomic<std::size_t> next{0};
+  std::atomic<std::uint64_t> scanned{0};
+  std::atomic<bool> stop{false};
+  const auto work = [&](HitCounter& counts) {
+    SplitScanner<Arithmetic> scanner;
+    for (std::size_t t = next++; t < tasks.size(); t = next++) {
+      const Task& task = tasks[t];
+      int numbers = 0;
+      const auto values = SplitNumbers(digits, task.mask, numbers);
+      scanner.UseSplit(task.mask, values, numbers);
+      if (!scanner.Scan(settings, task.begin, task.end, counts, &scanned, &stop)) return;
+    }
+  };
+
+  TargetTable table;
+  if (observer == nullptr && workers == 1) {
+    work(counters[0]);
+  } else {
+    // The workers scan; this thread tells the observer how far they are.
+    std::mutex mutex;
+    std::condition_variable finished;
+    unsigned running = workers;
+    std::vector<std::thread> threads;
+    for (unsigned w = 0; w < workers; ++w) {
+      threads.emplace_back([&, w] {
+        work(counters[w]);
+        const std::lock_guard<std::mutex> lock(mutex);
+        --running;
+        finished.notify_all();
+      });
+    }
+    const double total =
+        static_cast<double>(std::max<std::uint64_t>(TriedExpressions(n, request.rules), 1));
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      while (running > 0) {
+        finished.wait_for(lock, std::chrono::milliseconds(100));
+        if (observer != nullptr && !stop &&
+            !observer->Progress(std::min(1.0, static_cast<double>(scanned) / total))) {
+          stop = true;
+        }
+      }
+    }
+    for (std::thread& thread : threads) thread.join();
+    if (stop) {
+      table.stopped = true;
+      return table;
+    }
+  }
+
+  HitCounter& merged = counters[0];
+  for (unsigned w = 1; w < workers; ++w) merged.Merge(counters[w]);
+  std::vector<HitCounter::Entry> entries = merged.Entries();
+  std::sort(
+      entries.begin(), entries.end(),
+      [](const HitCounter::Entry& a, const HitCounter::Entry& b) { return a.target < b.target; });
+  table.rows.resize(entries.size());
+  for (std::size_t r = 0; r < entries.size(); ++r) {
+    const HitCounter::Entry& e = entries[r];
+    table.rows[r] = TargetRow{
+        e.target, e.count,
+        withLines ? LineOf(digits, e.first, e.key, e.target, request.rules.exact) : std::string()};
+  }
+  return table;
+}
+
+bool Searchable(const TableRequest& request) {
+  const auto count = static_cast<std::int32_t>(request.digits.size());
+  return UsableDigits(request.digits, count) && request.from <= request.to &&
+         request.rules.signs != 0;
+}
+
+TargetTable Table(const TableRequest& request, TableObserver* observer, bool withLines) {
+  if (!Searchable(request)) return TargetTable{};
+  return request.rules.exact ? Compute<ExactArithmetic>(request, observer, withLines)
+                             : Compute<ExtendedArithmetic>(request, observer, withLines);
+}
 
 }  // namespace
 
 TargetTable ComputeTargetTable(const TableRequest& request, TableObserver* observer) {
-  TargetTable table;
-  const auto count = static_cast<std::int32_t>(request.digits.size());
-  if (!UsableDigits(request.digits, count) || request.from > request.to) return table;
-  const double width = static_cast<double>(request.to) - request.from + 1.0;
-  for (std::int64_t t = request.from; t <= request.to; ++t) {
-    if (observer != nullptr &&
-        !observer->Progress((static_cast<double>(t) - request.from) / width)) {
-      table.stopped = true;
-      return table;
-    }
-    SearchState state;
-    state.DigitCount = count;
-    state.Target = static_cast<std::int32_t>(t);
-    CountingHost host(request.fullList);
-    StartRun(state, host, request.digits);
-    if (host.count > 0) table.rows.push_back({state.Target, host.count, host.first});
-  }
-  return table;
+  return Table(request, observer, true);
+}
+
+std::vector<std::int32_t> NearestReached(const TableRequest& request, std::int32_t target,
+                                         TableObserver* observer) {
+  TableRequest everything = request;
+  everything.from = std::numeric_limits<std::int32_t>::min();
+  everything.to = std::numeric_limits<std::int32_t>::max();
+  const TargetTable table = Table(everything, observer, false);
+  if (table.stopped || table.rows.empty()) return {};
+  // The first reached target not below target, and the one before it.
+  const auto above =
+      std::lower_bound(table.rows.begin(), table.rows.end(), target,
+                       [](const TargetRow& row, std::int32_t t) { return row.target < t; });
+  const auto distance = [&](std::vector<TargetRow>::const_iterator row) {
+    return std::abs(std::int64_t{row->target} - target);
+  };
+  if (above == table.rows.begin()) return {above->target};
+  const auto below = std::prev(above);
+  if (above == table.rows.end() || distance(below) < distance(above)) return {below->target};
+  if (distance(above) < distance(below)) return {above->target};
+  return {below->target, above->target};
 }
 
 TableSummary Summarize(const TargetTable& table, std::int32_t from, std::int32_t to) {

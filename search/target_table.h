@@ -50,6 +50,13 @@ struct TargetTable {
 // digits reach, not with the width of the range.
 TargetTable ComputeTargetTable(const TableRequest& request, TableObserver* observer = nullptr);
 
+// The targets the digits reach (any 32-bit one; request.from and .to are
+// not used) nearest to target: target itself when it is reached, else the
+// nearest one, or the two equally near ones, lower first; none when nothing
+// is reached at all. Empty too when stopped.
+std::vector<std::int32_t> NearestReached(const TableRequest& request, std::int32_t target,
+                                         TableObserver* observer = nullptr);
+
 struct TableSummary {
   std::uint64_t reached = 0;                              // targets of the range with a row
   std::optional<std::int32_t> smallestPositiveUnreached;  // within the range

@@ -18,23 +18,14 @@ constexpr int kMaxKeptSigns = 5;
 constexpr int kAlwaysKeptSigns = 3;
 constexpr std::uint64_t kMinUses = 8;
 
-// The value rounded to double, keeping the order and keeping a nonzero value
-// nonzero (so that a test for zero on the rounded value is exact).
-double Approximate(Extended value) {
-  const auto approx = static_cast<double>(value);
-  if (approx == 0.0 && value != 0.0L) {
-    return std::copysign(std::numeric_limits<double>::denorm_min(), static_cast<double>(value));
-  }
-  return approx;
-}
-
 }  // namespace
 
 // Storage that never moves what it has handed out, reused after Rewind.
-class ValueTables::Arena {
+template <class Arithmetic>
+class BasicValueTables<Arithmetic>::Arena {
  public:
   struct Block {
-    Extended* values;
+    Value* values;
     double* approx;
     OrderKey* keys;
   };
@@ -46,7 +37,7 @@ class ValueTables::Arena {
     }
     if (current_ == chunks_.size()) {
       const std::size_t capacity = std::max(n, kChunk);
-      chunks_.push_back(Chunk{std::make_unique_for_overwrite<Extended[]>(capacity),
+      chunks_.push_back(Chunk{std::make_unique_for_overwrite<Value[]>(capacity),
                               std::make_unique_for_overwrite<double[]>(capacity),
                               std::make_unique_for_overwrite<OrderKey[]>(capacity), capacity});
       used_ = 0;
@@ -71,7 +62,7 @@ class ValueTables::Arena {
  private:
   static constexpr std::size_t kChunk = std::size_t{1} << 15;
   struct Chunk {
-    std::unique_ptr<Extended[]> values;
+    std::unique_ptr<Value[]> values;
     std::unique_ptr<double[]> approx;
     std::unique_ptr<OrderKey[]> keys;
     std::size_t capacity;
@@ -81,11 +72,14 @@ class ValueTables::Arena {
   std::size_t used_ = 0;
 };
 
-ValueTables::ValueTables() : arena_(std::make_unique<Arena>()) {}
+template <class Arithmetic>
+BasicValueTables<Arithmetic>::BasicValueTables() : arena_(std::make_unique<Arena>()) {}
 
-ValueTables::~ValueTables() = default;
+template <class Arithmetic>
+BasicValueTables<Arithmetic>::~BasicValueTables() = default;
 
-void ValueTables::Forget() {
+template <class Arithmetic>
+void BasicValueTables<Arithmetic>::Forget() {
   if (++generation_ == 0) {
     // After 2^32 generations a stale slot could look current: clear them all.
     for (auto& row : parts_) {
@@ -100,7 +94,9 @@ void ValueTables::Forget() {
   stored_ = 0;
 }
 
-void ValueTables::UseNumbers(const std::array<std::int32_t, MaxOperands>& numbers, int n) {
+template <class Arithmetic>
+void BasicValueTables<Arithmetic>::UseNumbers(const std::array<std::int32_t, MaxOperands>& numbers,
+                                              int n) {
   const bool same = n == n_ && std::equal(numbers.begin(), numbers.begin() + n, numbers_.begin());
   if (same && stored_ <= kValueBudget) return;
   Forget();
@@ -112,9 +108,9 @@ void ValueTables::UseNumbers(const std::array<std::int32_t, MaxOperands>& number
   for (int t = 0; t <= n; ++t) {
     const auto st = static_cast<std::size_t>(t);
     const std::int32_t number = t == 0 ? 0 : numbers[st - 1];
-    operands_[st] = static_cast<Extended>(number);
+    operands_[st] = Arithmetic::Number(number);
     approxOperands_[st] = static_cast<double>(number);
-    singles_[st] = ValueSpan{&operands_[st], &approxOperands_[st], &kNoSigns, 1};
+    singles_[st] = Span{&operands_[st], &approxOperands_[st], &kNoSigns, 1};
   }
   for (int i = 0; i <= n; ++i) {
     for (int j = i; j <= n; ++j) {
@@ -138,40 +134,33 @@ void ValueTables::UseNumbers(const std::array<std::int32_t, MaxOperands>& number
 
 // Writes (a op b) for every pair of left and right values that the walk
 // would not refuse, with the first order of the joined trees; returns the end.
+template <class Arithmetic>
 template <OperatorCode kOp>
-ValueTables::Entry* ValueTables::CombineAll(const ValueSpan& left, int leftSigns,
-                                            const ValueSpan& right, int rightSigns, Entry* out) {
+typename BasicValueTables<Arithmetic>::Entry* BasicValueTables<Arithmetic>::CombineAll(
+    const Span& left, int leftSigns, const Span& right, int rightSigns, Entry* out) {
   const auto root = static_cast<OrderKey>(leftSigns + 1);
   const OrderKey rightShift = root * detail::kRepunits[static_cast<std::size_t>(rightSigns)];
   const int leftShift = 4 * (rightSigns + 1);
   for (std::uint32_t a = 0; a < left.size; ++a) {
-    const Extended x = left.values[a];
+    const Value x = left.values[a];
     const OrderKey leftKey = (left.keys[a] << leftShift) | root;
     for (std::uint32_t b = 0; b < right.size; ++b) {
-      const Extended y = right.values[b];
-      Extended value;
-      if constexpr (kOp == OperatorCode::Add) {
-        value = x + y;
-      } else if constexpr (kOp == OperatorCode::Subtract) {
-        value = x - y;
-      } else if constexpr (kOp == OperatorCode::Multiply) {
-        value = x * y;
-      } else {
-        if (y == 0.0L) continue;  // only an exact zero is refused
-        value = x / y;
-      }
-      // + 0 turns a negative zero into the zero and leaves every other
-      // value as it is: one zero, since a zero's sign never matters.
-      *out++ = Entry{value + 0.0L, leftKey | ((right.keys[b] + rightShift) << 4)};
+      Value value;
+      // Only a division by an exact zero is refused.
+      if (!Arithmetic::Apply(kOp, x, right.values[b], value)) continue;
+      // One zero (a zero's sign never matters), and one way of writing a
+      // whole fraction.
+      *out++ = Entry{Arithmetic::Kept(value), leftKey | ((right.keys[b] + rightShift) << 4)};
     }
   }
   return out;
 }
 
-void ValueTables::Build(int i, int j, RowSigns signs, Slot& slot) {
+template <class Arithmetic>
+void BasicValueTables<Arithmetic>::Build(int i, int j, RowSigns signs, Slot& slot) {
   // The smaller parts first: building them uses the scratch list too.
-  std::array<ValueSpan, MaxOperands> lefts{};
-  std::array<ValueSpan, MaxOperands> rights{};
+  std::array<Span, MaxOperands> lefts{};
+  std::array<Span, MaxOperands> rights{};
   for (int g = i + 1; g <= j; ++g) {
     lefts[static_cast<std::size_t>(g)] = Values(i, g - 1, signs);
     rights[static_cast<std::size_t>(g)] = Values(g, j, signs);
@@ -186,8 +175,8 @@ void ValueTables::Build(int i, int j, RowSigns signs, Slot& slot) {
   if (scratch_.size() < pairs) scratch_.resize(pairs);
   Entry* end = scratch_.data();
   for (int g = i + 1; g <= j; ++g) {
-    const ValueSpan& left = lefts[static_cast<std::size_t>(g)];
-    const ValueSpan& right = rights[static_cast<std::size_t>(g)];
+    const Span& left = lefts[static_cast<std::size_t>(g)];
+    const Span& right = rights[static_cast<std::size_t>(g)];
     const int leftSigns = g - 1 - i;
     const int rightSigns = j - g;
     switch (SignAt(signs, g)) {
@@ -207,32 +196,34 @@ void ValueTables::Build(int i, int j, RowSigns signs, Slot& slot) {
   }
   const auto count = static_cast<std::size_t>(end - scratch_.data());
   std::sort(scratch_.data(), end, [](const Entry& x, const Entry& y) {
-    return x.value < y.value || (x.value == y.value && x.key < y.key);
+    return Arithmetic::Less(x.value, y.value) ||
+           (Arithmetic::Same(x.value, y.value) && x.key < y.key);
   });
   // Keep the first (lowest order) of every run of equal values.
   std::size_t distinct = 0;
   for (std::size_t e = 0; e < count; ++e) {
-    if (e == 0 || scratch_[e].value != scratch_[distinct - 1].value) {
+    if (e == 0 || !Arithmetic::Same(scratch_[e].value, scratch_[distinct - 1].value)) {
       scratch_[distinct++] = scratch_[e];
     }
   }
-  const Arena::Block block = arena_->Allocate(std::max<std::size_t>(distinct, 1));
+  const typename Arena::Block block = arena_->Allocate(std::max<std::size_t>(distinct, 1));
   for (std::size_t e = 0; e < distinct; ++e) {
     block.values[e] = scratch_[e].value;
-    block.approx[e] = Approximate(scratch_[e].value);
+    block.approx[e] = Arithmetic::Approx(scratch_[e].value);
     block.keys[e] = scratch_[e].key;
   }
   stored_ += distinct;
   slot.generation = generation_;
-  slot.span =
-      ValueSpan{block.values, block.approx, block.keys, static_cast<std::uint32_t>(distinct)};
+  slot.span = Span{block.values, block.approx, block.keys, static_cast<std::uint32_t>(distinct)};
 }
 
 }  // namespace numerast
 
 namespace numerast {
 
-ValueTables::MergedSpan ValueTables::Merged(int i, int j) {
+template <class Arithmetic>
+typename BasicValueTables<Arithmetic>::MergedSpan BasicValueTables<Arithmetic>::Merged(int i,
+                                                                                       int j) {
   PartTable& part = Part(i, j);
   if (part.mergedGeneration != generation_) {
     // Every choice's values in a row, then sorted through their doubles
@@ -243,7 +234,7 @@ ValueTables::MergedSpan ValueTables::Merged(int i, int j) {
     const std::uint32_t choices = Choices(i, j);
     for (std::uint32_t c = 0; c < choices; ++c) {
       const RowSigns signs = ChoiceSigns(i, j, c);
-      const ValueSpan span = Values(i, j, signs);
+      const Span span = Values(i, j, signs);
       for (std::uint32_t e = 0; e < span.size; ++e) {
         const auto bits = std::bit_cast<std::uint64_t>(span.approx[e]);
         const std::uint64_t order = (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
@@ -269,10 +260,12 @@ ValueTables::MergedSpan ValueTables::Merged(int i, int j) {
     work_ += size;
     part.mergedGeneration = generation_;
   }
-  return MergedSpan{
-      ValueSpan{part.mergedValues.data(), part.mergedApprox.data(), part.mergedKeys.data(),
-                static_cast<std::uint32_t>(part.mergedValues.size())},
-      part.mergedSigns.data()};
+  return MergedSpan{Span{part.mergedValues.data(), part.mergedApprox.data(), part.mergedKeys.data(),
+                         static_cast<std::uint32_t>(part.mergedValues.size())},
+                    part.mergedSigns.data()};
 }
+
+template class BasicValueTables<ExtendedArithmetic>;
+template class BasicValueTables<ExactArithmetic>;
 
 }  // namespace numerast

@@ -26,6 +26,7 @@
 #include "search/evaluation.h"
 #include "search/order_key.h"
 #include "search/signs.h"
+#include "search/value_arithmetic.h"
 
 namespace numerast {
 
@@ -44,16 +45,18 @@ constexpr RowSigns WithSign(RowSigns signs, int g, OperatorCode op) {
 
 // A sorted run of distinct values with their first orders, and the values
 // rounded to double (sorted too, since rounding keeps the order) for quick
-// filtering; only the extended values are exact.
-struct ValueSpan {
-  const Extended* values = nullptr;
+// filtering; only the values themselves are exact.
+template <class Value>
+struct BasicValueSpan {
+  const Value* values = nullptr;
   const double* approx = nullptr;
   const OrderKey* keys = nullptr;
   std::uint32_t size = 0;
 };
+using ValueSpan = BasicValueSpan<Extended>;
 
-class ValueTables {
- public:
+// How the parts of a row and their sign choices are numbered.
+struct RowParts {
   // Sign 1 of every row: the leading minus between the added 0 and the first number.
   static constexpr RowSigns kLeadingMinus = WithSign(0, 1, OperatorCode::Subtract);
 
@@ -62,10 +65,28 @@ class ValueTables {
   // Where the free signs of a part starting at operand i begin in RowSigns.
   static int ChoiceShift(int i) { return 2 * std::max(i + 1, 2); }
 
-  ValueTables();
-  ~ValueTables();
-  ValueTables(const ValueTables&) = delete;
-  ValueTables& operator=(const ValueTables&) = delete;
+  // The sign choices of part [i..j]: 4 for each free sign (1 for a single
+  // operand). Choice c stands for the row signs ChoiceSigns(i, j, c).
+  static std::uint32_t Choices(int i, int j) {
+    return i >= j ? 1U : std::uint32_t{1} << (2 * FreeSigns(i, j));
+  }
+  static RowSigns ChoiceSigns(int i, int j, std::uint32_t c) {
+    return (i == j ? RowSigns{0} : RowSigns{c} << ChoiceShift(i)) | kLeadingMinus;
+  }
+};
+
+// The tables in one arithmetic (search/value_arithmetic.h): the walk's
+// 80-bit one (ValueTables), or exact fractions for exact hits.
+template <class Arithmetic>
+class BasicValueTables : public RowParts {
+ public:
+  using Value = typename Arithmetic::Value;
+  using Span = BasicValueSpan<Value>;
+
+  BasicValueTables();
+  ~BasicValueTables();
+  BasicValueTables(const BasicValueTables&) = delete;
+  BasicValueTables& operator=(const BasicValueTables&) = delete;
 
   // Serves the row 0, numbers[0..n-1] from now on (1 <= n <= 9). Keeps what
   // was built when the numbers are those of the last call, and forgets it
@@ -87,21 +108,12 @@ class ValueTables {
   // The values of the kept part [i..j] under the signs of the row, built
   // (with its smaller parts) when first asked for. The span stays valid until
   // the next UseNumbers call.
-  ValueSpan Values(int i, int j, RowSigns signs) {
+  Span Values(int i, int j, RowSigns signs) {
     if (i == j) return singles_[static_cast<std::size_t>(i)];
     PartTable& part = Part(i, j);
     Slot& slot = part.slots[(signs >> part.shift) & part.mask];
     if (slot.generation != generation_) Build(i, j, signs, slot);
     return slot.span;
-  }
-
-  // The sign choices of part [i..j]: 4 for each free sign (1 for a single
-  // operand). Choice c stands for the row signs ChoiceSigns(i, j, c).
-  static std::uint32_t Choices(int i, int j) {
-    return i >= j ? 1U : std::uint32_t{1} << (2 * FreeSigns(i, j));
-  }
-  static RowSigns ChoiceSigns(int i, int j, std::uint32_t c) {
-    return (i == j ? RowSigns{0} : RowSigns{c} << ChoiceShift(i)) | kLeadingMinus;
   }
 
   // The values of the kept part [i..j] under every choice of its signs (a
@@ -110,7 +122,7 @@ class ValueTables {
   // choice (ChoiceSigns). Built when first asked for; valid until the next
   // UseNumbers call. Meant for parts with few choices (Mergeable).
   struct MergedSpan {
-    ValueSpan values;
+    Span values;
     const RowSigns* signs = nullptr;
   };
   MergedSpan Merged(int i, int j);
@@ -131,7 +143,7 @@ class ValueTables {
  private:
   struct Slot {
     std::uint32_t generation = 0;  // built for this generation of the tables
-    ValueSpan span;
+    Span span;
   };
   // The slots of one part, one per choice of its free signs.
   struct PartTable {
@@ -141,13 +153,13 @@ class ValueTables {
     std::vector<Slot> slots;
     // Every choice's values at once (Merged).
     std::uint32_t mergedGeneration = 0;
-    std::vector<Extended> mergedValues;
+    std::vector<Value> mergedValues;
     std::vector<double> mergedApprox;
     std::vector<OrderKey> mergedKeys;
     std::vector<RowSigns> mergedSigns;
   };
   struct Entry {
-    Extended value;
+    Value value;
     OrderKey key;
   };
   class Arena;
@@ -161,20 +173,20 @@ class ValueTables {
   }
   void Build(int i, int j, RowSigns signs, Slot& slot);
   template <OperatorCode kOp>
-  static Entry* CombineAll(const ValueSpan& left, int leftSigns, const ValueSpan& right,
-                           int rightSigns, Entry* out);
+  static Entry* CombineAll(const Span& left, int leftSigns, const Span& right, int rightSigns,
+                           Entry* out);
 
   int n_ = 0;
   std::array<std::int32_t, MaxOperands> numbers_{};
-  std::array<Extended, MaxOperands> operands_{};
+  std::array<Value, MaxOperands> operands_{};
   std::array<double, MaxOperands> approxOperands_{};
-  std::array<ValueSpan, MaxOperands> singles_{};
+  std::array<Span, MaxOperands> singles_{};
   std::array<std::array<PartTable, MaxOperands>, MaxOperands> parts_;
   std::uint32_t generation_ = 1;
   std::unique_ptr<Arena> arena_;
   std::vector<Entry> scratch_;
   struct MergedEntry {
-    Extended value;
+    Value value;
     double approx;
     OrderKey key;
     RowSigns signs;
@@ -188,5 +200,7 @@ class ValueTables {
   std::size_t stored_ = 0;
   std::uint64_t work_ = 0;
 };
+
+using ValueTables = BasicValueTables<ExtendedArithmetic>;
 
 }  // namespace numerast

@@ -19,6 +19,16 @@ function(expect_refusal)
   endif()
 endfunction()
 
+# stdout on a full disk: exit 1 and one line on stderr that says so.
+function(expect_write_failure what)
+  execute_process(COMMAND ${SOLVE} ${ARGN} RESULT_VARIABLE code OUTPUT_FILE /dev/full
+                  ERROR_VARIABLE err)
+  if(NOT code EQUAL 1
+     OR NOT err STREQUAL "numerast-solve: cannot write ${what}: No space left on device\n")
+    message(FATAL_ERROR "numerast-solve ${ARGN} > /dev/full: exit ${code}, stderr '${err}'")
+  endif()
+endfunction()
+
 set(defaults
 "((1+(2/3))*(4+56))
 (((-1)+((23-4)*5))+6)
@@ -38,12 +48,40 @@ expect_lines("((-(1+2))+3)\n(((-1)-2)+3)\n((1+2)-3)\n(-((1+2)-3))\n((-1)-(2-3))\
 expect_lines("(-5)\n" 5 -5)
 expect_lines("" 5 5)
 expect_lines("((1+2)+3)\n((1*2)*3)\n" --count 3 1234567 6)
+expect_lines("((1+2)+3)\n((1*2)*3)\n" -c 3 1234567 6)
 # The order walk, and one worker against several, list the same lines.
 expect_lines("${defaults}" --walk 123456 100)
 execute_process(COMMAND ${SOLVE} --threads 1 1234567 100 OUTPUT_VARIABLE one_worker)
 expect_lines("${one_worker}" --threads 3 1234567 100)
+execute_process(COMMAND ${SOLVE} --threads 1 12345678 0 OUTPUT_VARIABLE one_worker)
+expect_lines("${one_worker}" --threads 2 12345678 0)
+
+# Exploring.
+expect_lines("((1+2)+3)\n((1*2)*3)\n" --exact 123 6)
+expect_lines("((1+2)+3)\t6\texact\n((1*2)*3)\t6\texact\n" --format tsv 123 6)
+expect_lines("-1\t1\t(1-2)\n2\t1\t(1*2)\n3\t1\t(1+2)\n" --no-leading-minus 12 -1..3)
+expect_lines("0\n" --unreached -- 12 -2..0)
+expect_lines("{\"target\":-3,\"count\":2,\"line\":\"(-(1+2))\"}\n" --format json -- 12 -3..-3)
+expect_lines("((1+2)+3)\n" --signs + 123 6)
+execute_process(COMMAND ${SOLVE} --nearest 123 100 RESULT_VARIABLE code OUTPUT_VARIABLE out
+                ERROR_VARIABLE err)
+if(NOT code EQUAL 0 OR NOT out STREQUAL "(12*3)\n"
+   OR NOT err STREQUAL "numerast-solve: nothing reaches 100; nearest: 36\n")
+  message(FATAL_ERROR "--nearest 123 100: exit ${code}, stdout '${out}', stderr '${err}'")
+endif()
+execute_process(COMMAND ${SOLVE} --summary 1234567 0 RESULT_VARIABLE code OUTPUT_QUIET
+                ERROR_VARIABLE err)
+if(NOT code EQUAL 0 OR NOT err MATCHES
+   "^numerast-solve: 3921 lines \\(18 only within the tolerance\\), 31249 expressions tried, [0-9.]+ s\n$")
+  message(FATAL_ERROR "--summary 1234567 0: exit ${code}, stderr '${err}'")
+endif()
 
 expect_refusal(12a 5)
+expect_refusal(123 5..3)
+expect_refusal(--signs x 123 5)
+expect_refusal(--format xml 123 5)
+expect_refusal(--unreached 123 5)
+expect_refusal(--nearest 123 1..5)
 expect_refusal(--count 0 123 5)
 expect_refusal(--count 4 123 5)
 expect_refusal(1234567890 5)
@@ -51,3 +89,13 @@ expect_refusal(123 2147483648)
 expect_refusal(123)
 expect_refusal()
 expect_refusal(--what 123 5)
+expect_refusal(--count "" 123 5)
+expect_refusal(--count= 1234 6)
+expect_refusal(123 --5)
+
+expect_write_failure("the results" 123456 100)
+expect_write_failure("the results" --threads 2 12345678 0)
+expect_write_failure("the output" --help)
+expect_write_failure("the output" --version)
+expect_write_failure("the results" -- 1234 -100..100)
+expect_write_failure("the results" --unreached 1234 0..100000)

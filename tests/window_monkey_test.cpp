@@ -61,7 +61,7 @@
 #include <thread>
 #include <vector>
 
-#include "hit_check.h"
+#include "line_check.h"
 #include "recording_host.h"
 #include "window/main_window.h"
 #include "window/spin_edit.h"

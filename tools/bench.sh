@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Prints a table of the search's speed: 6 to 9 of the digits 123456789,
-# target 100, the fast search against the order walk. Builds a Release tree
-# in build-bench/ (or $BENCH_DIR) with the benchmarks.
+# target 100, the fast search against the order walk, then numerast-solve's
+# start-up linked dynamically and statically. Builds a Release tree in
+# build-bench/ (or $BENCH_DIR) with the benchmarks, and a statically linked
+# numerast-solve in build-bench-static/ (or $BENCH_DIR-static).
 #
 #   tools/bench.sh            the table
 #   tools/bench.sh --gbench   the table, then the Google Benchmark timings
@@ -17,6 +19,9 @@
 # run for 6 and 7 digits only. For 8 and 9 digits their times are estimated
 # from their 7-digit time per order evaluated and the number of orders it would evaluate (numerast-probe counts
 # them exactly with the fast search); such figures are marked "~ ... (est.)".
+# The first line is the time of the command piped into head -1 (which ends
+# it through SIGPIPE once the line is read): lines are written as soon as
+# every earlier line is known, so it is a small part of the whole run.
 # The pump gap is the engine's alone (single-threaded, as in the window):
 # numerast-probe runs the search three times and takes each gap's smallest
 # measurement, so that another process taking the processor does not count.
@@ -25,11 +30,16 @@ cd "$(dirname "$0")/.."
 
 build="${BENCH_DIR:-build-bench}"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DNUMERAST_BUILD_BENCHMARKS=ON \
-  -DNUMERAST_BUILD_TESTS=OFF -DNUMERAST_BUILD_WINDOW=OFF >/dev/null
+  -DNUMERAST_BUILD_TESTS=OFF -DNUMERAST_BUILD_WINDOW=OFF -DNUMERAST_STATIC_SOLVE=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" \
   --target numerast-solve numerast-probe numerast-timeit numerast-text-walk numerast-empty numerast_bench \
   >/dev/null
+# numerast-solve linked statically too, for the start-up comparison.
+cmake -S . -B "$build-static" -DCMAKE_BUILD_TYPE=Release -DNUMERAST_BUILD_TESTS=OFF \
+  -DNUMERAST_BUILD_WINDOW=OFF -DNUMERAST_STATIC_SOLVE=ON >/dev/null
+cmake --build "$build-static" -j"$(nproc)" --target numerast-solve >/dev/null
 solve="$build/cli/numerast-solve"
+static_solve="$build-static/cli/numerast-solve"
 probe="$build/bench/numerast-probe"
 timeit="$build/bench/numerast-timeit"
 textwalk="$build/bench/numerast-text-walk"
@@ -43,6 +53,13 @@ best() {
   local runs="$1"
   shift
   "$timeit" "$runs" "$tmp/out" "$@" | sed 's/.*best_s=\([0-9.]*\).*/\1/'
+}
+
+# best_s of the command piped into head -1: runs, then the command.
+first_line() {
+  local runs="$1"
+  shift
+  best "$runs" sh -c '"$@" | head -1' sh "$@"
 }
 
 # Peak resident memory in MB of one run of the command.
@@ -61,10 +78,10 @@ echo "Machine: $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /p
   "load average $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "numerast-solve DIGITS $target: DIGITS = the first 6 to 9 of $digits"
 echo
-printf '| digits | lines | fast, both cores | fast, one core | walk | walk / fast |'
+printf '| digits | lines | fast, both cores | first line (head -1) | fast, one core | walk | walk / fast |'
 printf ' plain walk | plain walk / fast |'
 printf ' peak memory fast / walk | largest pump gap (fast) | wind-down after Stop (fast / walk) |\n'
-printf '|---|---|---|---|---|---|---|---|---|---|---|\n'
+printf '|---|---|---|---|---|---|---|---|---|---|---|---|\n'
 walk_per_eval=""
 text_per_eval=""
 for n in 6 7 8 9; do
@@ -72,6 +89,7 @@ for n in 6 7 8 9; do
   fast=$(best 20 "$solve" "$d" "$target")
   cp "$tmp/out" "$tmp/fast.txt"
   lines=$(wc -l <"$tmp/fast.txt")
+  head1=$(first_line 20 "$solve" "$d" "$target")
   one=$(best 20 "$solve" --threads 1 "$d" "$target")
   fast_mem=$(peak "$solve" "$d" "$target")
   evals=$("$probe" evaluations "$d" "$target" | sed 's/evaluations=//')
@@ -106,16 +124,29 @@ for n in 6 7 8 9; do
   fi
   gap=$("$probe" gap "$d" "$target" | sed 's/.*max_gap_ms=\([0-9.]*\).*/\1/')
   wind=$("$probe" stop "$d" "$target" | sed 's/wind_down_ms=\([0-9.]*\).*/\1/')
-  printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s MB / %s | %s ms | %s ms / %s |\n' "$n" \
-    "$lines" "$(fmt "$fast")" "$(fmt "$one")" "$walk_cell" "$ratio" "$text_cell" "$text_ratio" \
-    "$fast_mem" "$walk_mem" "$gap" "$wind" "$walk_wind"
+  printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s MB / %s | %s ms | %s ms / %s |\n' \
+    "$n" "$lines" "$(fmt "$fast")" "$(fmt "$head1")" "$(fmt "$one")" "$walk_cell" "$ratio" \
+    "$text_cell" "$text_ratio" "$fast_mem" "$walk_mem" "$gap" "$wind" "$walk_wind"
 done
 echo
 echo "Per order evaluated (7 digits, whole process): walk" \
   "$(awk -v p="$walk_per_eval" 'BEGIN { printf "%.0f", p * 1e9 }') ns, plain walk" \
   "$(awk -v p="$text_per_eval" 'BEGIN { printf "%.0f", p * 1e9 }') ns."
-echo "Process start-up alone (numerast-solve --version): $(fmt "$(best 20 "$solve" --version)");" \
-  "a program that does nothing: $(fmt "$(best 20 "$build/bench/numerast-empty")")."
+echo "A program that does nothing: $(fmt "$(best 20 "$build/bench/numerast-empty")")."
+echo
+echo "| numerast-solve (best of 50) | linked dynamically (default, packaged) | linked statically (-DNUMERAST_STATIC_SOLVE=ON) |"
+echo "|---|---|---|"
+for args in "--version" "${digits:0:6} $target"; do
+  # shellcheck disable=SC2086  # the arguments are split on purpose
+  echo "| \`$args\` | $(fmt "$(best 50 "$solve" $args)") | $(fmt "$(best 50 "$static_solve" $args)") |"
+done
+whole=$(best 5 "$solve" "$digits" 0)
+zero_lines=$(wc -l <"$tmp/out")
+head1=$(first_line 5 "$solve" "$digits" 0)
+echo
+echo "numerast-solve $digits 0 ($zero_lines lines): whole run $(fmt "$whole")," \
+  "first line (| head -1) $(fmt "$head1"), $(awk -v h="$head1" -v w="$whole" \
+  'BEGIN { printf "%.0f%%", 100 * h / w }') of the whole run."
 
 if [ "${1:-}" = "--gbench" ]; then
   echo

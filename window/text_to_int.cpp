@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "search/input_check.h"
+
 namespace numerast {
 
 namespace {
@@ -12,7 +14,7 @@ constexpr std::uint32_t kHexLimit = 0x0FFFFFFF;
 std::int32_t AsSigned(std::uint32_t value) { return static_cast<std::int32_t>(value); }
 
 int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
+  if (IsDecimalDigit(c)) return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;

@@ -1,0 +1,144 @@
+#include "cli/explore_output.h"
+
+#include <charconv>
+#include <cstdio>
+#include <vector>
+
+#include "search/line_value.h"
+
+namespace numerast {
+
+namespace {
+
+std::optional<std::int32_t> WholeNumber(std::string_view text) {
+  // An optional sign, then decimal digits, in 32 bits.
+  const bool plus = !text.empty() && text.front() == '+';
+  if (plus) text.remove_prefix(1);
+  if (text.empty() || text.front() == '+' || (plus && text.front() == '-')) return std::nullopt;
+  std::int32_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value, 10);
+  if (ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+std::string Seconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f s", seconds);
+  return text;
+}
+
+}  // namespace
+
+std::optional<OutputFormat> OutputFormatNamed(std::string_view name) {
+  if (name == "lines") return OutputFormat::Lines;
+  if (name == "tsv") return OutputFormat::Tsv;
+  if (name == "json") return OutputFormat::Json;
+  return std::nullopt;
+}
+
+std::optional<TargetSpec> ReadTargetSpec(std::string_view text, std::string& problem) {
+  const std::size_t dots = text.find("..");
+  if (dots == std::string_view::npos) {
+    if (const auto target = WholeNumber(text)) return TargetSpec{*target, *target, false};
+  } else {
+    const auto from = WholeNumber(text.substr(0, dots));
+    const auto to = WholeNumber(text.substr(dots + 2));
+    if (from && to) {
+      if (*from <= *to) return TargetSpec{*from, *to, true};
+      problem = "TARGET FROM..TO needs FROM at most TO";
+      return std::nullopt;
+    }
+  }
+  problem =
+      "TARGET must be a whole number, or a range FROM..TO of them, from -2147483648 to "
+      "2147483647";
+  return std::nullopt;
+}
+
+LineValue ValueOfLine(std::string_view line, std::int32_t target) {
+  const std::optional<Fraction> value = ExactLineValue(line);
+  if (!value) return LineValue{"?", false};
+  return LineValue{value->Text(), *value == Fraction::Whole(target)};
+}
+
+std::string JsonString(std::string_view text) {
+  std::string json(1, '"');
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      json += '\\';
+      json += c;
+    } else if (byte < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+      json += escape;
+    } else {
+      json += c;
+    }
+  }
+  json += '"';
+  return json;
+}
+
+std::string FormatLine(std::string_view line, const LineValue& value, OutputFormat format) {
+  switch (format) {
+    case OutputFormat::Lines:
+      return std::string(line);
+    case OutputFormat::Tsv:
+      return std::string(line) + '\t' + value.value + '\t' + (value.exact ? "exact" : "approx");
+    case OutputFormat::Json:
+      break;
+  }
+  return "{\"line\":" + JsonString(line) + ",\"value\":" + JsonString(value.value) +
+         ",\"exact\":" + (value.exact ? "true" : "false") + "}";
+}
+
+std::string FormatRow(const TargetRow& row, OutputFormat format) {
+  switch (format) {
+    case OutputFormat::Lines:
+      return row.line;
+    case OutputFormat::Tsv:
+      return std::to_string(row.target) + '\t' + std::to_string(row.count) + '\t' + row.line;
+    case OutputFormat::Json:
+      break;
+  }
+  return "{\"target\":" + std::to_string(row.target) + ",\"count\":" + std::to_string(row.count) +
+         ",\"line\":" + JsonString(row.line) + "}";
+}
+
+std::string FormatUnreached(std::int32_t target, OutputFormat format) {
+  if (format == OutputFormat::Json) return "{\"target\":" + std::to_string(target) + "}";
+  return std::to_string(target);
+}
+
+std::string RunSummaryText(std::uint64_t lines, std::uint64_t approx, std::uint64_t tried,
+                           double seconds) {
+  return std::to_string(lines) + (lines == 1 ? " line" : " lines") + " (" + std::to_string(approx) +
+         " only within the tolerance), " + std::to_string(tried) +
+         (tried == 1 ? " expression" : " expressions") + " tried, " + Seconds(seconds);
+}
+
+std::string TableSummaryText(const TableSummary& summary, std::int32_t from, std::int32_t to,
+                             double seconds) {
+  std::string text = std::to_string(summary.reached) + " of " +
+                     std::to_string(std::int64_t{to} - from + 1) + " targets reached";
+  text += ", smallest positive target not reached: ";
+  text += summary.smallestPositiveUnreached ? std::to_string(*summary.smallestPositiveUnreached)
+                                            : std::string("none in the range");
+  if (summary.mostWays) {
+    text += ", most ways: " + std::to_string(summary.mostWays->target) + " (" +
+            std::to_string(summary.mostWays->count) + " lines)";
+  }
+  return text + ", " + Seconds(seconds);
+}
+
+std::string NearestNote(std::int32_t target, const std::vector<std::int32_t>& nearest) {
+  std::string note = "nothing reaches " + std::to_string(target) + "; ";
+  if (nearest.empty()) return note + "nothing reaches any other target either";
+  note += "nearest: " + std::to_string(nearest.front());
+  if (nearest.size() > 1) note += " and " + std::to_string(nearest.back());
+  return note;
+}
+
+}  // namespace numerast

@@ -1,0 +1,64 @@
+// How numerast-solve writes what its exploring options find: result lines in
+// the three formats, table rows, unreached targets and the summaries.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "search/target_table.h"
+
+namespace numerast {
+
+enum class OutputFormat { Lines, Tsv, Json };
+
+// "lines", "tsv" or "json"; nothing for any other text.
+std::optional<OutputFormat> OutputFormatNamed(std::string_view name);
+
+// TARGET as written: a whole number, or a range FROM..TO (FROM <= TO).
+struct TargetSpec {
+  std::int32_t from = 0;
+  std::int32_t to = 0;
+  bool range = false;  // FROM..TO; otherwise from == to is the target
+};
+
+// Reads TARGET; the message for the user when it is neither a 32-bit whole
+// number nor a range of two with FROM <= TO.
+std::optional<TargetSpec> ReadTargetSpec(std::string_view text, std::string& problem);
+
+// What the lines of a run say about their exact values.
+struct LineValue {
+  std::string value;   // in lowest terms: "7", "-22/3"
+  bool exact = false;  // the value is the target, not only within the tolerance
+};
+LineValue ValueOfLine(std::string_view line, std::int32_t target);
+
+// A line of a run in format: the line itself (lines); the line, its exact
+// value and "exact" or "approx", separated by tabs (tsv); or a JSON object
+// {"line":...,"value":...,"exact":...} (json).
+std::string FormatLine(std::string_view line, const LineValue& value, OutputFormat format);
+
+// A table row: TARGET, COUNT and LINE separated by tabs (tsv), a JSON object
+// {"target":...,"count":...,"line":...} (json), or the line alone (lines).
+std::string FormatRow(const TargetRow& row, OutputFormat format);
+
+// A target that nothing reaches: the number (lines, tsv) or {"target":...}.
+std::string FormatUnreached(std::int32_t target, OutputFormat format);
+
+// text as a JSON string, quotes included.
+std::string JsonString(std::string_view text);
+
+// The summary line of a run (without "numerast-solve: " and newline).
+std::string RunSummaryText(std::uint64_t lines, std::uint64_t approx, std::uint64_t tried,
+                           double seconds);
+
+// The summary line of a table of from..to.
+std::string TableSummaryText(const TableSummary& summary, std::int32_t from, std::int32_t to,
+                             double seconds);
+
+// The note on stderr when nothing reaches target: the nearest reached
+// targets (none when nothing is reached at all).
+std::string NearestNote(std::int32_t target, const std::vector<std::int32_t>& nearest);
+
+}  // namespace numerast

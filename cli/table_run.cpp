@@ -1,0 +1,78 @@
+#include "cli/table_run.h"
+
+#include <string>
+
+#include "cli/output_file.h"
+
+namespace numerast {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void Report(std::FILE* err, const std::string& line) {
+  std::fprintf(err, "%s\n", line.c_str());
+  std::fflush(err);
+}
+
+// Writes the rows, or the targets of the range without a row.
+bool WriteTable(const SolveSettings& settings, const TargetTable& table, OutputFile& out) {
+  const OutputFormat format = settings.Format();
+  if (!settings.unreached) {
+    for (const TargetRow& row : table.rows) {
+      if (!out.WriteLine(FormatRow(row, format))) return false;
+    }
+    return out.Flush();
+  }
+  auto row = table.rows.begin();
+  for (std::int64_t t = settings.from; t <= settings.to; ++t) {
+    if (row != table.rows.end() && row->target == t) {
+      ++row;
+      continue;
+    }
+    if (!out.WriteLine(FormatUnreached(static_cast<std::int32_t>(t), format))) return false;
+  }
+  return out.Flush();
+}
+
+}  // namespace
+
+TableRequest RequestFor(const SolveSettings& settings) {
+  TableRequest request;
+  request.digits = settings.search.digits;
+  request.from = settings.from;
+  request.to = settings.to;
+  request.fullList = settings.search.fullList;
+  request.rules = settings.search.rules;
+  request.threads = settings.threads;
+  return request;
+}
+
+int SolveTable(const SolveSettings& settings, std::FILE* out, std::FILE* err,
+               std::chrono::milliseconds progressAfter) {
+  const Clock::time_point start = Clock::now();
+  TargetTable table;
+  {
+    ProgressLine progress(err, progressAfter);
+    TableProgress observer(progress);
+    table = ComputeTargetTable(RequestFor(settings), &observer);
+    progress.Finish();
+    if (progress.Failed()) {
+      Report(err, WriteFailure("the progress line", progress.Error()));
+      return kExitFailed;
+    }
+  }
+  OutputFile results(out);
+  if (!WriteTable(settings, table, results)) {
+    if (!results.ReaderGone()) Report(err, WriteFailure("the results", results.Error()));
+    return kExitFailed;
+  }
+  if (settings.summary) {
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    Report(err, "numerast-solve: " + TableSummaryText(Summarize(table, settings.from, settings.to),
+                                                      settings.from, settings.to, seconds));
+  }
+  return kExitSearched;
+}
+
+}  // namespace numerast
