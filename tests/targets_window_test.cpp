@@ -266,9 +266,10 @@ TEST_F(TargetsWindowTest, TheSummarySaysWhatWasReached) {
   result.summary.reached = 13;
   result.summary.smallestPositiveUnreached.reset();
   result.summary.mostWays = TargetRow{7, 1, "x"};
-  EXPECT_EQ(SummaryText(result),
-            "13 of 13 targets reached; every positive target reached; most ways: 7 (1 way); "
-            "0.25 s");
+  EXPECT_EQ(
+      SummaryText(result),
+      "13 of 13 targets reached; every positive target of the range reached; most ways: 7 (1 way); "
+      "0.25 s");
   result.request.to = 0;
   result.summary = {};
   EXPECT_EQ(SummaryText(result), "0 of 3 targets reached; 0.25 s");

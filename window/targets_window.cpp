@@ -8,7 +8,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -19,6 +18,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "search/defaults.h"
@@ -41,6 +41,13 @@ QSpinBox* MakeTargetBox(QWidget* parent, std::int32_t value) {
   box->setValue(value);
   box->setAccelerated(true);
   return box;
+}
+
+// A label for a control; its key moves the focus there.
+QLabel* Label(const QString& text, QWidget* buddy) {
+  auto* label = new QLabel(text, buddy->parentWidget());
+  label->setBuddy(buddy);
+  return label;
 }
 
 QString Ways(std::uint64_t count) {
@@ -79,7 +86,7 @@ QString SummaryText(const ComputedTable& result) {
     text += QStringLiteral("; smallest positive target not reached: %1")
                 .arg(*summary.smallestPositiveUnreached);
   } else if (result.request.to > 0) {
-    text += QStringLiteral("; every positive target reached");
+    text += QStringLiteral("; every positive target of the range reached");
   }
   if (summary.mostWays) {
     text += QStringLiteral("; most ways: %1 (%2)")
@@ -126,15 +133,15 @@ void TargetsWindow::CreateControls() {
   fullListBox = new QCheckBox(QStringLiteral("&Full list"), central);
   fromBox = MakeTargetBox(central, DefaultTableFrom);
   toBox = MakeTargetBox(central, DefaultTableTo);
-  inputs->addWidget(new QLabel(QStringLiteral("Digits"), central));
+  inputs->addWidget(Label(QStringLiteral("&Digits"), digitsEdit));
   inputs->addWidget(digitsEdit);
-  inputs->addWidget(new QLabel(QStringLiteral("Count"), central));
+  inputs->addWidget(Label(QStringLiteral("Co&unt"), countBox));
   inputs->addWidget(countBox);
   inputs->addWidget(fullListBox);
   inputs->addSpacing(16);
-  inputs->addWidget(new QLabel(QStringLiteral("Targets from"), central));
+  inputs->addWidget(Label(QStringLiteral("Targets f&rom"), fromBox));
   inputs->addWidget(fromBox);
-  inputs->addWidget(new QLabel(QStringLiteral("to"), central));
+  inputs->addWidget(Label(QStringLiteral("t&o"), toBox));
   inputs->addWidget(toBox);
   inputs->addStretch(1);
   layout->addLayout(inputs);
@@ -192,7 +199,6 @@ void TargetsWindow::CreateControls() {
   chartLayout->addLayout(chartBar);
   chart = new WaysChart(chartPane);
   chart->setMinimumHeight(240);
-  chart->setToolTip(QString());
   chartLayout->addWidget(chart, 1);
 
   auto* tablePane = new QWidget(splitter);
