@@ -15,7 +15,10 @@ OutputFile::Kind KindOf(std::FILE* stream) {
   const int fd = fileno(stream);
   if (fd < 0 || fstat(fd, &status) != 0) return OutputFile::Kind::File;
   if (isatty(fd) == 1) return OutputFile::Kind::Terminal;
-  if (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) return OutputFile::Kind::Pipe;
+  if (S_ISFIFO(status.st_mode)) return OutputFile::Kind::Pipe;
+#ifdef S_ISSOCK  // Windows has no sockets among its file kinds
+  if (S_ISSOCK(status.st_mode)) return OutputFile::Kind::Pipe;
+#endif
   return OutputFile::Kind::File;
 }
 

@@ -39,7 +39,7 @@ std::int32_t ProgressPosition(std::int32_t max, std::int64_t step, Extended step
   // rounding mode; rint is nearbyint without the costly guard of the inexact
   // flag, which nothing reads).
   const std::int32_t product = WrappedProduct(max, step);
-  const Extended position = std::rint(static_cast<Extended>(product) / steps);
+  const Extended position = RoundToInteger(static_cast<Extended>(product) / steps);
   if (!(position >= static_cast<Extended>(std::numeric_limits<std::int32_t>::min()) &&
         position <= static_cast<Extended>(std::numeric_limits<std::int32_t>::max()))) {
     return 0;
@@ -98,8 +98,9 @@ void RunSearch(SearchState& state, SearchHost& host, OrderSearcher& searcher) {
     // DigitCount is read again for the divisor 2^(DigitCount-1), after the
     // pump, so it may be any value here: 0.5 * 2^DigitCount needs no
     // subtraction that could overflow.
-    host.SetSplitProgress(ProgressPosition(host.ProgressMax(ProgressBar::Split), m,
-                                           std::ldexp(0.5L, state.DigitCount)));
+    host.SetSplitProgress(
+        ProgressPosition(host.ProgressMax(ProgressBar::Split), m,
+                         ScaleByPowerOfTwo(Extended{1} / Extended{2}, state.DigitCount)));
     AssignOperators(state, host, candidate, searcher);
   }
   host.SetSplitProgress(0);

@@ -11,4 +11,8 @@ inline constexpr std::string_view DefaultDigits = "123456";
 inline constexpr std::int32_t DefaultDigitCount = 6;
 inline constexpr std::int32_t DefaultTarget = 100;
 
+// The targets a table covers when the window's targets window first opens.
+inline constexpr std::int32_t DefaultTableFrom = 0;
+inline constexpr std::int32_t DefaultTableTo = 1000;
+
 }  // namespace numerast

@@ -23,7 +23,7 @@ inline constexpr int MaxSigns = 9;
 using EvaluationOrder = std::array<int, MaxSigns + 1>;
 
 // A value hits when it differs from the target by strictly less than this.
-inline constexpr Extended HitTolerance = 1e-5L;
+inline constexpr Extended HitTolerance = Extended{1} / Extended{100000};
 
 // How SearchOrders finds the first order that hits.
 enum class OrderSearch : std::uint8_t {

@@ -64,7 +64,7 @@ inline bool ApplyOperator(OperatorCode op, Extended left, Extended right, Extend
     case OperatorCode::Divide:
       break;
   }
-  if (right == 0.0L) return false;
+  if (right == Extended{0}) return false;
   result = left / right;
   return true;
 }

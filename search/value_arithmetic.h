@@ -22,6 +22,11 @@ struct ExtendedArithmetic {
   using Value = Extended;
   static constexpr bool kExact = false;
 
+  // 1.5 * 2^63: see HitsWhole.
+  static constexpr Extended kRounder =
+      static_cast<Extended>(3) * static_cast<Extended>(std::int64_t{1} << 62);
+  static constexpr Extended kTwoTo32 = static_cast<Extended>(std::int64_t{1} << 32);
+
   static Value Number(std::int64_t x) { return static_cast<Extended>(x); }
 
   // False for a division by an exact zero (a negative zero included).
@@ -31,14 +36,14 @@ struct ExtendedArithmetic {
 
   // The walk's hit test.
   static bool Hits(const Value& v, const Value& target) {
-    return std::fabs(v - target) < HitTolerance;
+    return Abs(v - target) < HitTolerance;
   }
   // How far from a target a value may lie and hit.
   static constexpr double kReach = static_cast<double>(HitTolerance);
 
   // The form kept in tables: + 0 turns a negative zero into the zero and
   // leaves every other value alone (a zero's sign never matters later).
-  static Value Kept(const Value& v) { return v + 0.0L; }
+  static Value Kept(const Value& v) { return v + Extended{0}; }
   static bool Less(const Value& a, const Value& b) { return a < b; }
   static bool Same(const Value& a, const Value& b) { return a == b; }
 
@@ -46,7 +51,7 @@ struct ExtendedArithmetic {
   // zero from zero (so that a test for zero on the double is exact).
   static double Approx(const Value& v) {
     const auto approx = static_cast<double>(v);
-    if (approx == 0.0 && v != 0.0L) {
+    if (approx == 0.0 && v != Extended{0}) {
       return std::copysign(std::numeric_limits<double>::denorm_min(), approx);
     }
     return approx;
@@ -58,7 +63,6 @@ struct ExtendedArithmetic {
   static bool Whole(const Value& v, double approx, std::int64_t& whole) {
     if (!(std::fabs(approx) < 0x1p62)) return false;
     if (std::fabs(approx) < 0x1p52 && (approx + 0x1.8p52) - 0x1.8p52 != approx) return false;
-    constexpr Extended kRounder = 0x1.8p63L;  // see HitsWhole
     if ((v + kRounder) - kRounder != v) return false;
     whole = static_cast<std::int64_t>(v);
     return true;
@@ -68,10 +72,9 @@ struct ExtendedArithmetic {
   // one can: the tolerance is far below a half.
   static bool HitsWhole(const Value& v, std::int64_t& target) {
     // Beyond 2^32 nothing of 32 bits is near; NaN fails the test too.
-    if (!(std::fabs(v) < 0x1p32L)) return false;
+    if (!(Abs(v) < kTwoTo32)) return false;
     // Adding and taking away 1.5 * 2^63 rounds to a whole number: the sum
     // lies in [2^63, 2^64), where the 64-bit significand holds no fraction.
-    constexpr Extended kRounder = 0x1.8p63L;
     const Extended nearest = (v + kRounder) - kRounder;
     // The difference is exact (the two are within a half of each other), so
     // this is the walk's own test for the target nearest.

@@ -51,7 +51,7 @@ TEST(ProgressPosition, RoundsHalvesToEven) {
   EXPECT_EQ(ProgressPosition(100, 31, 32), 97);  // 96.875
   EXPECT_EQ(ProgressPosition(100, 1, 8), 12);    // 12.5
   EXPECT_EQ(ProgressPosition(100, 3, 8), 38);    // 37.5
-  EXPECT_EQ(ProgressPosition(100, 1, 1.0L / 0.0L), 0);
+  EXPECT_EQ(ProgressPosition(100, 1, std::numeric_limits<Extended>::infinity()), 0);
 }
 
 // The integer rounding for powers of two agrees with the floating-point one,

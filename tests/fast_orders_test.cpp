@@ -51,7 +51,7 @@ Extended ValueUnder(const std::string& expression, const std::vector<int>& order
   std::size_t start = 0;
   for (std::size_t x = 0; x <= w.size(); ++x) {
     if (x < w.size() && IsDecimalDigit(w[x])) continue;
-    v.push_back(std::stold(w.substr(start, x - start)));
+    v.push_back(static_cast<Extended>(std::stoll(w.substr(start, x - start))));
     if (x < w.size()) signs.push_back(w[x]);
     start = x + 1;
   }
@@ -63,7 +63,7 @@ Extended ValueUnder(const std::string& expression, const std::vector<int>& order
     if (c == '-') v[o] = v[o] - v[o + 1];
     if (c == '*') v[o] = v[o] * v[o + 1];
     if (c == '/') {
-      if (v[o + 1] == 0.0L) return std::numeric_limits<Extended>::quiet_NaN();
+      if (v[o + 1] == Extended{0}) return std::numeric_limits<Extended>::quiet_NaN();
       v[o] = v[o] / v[o + 1];
     }
     v.erase(v.begin() + static_cast<std::ptrdiff_t>(o) + 1);
@@ -109,8 +109,8 @@ class ExpressionMaker {
         std::iota(order.begin(), order.end(), 1);
         std::shuffle(order.begin(), order.end(), random_);
         const Extended value = ValueUnder(expression, order);
-        if (std::isnan(value) || std::fabs(value) > 2e9L) return 0;
-        return static_cast<std::int32_t>(std::llround(value));
+        if (IsNaN(value) || Abs(value) > Extended{2000000000}) return 0;
+        return static_cast<std::int32_t>(std::llround(static_cast<double>(value)));
       }
       case 3:
         return Pick(61) - 30;

@@ -471,8 +471,8 @@ TEST_P(CloseWindow, EndsTheProgram) {
 
 INSTANTIATE_TEST_SUITE_P(WhileRunningOrIdle, CloseWindow, ::testing::Bool());
 
-// The result list's context menu offers the copy actions; choosing one
-// copies as Ctrl+C does.
+// The result list's context menu offers the copy actions and the targets
+// window; choosing a copy action copies as Ctrl+C does.
 TEST_F(WindowTest, ResultMenuCopies) {
   SetInputs("3", "123", "6");
   Click();
@@ -482,7 +482,7 @@ TEST_F(WindowTest, ResultMenuCopies) {
   ASSERT_TRUE(form.ResultMenu->isVisible());
   QStringList entries;
   for (const QAction* action : form.ResultMenu->actions()) entries << action->text();
-  EXPECT_EQ(entries, QStringList({"Copy", "Copy all"}));
+  EXPECT_EQ(entries, QStringList({"Copy", "Copy all", "", "Targets..."}));  // "": a separator
   QAction* copy = form.ResultMenu->actions().at(0);
   QTest::mouseClick(form.ResultMenu->windowHandle(), Qt::LeftButton, {},
                     form.ResultMenu->actionGeometry(copy).center());

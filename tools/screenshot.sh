@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
-# Takes docs/screenshot.png: the window on a virtual X server (Xvfb) after a
-# run with the default settings. Installs what is missing and builds first.
+# Takes the README's pictures on a virtual X server (Xvfb):
+# docs/screenshot.png, the window after a run with the default settings, and
+# docs/targets.png, the targets window for nine digits over 0..1000 on the
+# log scale (the digits from $TARGETS_DIGITS, default 123456789). Installs
+# what is missing and builds first.
+#
+#   tools/screenshot.sh [FILE [TARGETS_FILE]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,6 +17,12 @@ mkdir -p docs
 
 export NUMERAST_EXE="$build/window/numerast"
 export NUMERAST_SHOT="${1:-docs/screenshot.png}"
+export NUMERAST_TARGETS_SHOT="${2:-docs/targets.png}"
+export TARGETS_DIGITS="${TARGETS_DIGITS:-123456789}"
+export TARGETS_WAIT="${TARGETS_WAIT:-300}"  # seconds at most for the table
+work=$(mktemp -d)
+export work
+trap 'rm -rf "$work"' EXIT
 # shellcheck disable=SC2016  # the inner script expands its own variables
 xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash -c '
   set -euo pipefail
@@ -21,8 +32,32 @@ xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash -c '
   sleep 1
   xdotool mousemove --window "$window" 180 11 click 1   # "Run"
   sleep 3                                              # the default run takes well under 1 s
-  xdotool mousemove 1000 700                           # no hover highlight in the picture
+  xdotool mousemove 1000 700                          # no hover highlight in the picture
   sleep 0.5
   /usr/bin/import -window "$window" "$NUMERAST_SHOT"
+
+  # The digit count, then the digits, as typed; then Ctrl+T.
+  xdotool mousemove --window "$window" 20 11 click 1 key ctrl+a type "${#TARGETS_DIGITS}"
+  xdotool mousemove --window "$window" 120 10 click 1 key ctrl+a type "$TARGETS_DIGITS"
+  xdotool key ctrl+t
+  targets=$(xdotool search --sync --onlyvisible --name "^Numerast targets$" | head -n 1)
+  xdotool mousemove 1000 700
+  # The status line says "Computing..." until the table is shown (a table
+  # done within the first second costs the whole wait).
+  status() {
+    /usr/bin/import -window "$targets" "$work/now.png"
+    # Raw pixels of the bottom 20 rows (a PNG file would carry its time).
+    convert "$work/now.png" -gravity South -crop 0x20+0+0 +repage "gray:$work/$1.raw"
+  }
+  sleep 1
+  status computing
+  for ((i = 0; i < TARGETS_WAIT * 2; i++)); do
+    sleep 0.5
+    status latest
+    cmp -s "$work/computing.raw" "$work/latest.raw" || break
+  done
+  xdotool key alt+l  # "Log scale"
+  sleep 1
+  /usr/bin/import -window "$targets" "$NUMERAST_TARGETS_SHOT"
 '
-echo "screenshot: $NUMERAST_SHOT"
+echo "screenshots: $NUMERAST_SHOT $NUMERAST_TARGETS_SHOT"

@@ -1,5 +1,6 @@
 #include "window/main_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -19,6 +20,7 @@
 #include "window/placement.h"
 #include "window/result_copy.h"
 #include "window/spin_edit.h"
+#include "window/targets_window.h"
 #include "window/text_to_int.h"
 
 namespace numerast {
@@ -84,6 +86,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(SpinEdit1, &TSpinEdit::Changed, this, &TForm1::SpinEdit1Click);
   connect(Edit2, &QLineEdit::textChanged, this, &TForm1::Edit2Change);
+  auto* targets = new QAction(QStringLiteral("Targets..."), this);
+  targets->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+  connect(targets, &QAction::triggered, this, &TForm1::ShowTargets);
+  addAction(targets);
+  ResultMenu->addSeparator();
+  ResultMenu->addAction(targets);
   FormCreate();
 }
 
@@ -214,7 +222,13 @@ void TForm1::SpinEdit1Click() {
 
 void TForm1::Edit2Change() { State.Target = TextToInt(Edit2->text().toStdString()).value; }
 
+void TForm1::ShowTargets() {
+  if (targets_ == nullptr) targets_ = new TargetsWindow(*this);
+  targets_->Open();
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
+  if (targets_ != nullptr) targets_->close();
   if (runs_ > 0) {
     closing_ = true;
     ShowLines();

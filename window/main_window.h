@@ -22,6 +22,7 @@ class QPushButton;
 namespace numerast {
 
 class TSpinEdit;
+class TargetsWindow;
 
 class TForm1 : public QWidget, public SearchHost {
   Q_OBJECT
@@ -52,6 +53,8 @@ class TForm1 : public QWidget, public SearchHost {
   void SpinEdit1Click();
   // Takes the target from its edit box.
   void Edit2Change();
+  // Opens the targets window (Ctrl+T, or "Targets..." in the list's menu).
+  void ShowTargets();
 
  public:
   // SearchHost, on the controls.
@@ -77,6 +80,9 @@ class TForm1 : public QWidget, public SearchHost {
   static constexpr std::chrono::nanoseconds kListPacePerLine = std::chrono::microseconds(5);
   void SetListPace(std::chrono::nanoseconds perLine) { listPace_ = perLine; }
 
+  // The targets window, once it has been opened.
+  TargetsWindow* Targets() const { return targets_; }
+
  protected:
   // A close during a run stops the run; the window goes at once and the
   // program ends when the run has unwound.
@@ -100,6 +106,7 @@ class TForm1 : public QWidget, public SearchHost {
   QStringList newLines_;      // found, not yet in the list
   QElapsedTimer sinceLines_;  // since lines were last put in the list
   QElapsedTimer sincePump_;
+  TargetsWindow* targets_ = nullptr;  // a child window
 };
 
 // The window of the program, once it has been created.

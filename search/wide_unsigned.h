@@ -1,0 +1,111 @@
+// 128-bit unsigned arithmetic in plain 64-bit operations, for the software
+// extended type: the few steps it needs, each exact, and usable at compile
+// time on any compiler.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+namespace numerast::wide {
+
+// hi * 2^64 + lo.
+struct U128 {
+  std::uint64_t hi = 0;
+  std::uint64_t lo = 0;
+
+  friend constexpr bool operator==(const U128&, const U128&) = default;
+};
+
+inline constexpr std::uint64_t kLow32 = 0xFFFF'FFFFU;
+
+// The full product a * b.
+constexpr U128 Multiply(std::uint64_t a, std::uint64_t b) {
+  const std::uint64_t a0 = a & kLow32;
+  const std::uint64_t a1 = a >> 32;
+  const std::uint64_t b0 = b & kLow32;
+  const std::uint64_t b1 = b >> 32;
+  const std::uint64_t p00 = a0 * b0;
+  const std::uint64_t p01 = a0 * b1;
+  const std::uint64_t p10 = a1 * b0;
+  const std::uint64_t p11 = a1 * b1;
+  // Each term is below 2^32, so the middle sum cannot overflow.
+  const std::uint64_t middle = (p00 >> 32) + (p01 & kLow32) + (p10 & kLow32);
+  return U128{p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & kLow32)};
+}
+
+// Quotient and remainder of (hi * 2^64 + lo) / d, for a divisor with its top
+// bit set and hi < d (so that the quotient fits 64 bits): two steps of long
+// division by 32-bit digits, each digit estimated from the divisor's top
+// half and corrected at most twice (Knuth's algorithm D).
+struct QuotientRemainder {
+  std::uint64_t quotient = 0;
+  std::uint64_t remainder = 0;
+};
+constexpr QuotientRemainder Divide(std::uint64_t hi, std::uint64_t lo, std::uint64_t d) {
+  constexpr std::uint64_t kBase = std::uint64_t{1} << 32;
+  const std::uint64_t d1 = d >> 32;
+  const std::uint64_t d0 = d & kLow32;
+  const std::uint64_t n1 = lo >> 32;
+  const std::uint64_t n0 = lo & kLow32;
+
+  std::uint64_t q1 = hi / d1;
+  std::uint64_t rest = hi - q1 * d1;
+  while (q1 >= kBase || q1 * d0 > kBase * rest + n1) {
+    --q1;
+    rest += d1;
+    if (rest >= kBase) break;
+  }
+  // The partial remainder is below d, so its value modulo 2^64 is exact.
+  const std::uint64_t partial = hi * kBase + n1 - q1 * d;
+
+  std::uint64_t q0 = partial / d1;
+  rest = partial - q0 * d1;
+  while (q0 >= kBase || q0 * d0 > kBase * rest + n0) {
+    --q0;
+    rest += d1;
+    if (rest >= kBase) break;
+  }
+  return QuotientRemainder{q1 * kBase + q0, partial * kBase + n0 - q0 * d};
+}
+
+// x shifted right by n >= 0 bits, with the bits shifted out ORed into the
+// lowest bit ("sticky"), so that rounding still sees whether any were set.
+constexpr U128 ShiftRightSticky(U128 x, int n) {
+  if (n == 0) return x;
+  if (n < 64) {
+    const bool lost = (x.lo << (64 - n)) != 0;
+    return U128{x.hi >> n, (x.hi << (64 - n)) | (x.lo >> n) | (lost ? 1U : 0U)};
+  }
+  if (n < 128) {
+    const std::uint64_t lostBits = n == 64 ? x.lo : (x.lo | (x.hi << (128 - n)));
+    return U128{0, (n == 64 ? x.hi : x.hi >> (n - 64)) | (lostBits != 0 ? 1U : 0U)};
+  }
+  return U128{0, (x.hi | x.lo) != 0 ? 1U : 0U};
+}
+
+// x shifted left by 0 <= n < 128 bits.
+constexpr U128 ShiftLeft(U128 x, int n) {
+  if (n == 0) return x;
+  if (n < 64) return U128{(x.hi << n) | (x.lo >> (64 - n)), x.lo << n};
+  return U128{x.lo << (n - 64), 0};
+}
+
+constexpr int CountLeadingZeros(U128 x) {
+  return x.hi != 0 ? std::countl_zero(x.hi) : 64 + std::countl_zero(x.lo);
+}
+
+constexpr U128 Add(U128 a, U128 b, bool& carry) {
+  const std::uint64_t lo = a.lo + b.lo;
+  const std::uint64_t lowCarry = lo < a.lo ? 1U : 0U;
+  const std::uint64_t hi = a.hi + b.hi + lowCarry;
+  carry = hi < a.hi || (hi == a.hi && lowCarry != 0);
+  return U128{hi, lo};
+}
+
+// a - b for a >= b.
+constexpr U128 Subtract(U128 a, U128 b) {
+  const std::uint64_t borrow = a.lo < b.lo ? 1U : 0U;
+  return U128{a.hi - b.hi - borrow, a.lo - b.lo};
+}
+
+}  // namespace numerast::wide

@@ -1,0 +1,112 @@
+// "Numerast targets": which targets the digits can make over a range, and in
+// how many ways. A chart of ways per target above a table of the reached
+// targets; the table is computed on a worker thread, so that the main window
+// and its searches go on meanwhile.
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "window/table_worker.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTableView;
+
+namespace numerast {
+
+class TForm1;
+class TableComputer;
+class TargetTableModel;
+class WaysChart;
+
+class TargetsWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // A window of its own that belongs to the main window: it closes and goes
+  // with it.
+  explicit TargetsWindow(TForm1& form);
+  ~TargetsWindow() override;
+  TargetsWindow(const TargetsWindow&) = delete;
+  TargetsWindow& operator=(const TargetsWindow&) = delete;
+
+  // Brings the window up. When it was not open it first takes the main
+  // window's digits, digit count and "Full list", and computes.
+  void Open();
+
+  // The table the controls ask for, or nothing (and the reason shown at the
+  // control concerned).
+  std::optional<TableRequest> Request();
+
+  // The controls, owned by the window.
+  QLineEdit* digitsEdit = nullptr;
+  QSpinBox* countBox = nullptr;
+  QCheckBox* fullListBox = nullptr;
+  QSpinBox* fromBox = nullptr;
+  QSpinBox* toBox = nullptr;
+  QCheckBox* exactBox = nullptr;
+  QCheckBox* noLeadingMinusBox = nullptr;
+  std::array<QCheckBox*, 4> signBoxes{};  // by OperatorCode
+  QPushButton* computeButton = nullptr;
+  QPushButton* stopButton = nullptr;
+  QProgressBar* progressBar = nullptr;
+  QCheckBox* logScaleBox = nullptr;
+  QPushButton* wholeRangeButton = nullptr;
+  QPushButton* saveChartButton = nullptr;
+  QPushButton* saveTableButton = nullptr;
+  WaysChart* chart = nullptr;
+  QLabel* pickedLabel = nullptr;  // the target picked last
+  QTableView* tableView = nullptr;
+  TargetTableModel* model = nullptr;
+  QLabel* summaryLabel = nullptr;  // in the status bar
+
+  TableComputer& Computer() { return *computer_; }
+  // The table shown, if any.
+  const ComputedTable* Shown() const { return shown_.get(); }
+
+ public slots:
+  // Computes the table the controls ask for; one being computed is dropped.
+  void Compute();
+  void Stop();
+  // Shows a target's ways and first line and puts it into the main window's
+  // target box.
+  void Pick(std::int32_t target);
+  // Ask where to save, without holding up anything else.
+  void AskSaveTable();
+  void AskSaveChart();
+  bool SaveTable(const QString& path);
+  bool SaveChartAs(const QString& path);
+
+ signals:
+  // A computed table is in the chart and the table.
+  void TableShown();
+
+ protected:
+  // Closing stops the work; the table shown stays for the next opening.
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CreateControls();
+  void Show(std::shared_ptr<const ComputedTable> result);
+  void Refuse(QWidget* control, const QString& reason);
+  void SetComputing(bool computing);
+  QString FileStem() const;
+
+  TForm1& form_;
+  std::unique_ptr<TableComputer> computer_;  // stopped and joined first when the window goes
+  std::shared_ptr<const ComputedTable> shown_;
+};
+
+// The status line of a computed table: targets reached, the smallest
+// positive target not reached, the target with most ways, the time taken.
+QString SummaryText(const ComputedTable& result);
+
+}  // namespace numerast
