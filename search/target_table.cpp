@@ -32,6 +32,10 @@ namespace {
 
 constexpr int kOneThreadDigits = 6;
 
+// Rows whose lines are written between two calls of the observer (a few
+// milliseconds).
+constexpr std::size_t kRowsBetweenProgress = 4096;
+
 // A run of middle sign choices of one split.
 struct Task {
   unsigned mask = 0;
@@ -191,6 +195,14 @@ TargetTable Compute(const TableRequest& request, TableObserver* observer, bool w
       [](const HitCounter::Entry& a, const HitCounter::Entry& b) { return a.target < b.target; });
   table.rows.resize(entries.size());
   for (std::size_t r = 0; r < entries.size(); ++r) {
+    // Writing the lines of many rows takes a while too: the observer hears
+    // of it now and then, and may still stop the table.
+    if (observer != nullptr && withLines && r % kRowsBetweenProgress == kRowsBetweenProgress - 1 &&
+        !observer->Progress(1.0)) {
+      table.rows.clear();
+      table.stopped = true;
+      return table;
+    }
     const HitCounter::Entry& e = entries[r];
     table.rows[r] = TargetRow{
         e.target, e.count,
