@@ -1,44 +1,60 @@
 #include "search/hit_counter.h"
 
+#include <cstdlib>
+#include <new>
+#include <type_traits>
+#include <utility>
+
 namespace numerast {
 
+HitCounter::Entries::Entries(std::size_t size)
+    : data_(static_cast<Entry*>(std::calloc(size, sizeof(Entry)))), size_(size) {
+  static_assert(std::is_trivially_copyable_v<Entry>, "a zeroed entry is a free one");
+  if (data_ == nullptr) throw std::bad_alloc();
+}
+
+HitCounter::Entries::Entries(Entries&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+
+HitCounter::Entries& HitCounter::Entries::operator=(Entries&& other) noexcept {
+  std::free(data_);
+  data_ = std::exchange(other.data_, nullptr);
+  size_ = std::exchange(other.size_, 0);
+  return *this;
+}
+
+HitCounter::Entries::~Entries() { std::free(data_); }
+
 void HitCounter::Grow() {
-  std::vector<Entry> old = std::move(slots_);
-  slots_.assign(old.size() * 2, Entry{});
+  Entries old = std::move(slots_);
+  slots_ = Entries(old.size() * 2);
   for (const Entry& e : old) {
     if (e.count != 0) Find(e.target) = e;
   }
 }
 
 void HitCounter::Merge(const HitCounter& other) {
-  for (const std::vector<Entry>* entries : {&other.near_, &other.slots_}) {
-    for (const Entry& theirs : *entries) {
-      if (theirs.count == 0) continue;
-      Entry& e = Slot(theirs.target);
-      if (e.count == 0) {
-        e = theirs;
-        if (&e >= slots_.data() && &e < slots_.data() + slots_.size() &&
-            ++used_ * 2 > slots_.size()) {
-          Grow();
-        }
-        continue;
-      }
-      e.count += theirs.count;
-      if (theirs.first < e.first || (theirs.first == e.first && theirs.key < e.key)) {
-        e.first = theirs.first;
-        e.key = theirs.key;
-      }
+  for (const std::int32_t target : other.targets_) {
+    const Entry& theirs = other.Taken(target);
+    Entry& e = Slot(target);
+    if (e.count == 0) {
+      e = theirs;
+      targets_.push_back(target);
+      if (&e >= slots_.begin() && &e < slots_.end() && ++used_ * 2 > slots_.size()) Grow();
+      continue;
+    }
+    e.count += theirs.count;
+    if (theirs.first < e.first || (theirs.first == e.first && theirs.key < e.key)) {
+      e.first = theirs.first;
+      e.key = theirs.key;
     }
   }
 }
 
-std::vector<HitCounter::Entry> HitCounter::Entries() const {
+std::vector<HitCounter::Entry> HitCounter::Taken() const {
   std::vector<Entry> entries;
-  for (const std::vector<Entry>* slots : {&near_, &slots_}) {
-    for (const Entry& e : *slots) {
-      if (e.count != 0) entries.push_back(e);
-    }
-  }
+  entries.reserve(targets_.size());
+  for (const std::int32_t target : targets_) entries.push_back(Taken(target));
   return entries;
 }
 

@@ -146,7 +146,9 @@ class SplitScanner<Arithmetic>::Storage {
       used_ = 0;
     }
     if (current_ == chunks_.size()) {
-      const std::size_t capacity = std::max(n, kChunk);
+      // Small at first (a small split needs little), then growing.
+      const std::size_t capacity =
+          std::max(n, std::min(kChunk, kFirstChunk << std::min<std::size_t>(chunks_.size(), 8)));
       chunks_.push_back(Chunk{std::make_unique_for_overwrite<Value[]>(capacity),
                               std::make_unique_for_overwrite<double[]>(capacity),
                               std::make_unique_for_overwrite<OrderKey[]>(capacity),
@@ -166,6 +168,7 @@ class SplitScanner<Arithmetic>::Storage {
   }
 
  private:
+  static constexpr std::size_t kFirstChunk = std::size_t{1} << 10;
   static constexpr std::size_t kChunk = std::size_t{1} << 16;
   struct Chunk {
     std::unique_ptr<Value[]> values;

@@ -30,6 +30,12 @@ namespace numerast {
 
 namespace {
 
+constexpr int kOneThreadDigits = 6;
+
+// Rows whose lines are written between two calls of the observer (a few
+// milliseconds).
+constexpr std::size_t kRowsBetweenProgress = 4096;
+
 // A run of middle sign choices of one split.
 struct Task {
   unsigned mask = 0;
@@ -116,8 +122,12 @@ template <class Arithmetic>
 TargetTable Compute(const TableRequest& request, TableObserver* observer, bool withLines) {
   const std::string& digits = request.digits;
   const int n = static_cast<int>(digits.size());
-  const unsigned workers =
-      request.threads != 0 ? request.threads : std::max(1U, std::thread::hardware_concurrency());
+  // Up to six digits a table takes a few milliseconds: more threads would
+  // cost more than they save.
+  const unsigned workers = request.threads != 0 ? request.threads
+                           : n <= kOneThreadDigits
+                               ? 1U
+                               : std::max(1U, std::thread::hardware_concurrency());
   const std::vector<Task> tasks = MakeTasks(n, workers);
   ScanSettings settings;
   settings.from = request.from;
@@ -179,12 +189,20 @@ TargetTable Compute(const TableRequest& request, TableObserver* observer, bool w
 
   HitCounter& merged = counters[0];
   for (unsigned w = 1; w < workers; ++w) merged.Merge(counters[w]);
-  std::vector<HitCounter::Entry> entries = merged.Entries();
+  std::vector<HitCounter::Entry> entries = merged.Taken();
   std::sort(
       entries.begin(), entries.end(),
       [](const HitCounter::Entry& a, const HitCounter::Entry& b) { return a.target < b.target; });
   table.rows.resize(entries.size());
   for (std::size_t r = 0; r < entries.size(); ++r) {
+    // Writing the lines of many rows takes a while too: the observer hears
+    // of it now and then, and may still stop the table.
+    if (observer != nullptr && withLines && r % kRowsBetweenProgress == kRowsBetweenProgress - 1 &&
+        !observer->Progress(1.0)) {
+      table.rows.clear();
+      table.stopped = true;
+      return table;
+    }
     const HitCounter::Entry& e = entries[r];
     table.rows[r] = TargetRow{
         e.target, e.count,

@@ -17,7 +17,7 @@ struct TableRequest {
   std::int32_t to = 0;    // from <= to; any 32-bit range
   bool fullList = false;  // only the natural order of each expression
   Rules rules;
-  unsigned threads = 0;  // workers; 0: one per core
+  unsigned threads = 0;  // workers; 0: one per core from seven digits on
 };
 
 // One reached target: count is the number of lines a single run for this

@@ -39,7 +39,8 @@ measure() {
   local n="$1"
   shift
   local result
-  result=$("$timeit" "$n" "$tmp/out" "$@")
+  # stderr (the note of --nearest, say) is kept out of the table.
+  result=$("$timeit" "$n" "$tmp/out" "$@" 2>"$tmp/err") || { cat "$tmp/err" >&2; exit 1; }
   seconds=$(sed 's/.*best_s=\([0-9.]*\).*/\1/' <<<"$result")
   memory=$(sed 's/.*max_rss_mb=\([0-9.]*\).*/\1/' <<<"$result")
 }
@@ -47,7 +48,7 @@ measure() {
 fmt() {
   awk -v s="$1" 'BEGIN { if (s < 1) printf "%.1f ms", s * 1000; else printf "%.2f s", s }'
 }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f×", a / b }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f×", a / b }'; }
 rows() { wc -l <"$tmp/out" | tr -d ' '; }
 
 echo "Machine: $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)," \
@@ -87,7 +88,7 @@ fi
 measure $((3 * runs)) "$solve" --version
 start=$seconds
 for args in "-- 123456 $min..$max" "--exact -- 123456 $min..$max" \
-  "--full-list --no-leading-minus --signs +-* -- 123456 $min..$max" "--unreached 123456 0..1000000" \
+  "--full-list --no-leading-minus --signs +-* -- 123456 $min..$max" "--unreached 123456 1..10000" \
   "--nearest 123456 99999"; do
   # shellcheck disable=SC2086
   measure $((3 * runs)) "$solve" $args
