@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "search/line_value.h"
+#include "search/summary_text.h"
 
 namespace numerast {
 
@@ -20,12 +21,6 @@ std::optional<std::int32_t> WholeNumber(std::string_view text) {
   const auto [ptr, ec] = std::from_chars(text.data(), end, value, 10);
   if (ec != std::errc() || ptr != end) return std::nullopt;
   return value;
-}
-
-std::string Seconds(double seconds) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3f s", seconds);
-  return text;
 }
 
 }  // namespace
@@ -116,21 +111,7 @@ std::string RunSummaryText(std::uint64_t lines, std::uint64_t approx, std::uint6
                            double seconds) {
   return std::to_string(lines) + (lines == 1 ? " line" : " lines") + " (" + std::to_string(approx) +
          " only within the tolerance), " + std::to_string(tried) +
-         (tried == 1 ? " expression" : " expressions") + " tried, " + Seconds(seconds);
-}
-
-std::string TableSummaryText(const TableSummary& summary, std::int32_t from, std::int32_t to,
-                             double seconds) {
-  std::string text = std::to_string(summary.reached) + " of " +
-                     std::to_string(std::int64_t{to} - from + 1) + " targets reached";
-  text += ", smallest positive target not reached: ";
-  text += summary.smallestPositiveUnreached ? std::to_string(*summary.smallestPositiveUnreached)
-                                            : std::string("none in the range");
-  if (summary.mostWays) {
-    text += ", most ways: " + std::to_string(summary.mostWays->target) + " (" +
-            std::to_string(summary.mostWays->count) + " lines)";
-  }
-  return text + ", " + Seconds(seconds);
+         (tried == 1 ? " expression" : " expressions") + " tried, " + SecondsText(seconds);
 }
 
 std::string NearestNote(std::int32_t target, const std::vector<std::int32_t>& nearest) {

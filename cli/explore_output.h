@@ -53,10 +53,6 @@ std::string JsonString(std::string_view text);
 std::string RunSummaryText(std::uint64_t lines, std::uint64_t approx, std::uint64_t tried,
                            double seconds);
 
-// The summary line of a table of from..to.
-std::string TableSummaryText(const TableSummary& summary, std::int32_t from, std::int32_t to,
-                             double seconds);
-
 // The note on stderr when nothing reaches target: the nearest reached
 // targets (none when nothing is reached at all).
 std::string NearestNote(std::int32_t target, const std::vector<std::int32_t>& nearest);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/output_file.h"
+#include "search/summary_text.h"
 
 namespace numerast {
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "search/summary_text.h"
+
 namespace numerast {
 namespace {
 

@@ -30,6 +30,7 @@
 #include <string>
 
 #include "qt_printers.h"
+#include "search/summary_text.h"
 #include "window/main_window.h"
 #include "window/spin_edit.h"
 #include "window/table_computer.h"
@@ -235,10 +236,9 @@ TEST_P(Tables, ShowTheEnginesRows) {
   EXPECT_EQ(w.chart->UnreachedSeries()->count(),
             c.to - c.from + 1 - static_cast<int>(expected.rows.size()));
 
-  const TableSummary summary = Summarize(expected, c.from, c.to);
-  EXPECT_TRUE(w.summaryLabel->text().startsWith(
-      QStringLiteral("%1 of %2 targets reached").arg(summary.reached).arg(c.to - c.from + 1)))
-      << w.summaryLabel->text().toStdString();
+  // The status line says what the command's summary says.
+  EXPECT_EQ(w.summaryLabel->text().toStdString(),
+            TableSummaryText(Summarize(expected, c.from, c.to), c.from, c.to, w.Shown()->seconds));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -251,29 +251,6 @@ INSTANTIATE_TEST_SUITE_P(
                       TableCase{"NoLeadingMinus", "1234", -20, 20, false, {false, false, AllSigns}},
                       TableCase{"PlusAndMinus", "1234567", 90, 110, false, {false, true, 0x3}}),
     NameOf);
-
-TEST_F(TargetsWindowTest, TheSummarySaysWhatWasReached) {
-  ComputedTable result;
-  result.request.from = -2;
-  result.request.to = 10;
-  result.summary.reached = 9;
-  result.summary.smallestPositiveUnreached = 4;
-  result.summary.mostWays = TargetRow{0, 12, "x"};
-  result.seconds = 0.25;
-  EXPECT_EQ(SummaryText(result),
-            "9 of 13 targets reached; smallest positive target not reached: 4; "
-            "most ways: 0 (12 ways); 0.25 s");
-  result.summary.reached = 13;
-  result.summary.smallestPositiveUnreached.reset();
-  result.summary.mostWays = TargetRow{7, 1, "x"};
-  EXPECT_EQ(
-      SummaryText(result),
-      "13 of 13 targets reached; every positive target of the range reached; most ways: 7 (1 way); "
-      "0.25 s");
-  result.request.to = 0;
-  result.summary = {};
-  EXPECT_EQ(SummaryText(result), "0 of 3 targets reached; 0.25 s");
-}
 
 // Input that cannot make a table: nothing is computed, and the reason shows
 // at the control concerned and in the status line.

@@ -24,6 +24,7 @@
 #include "search/defaults.h"
 #include "search/evaluation.h"
 #include "search/input_check.h"
+#include "search/summary_text.h"
 #include "window/main_window.h"
 #include "window/table_computer.h"
 #include "window/table_copy.h"
@@ -50,11 +51,6 @@ QLabel* Label(const QString& text, QWidget* buddy) {
   return label;
 }
 
-QString Ways(std::uint64_t count) {
-  return QStringLiteral("%1 %2").arg(count).arg(count == 1 ? QStringLiteral("way")
-                                                           : QStringLiteral("ways"));
-}
-
 // Asks for a file to save to, with a dialog that holds up nothing: the rest
 // of the program goes on while it is open.
 void AskFile(QWidget* parent, const QString& title, const QString& name, const QStringList& filters,
@@ -77,25 +73,6 @@ void AskFile(QWidget* parent, const QString& title, const QString& name, const Q
 }
 
 }  // namespace
-
-QString SummaryText(const ComputedTable& result) {
-  const TableSummary& summary = result.summary;
-  const std::int64_t width = std::int64_t{result.request.to} - result.request.from + 1;
-  QString text = QStringLiteral("%1 of %2 targets reached").arg(summary.reached).arg(width);
-  if (summary.smallestPositiveUnreached) {
-    text += QStringLiteral("; smallest positive target not reached: %1")
-                .arg(*summary.smallestPositiveUnreached);
-  } else if (result.request.to > 0) {
-    text += QStringLiteral("; every positive target of the range reached");
-  }
-  if (summary.mostWays) {
-    text += QStringLiteral("; most ways: %1 (%2)")
-                .arg(summary.mostWays->target)
-                .arg(Ways(summary.mostWays->count));
-  }
-  text += QStringLiteral("; %1 s").arg(result.seconds, 0, 'f', 2);
-  return text;
-}
 
 TargetsWindow::TargetsWindow(TForm1& form)
     : QMainWindow(&form, Qt::Window), form_(form), computer_(std::make_unique<TableComputer>()) {
@@ -320,7 +297,8 @@ void TargetsWindow::Show(std::shared_ptr<const ComputedTable> result) {
   model->SetRows(rows);
   chart->SetTable(rows, request.from, request.to);
   pickedLabel->clear();
-  summaryLabel->setText(SummaryText(*shown_));
+  summaryLabel->setText(QString::fromStdString(
+      TableSummaryText(shown_->summary, request.from, request.to, shown_->seconds)));
   emit TableShown();
 }
 

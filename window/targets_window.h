@@ -105,8 +105,4 @@ class TargetsWindow : public QMainWindow {
   std::shared_ptr<const ComputedTable> shown_;
 };
 
-// The status line of a computed table: targets reached, the smallest
-// positive target not reached, the target with most ways, the time taken.
-QString SummaryText(const ComputedTable& result);
-
 }  // namespace numerast
