@@ -35,9 +35,7 @@ struct ExtendedArithmetic {
   }
 
   // The walk's hit test.
-  static bool Hits(const Value& v, const Value& target) {
-    return Abs(v - target) < HitTolerance;
-  }
+  static bool Hits(const Value& v, const Value& target) { return Abs(v - target) < HitTolerance; }
   // How far from a target a value may lie and hit.
   static constexpr double kReach = static_cast<double>(HitTolerance);
 
