@@ -1,29 +1,13 @@
 #include "cli/explore_output.h"
 
-#include <charconv>
 #include <cstdio>
 #include <vector>
 
+#include "cli/solve_command.h"
 #include "search/line_value.h"
 #include "search/summary_text.h"
 
 namespace numerast {
-
-namespace {
-
-std::optional<std::int32_t> WholeNumber(std::string_view text) {
-  // An optional sign, then decimal digits, in 32 bits.
-  const bool plus = !text.empty() && text.front() == '+';
-  if (plus) text.remove_prefix(1);
-  if (text.empty() || text.front() == '+' || (plus && text.front() == '-')) return std::nullopt;
-  std::int32_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value, 10);
-  if (ec != std::errc() || ptr != end) return std::nullopt;
-  return value;
-}
-
-}  // namespace
 
 std::optional<OutputFormat> OutputFormatNamed(std::string_view name) {
   if (name == "lines") return OutputFormat::Lines;
@@ -35,10 +19,10 @@ std::optional<OutputFormat> OutputFormatNamed(std::string_view name) {
 std::optional<TargetSpec> ReadTargetSpec(std::string_view text, std::string& problem) {
   const std::size_t dots = text.find("..");
   if (dots == std::string_view::npos) {
-    if (const auto target = WholeNumber(text)) return TargetSpec{*target, *target, false};
+    if (const auto target = ParseDecimalInt32(text)) return TargetSpec{*target, *target, false};
   } else {
-    const auto from = WholeNumber(text.substr(0, dots));
-    const auto to = WholeNumber(text.substr(dots + 2));
+    const auto from = ParseDecimalInt32(text.substr(0, dots));
+    const auto to = ParseDecimalInt32(text.substr(dots + 2));
     if (from && to) {
       if (*from <= *to) return TargetSpec{*from, *to, true};
       problem = "TARGET FROM..TO needs FROM at most TO";
