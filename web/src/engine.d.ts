@@ -1,0 +1,84 @@
+// The engine compiled to WebAssembly (web/engine/, C++; built into numerast-engine.mjs and
+// numerast-engine.wasm): what the page's workers call. Every call is synchronous and runs on the
+// calling thread, so the page calls the engine only from Web Workers; a run or a table is stopped
+// by ending its worker.
+
+// The signs allowed between numbers: one or more of "+-*/", in that order.
+export type Signs = string;
+
+export interface Rules {
+  exact: boolean; // a value hits only when it equals the target in exact fractions
+  leadingMinus: boolean; // expressions with a minus in front are tried (default true)
+  signs: Signs; // default "+-*/"
+}
+
+export interface SolveSettings extends Rules {
+  digits: string; // the used digits: 1 to 9 decimal digits (already cut to the count)
+  target: number; // a 32-bit signed integer
+  fullList: boolean; // only the natural order of each expression
+}
+
+export interface TableRequest extends Rules {
+  digits: string; // the used digits: 1 to 9 decimal digits
+  from: number; // 32-bit signed integers, from <= to
+  to: number;
+  fullList: boolean;
+}
+
+// One reached target: ways is the number of lines a run for this target lists, line the first.
+export interface TargetRow {
+  target: number;
+  ways: number;
+  line: string;
+}
+
+export interface InputProblem {
+  field: "count" | "digits";
+  reason: string; // a short sentence, as the window says it
+}
+
+export interface Engine {
+  version(): string;
+  // The window's reading of a number typed into its target box or digit count ("$1F", "0x64",
+  // "+7", ...): the value, and whether the window takes it.
+  textToInt(text: string): { value: number; valid: boolean };
+  // Why a run cannot start on this digit text and count, as the window says it; null when it can.
+  checkInput(digitText: string, count: number): InputProblem | null;
+  // The number of digit splits of a run over that many digits (1 to 9).
+  splitCount(digitCount: number): number;
+  // The work of split mask relative to the others of the same settings, for sharing them out.
+  splitWeight(settings: SolveSettings, mask: number): number;
+  // Lists split mask's lines in run order through onLine. onPump gets the lower bar's position
+  // (0 to 100, the signs of this split) at the run's pumps: often, so throttle what it posts.
+  runSplit(
+    settings: SolveSettings,
+    mask: number,
+    onLine: (line: string) => void,
+    onPump: (signs: number) => void,
+  ): void;
+  // Share part of parts (0 <= part < parts) of a target table's work, as an opaque block for
+  // joinTable; onProgress gets the fraction of this share done, a few times a second at least.
+  tablePart(
+    request: TableRequest,
+    part: number,
+    parts: number,
+    onProgress: (fraction: number) => void,
+  ): Uint8Array;
+  // The table from all the parts of one request: the reached targets of the range, ascending,
+  // exactly the rows numerast-solve lists for the same request.
+  joinTable(request: TableRequest, parts: Uint8Array[]): TargetRow[];
+  // The summary of numerast-solve --summary for this table (without the program's name in front);
+  // seconds is the time the table took.
+  summary(request: TableRequest, rows: TargetRow[], seconds: number): string;
+  // The reached targets nearest to target: itself, the nearest, or two equally near (lower
+  // first); [] when nothing is reached.
+  nearest(request: TableRequest, target: number): number[];
+  // The rows as numerast-solve --format tsv or json writes them for a table.
+  formatRows(request: TableRequest, rows: TargetRow[], format: "tsv" | "json"): string;
+}
+
+export interface EngineOptions {
+  wasmModule?: WebAssembly.Module; // compiled once by the page and posted to each worker
+}
+
+export default function createEngine(options?: EngineOptions): Promise<Engine>;
