@@ -147,10 +147,10 @@ class OrderComputation {
   std::array<Node, 2 * MaxSigns + 1> nodes_{};
 };
 
+// Evaluates Expression (k signs, 0 for a plain number) under order and
+// lists it on a hit, with the pumps of an evaluation.
 template <class Arithmetic>
-void EvaluateOrderWith(SearchState& state, SearchHost& host, const EvaluationOrder& order, int k) {
-  if (!state.Running) return;
-  if (k < 1 || k > MaxSigns) return;
+void ListIfHit(SearchState& state, SearchHost& host, const EvaluationOrder& order, int k) {
   OrderComputation<Arithmetic> computation;
   if (!computation.Read(state.Expression, k)) return;  // not an expression of k signs
   if (computation.Run(order) &&
@@ -160,6 +160,13 @@ void EvaluateOrderWith(SearchState& state, SearchHost& host, const EvaluationOrd
     state.Found = true;
   }
   host.PumpEvents();
+}
+
+template <class Arithmetic>
+void EvaluateOrderWith(SearchState& state, SearchHost& host, const EvaluationOrder& order, int k) {
+  if (!state.Running) return;
+  if (k < 1 || k > MaxSigns) return;
+  ListIfHit<Arithmetic>(state, host, order, k);
 }
 
 template <class Arithmetic>
@@ -226,7 +233,17 @@ void TryExpression(SearchState& state, SearchHost& host, std::string_view expres
                    OrderSearcher& searcher) {
   state.Expression.assign(expression);
   state.Found = false;
-  if (k == 0) return;
+  if (k == 0) {
+    // The digits left uncut, a plain number: tried only when the rules say
+    // so, as an expression of one order that lists the number itself.
+    if (!searcher.RunRules().uncut || !state.Running) return;
+    if (searcher.RunRules().exact) {
+      ListIfHit<ExactArithmetic>(state, host, EvaluationOrder{}, 0);
+    } else {
+      ListIfHit<ExtendedArithmetic>(state, host, EvaluationOrder{}, 0);
+    }
+    return;
+  }
   SearchOrders(state, host, k, searcher);
 }
 

@@ -29,7 +29,8 @@ struct IndexedExpression {
 IndexedExpression ExpressionAt(std::string_view digits, RunIndex index);
 
 // How many expressions a run over that many digits (1 to 9) tries under
-// rules: those with at least one sign that the rules allow.
+// rules: those with at least one sign that the rules allow, and the digits
+// left uncut when the rules count them.
 std::uint64_t TriedExpressions(int digits, const Rules& rules);
 
 }  // namespace numerast

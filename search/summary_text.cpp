@@ -18,8 +18,9 @@ std::string TableSummaryText(const TableSummary& summary, std::int32_t from, std
   text += summary.smallestPositiveUnreached ? std::to_string(*summary.smallestPositiveUnreached)
                                             : std::string("none in the range");
   if (summary.mostWays) {
+    const std::uint64_t count = summary.mostWays->count;
     text += ", most ways: " + std::to_string(summary.mostWays->target) + " (" +
-            std::to_string(summary.mostWays->count) + " lines)";
+            std::to_string(count) + (count == 1 ? " line)" : " lines)");
   }
   return text + ", " + SecondsText(seconds);
 }
