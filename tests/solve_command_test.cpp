@@ -173,9 +173,10 @@ TEST(SolveCommand, ReadsTheExploringOptions) {
   EXPECT_EQ(range.settings->to, INT32_MAX);
 
   const std::string help = ParseSolveCommand({"--help"}).exit.out;
-  for (const char* option : {"--exact", "--no-leading-minus", "--signs SET", "--unreached",
-                             "--nearest", "--format FORMAT", "--summary", "FROM..TO", "--uncut",
-                             "--brackets WHICH", "null", "the last time", "130, 143"}) {
+  for (const char* option :
+       {"--exact", "--no-leading-minus", "--signs SET", "--unreached", "--nearest",
+        "--format FORMAT", "--summary", "FROM..TO", "--uncut", "--brackets WHICH", "null",
+        "the last time", "  130  interrupted", "143 by SIGTERM"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
 }
