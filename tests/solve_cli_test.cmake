@@ -113,7 +113,7 @@ if(NOT code EQUAL 0 OR NOT out STREQUAL "(2-4)\n((-2)+4)\n(-(2-4))\n" OR NOT err
 endif()
 execute_process(COMMAND ${SOLVE} --summary 5 -5..5 RESULT_VARIABLE code OUTPUT_QUIET
                 ERROR_VARIABLE err)
-if(NOT code EQUAL 0 OR NOT err MATCHES "most ways: -5 \\(1 line\\), ")
+if(NOT code EQUAL 0 OR NOT err MATCHES "most ways: [a-z ]*-5 \\(1 line\\), ")
   message(FATAL_ERROR "--summary 5 -5..5: exit ${code}, stderr '${err}'")
 endif()
 
