@@ -92,6 +92,8 @@ TargetsWindow::TargetsWindow(TForm1& form)
   connect(tableView, &QTableView::activated, this,
           [this](const QModelIndex& index) { Pick(model->RowAt(index.row()).target); });
   connect(saveTableButton, &QPushButton::clicked, this, &TargetsWindow::AskSaveTable);
+  connect(fewestBracketsBox, &QCheckBox::toggled, this,
+          [this](bool fewest) { model->SetBrackets(fewest ? Brackets::Minimal : Brackets::Full); });
   connect(saveChartButton, &QPushButton::clicked, this, &TargetsWindow::AskSaveChart);
 }
 
@@ -195,6 +197,10 @@ void TargetsWindow::CreateControls() {
   AddTableCopyActions(*tableView, *model);
   auto* tableBar = new QHBoxLayout;
   saveTableButton = new QPushButton(QStringLiteral("Save &table..."), tablePane);
+  fewestBracketsBox = new QCheckBox(QStringLiteral("Fewest &brackets"), tablePane);
+  fewestBracketsBox->setToolTip(
+      QStringLiteral("The lines in the usual notation: (1+2/3)*(4+56) for ((1+(2/3))*(4+56))"));
+  tableBar->addWidget(fewestBracketsBox);
   tableBar->addStretch(1);
   tableBar->addWidget(saveTableButton);
   tableLayout->addWidget(tableView, 1);
@@ -308,8 +314,7 @@ void TargetsWindow::Pick(std::int32_t target) {
     pickedLabel->setText(chart->Describe(target));
   } else {
     pickedLabel->setText(
-        QStringLiteral("%1, first %2")
-            .arg(chart->Describe(target), QString::fromStdString(model->RowAt(row).line)));
+        QStringLiteral("%1, first %2").arg(chart->Describe(target), model->LineAt(row)));
     tableView->selectRow(row);
     tableView->scrollTo(model->index(row, 0));
   }
