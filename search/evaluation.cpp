@@ -247,6 +247,13 @@ void SearchOrders(SearchState& state, SearchHost& host, int k, OrderSearcher& se
       [](OrderSearcher& s) -> FastOrderSearch& { return s.Fast(); }, searcher);
 }
 
+std::optional<EvaluationOrder> FirstHittingOrder(SearchState& state, SearchHost& host, int k,
+                                                 OrderSearcher& searcher) {
+  const FastOrderSearch::Result result = searcher.Fast().FirstHit(state, host, k);
+  if (!result.hit) return std::nullopt;
+  return result.order;
+}
+
 void WalkOrders(SearchState& state, SearchHost& host, int k) {
   WalkOrdersWith<ExtendedArithmetic>(state, host, k);
 }
@@ -261,6 +268,21 @@ void ExactEvaluateOrder(SearchState& state, SearchHost& host, const EvaluationOr
 
 void ExactWalkOrders(SearchState& state, SearchHost& host, int k) {
   WalkOrdersWith<ExactArithmetic>(state, host, k);
+}
+
+std::string HitLine(const std::string& expression, int k, const EvaluationOrder& order,
+                    std::int32_t target, bool exact) {
+  const auto line = [&](auto arithmetic) {
+    using Arithmetic = decltype(arithmetic);
+    if (k < 1 || k > MaxSigns) return std::string();
+    OrderComputation<Arithmetic> computation;
+    if (!computation.Read(expression, k) || !computation.Run(order) ||
+        !Arithmetic::Hits(computation.Value(), Arithmetic::Number(target))) {
+      return std::string();
+    }
+    return computation.Text();
+  };
+  return exact ? line(ExactArithmetic{}) : line(ExtendedArithmetic{});
 }
 
 std::optional<Fraction> ExactValue(const std::string& expression, int k,

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "search/evaluation.h"
 #include "search/input_check.h"
 #include "search/signs.h"
 #include "search/value_arithmetic.h"

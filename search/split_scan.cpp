@@ -19,17 +19,12 @@ OrderKey NaturalKey(int k) {
   return key;
 }
 
-bool Allowed(SignSet signs, std::uint32_t code) {
-  return SignSetHas(signs, OperatorFromBits(code));
-}
-
-// Whether every one of count signs (two bits each) in packed is allowed.
 // Whole numbers kept as int64 lie below this.
 constexpr std::int64_t kWholeLimit = std::int64_t{1} << 62;
 
 // How far from a whole number a double result may be and still be looked at
 // closely: the hit tolerance, or any distance below it for exact values.
-constexpr double kScreen = 1e-5;
+constexpr double kScreen = ExtendedArithmetic::kReach;
 
 // The quick look at a pair in double precision: whether x op y may lie
 // within the tolerance of a whole number of 32 bits, for several y at once.
@@ -118,13 +113,6 @@ void ScreenPairs(const double* left, std::uint32_t a0, std::uint32_t a1, const d
 // Fibonacci hashing: the top bits of the product.
 std::uint64_t Hash(std::uint64_t bits, int shift) {
   return (bits * 0x9E3779B97F4A7C15ULL) >> shift;
-}
-
-bool AllAllowed(SignSet signs, std::uint32_t packed, int count) {
-  for (int s = 0; s < count; ++s) {
-    if (!Allowed(signs, (packed >> (2 * s)) & 3U)) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -220,7 +208,7 @@ void SplitScanner<Arithmetic>::UseSplit(unsigned mask,
       const bool whole = i <= 1 && j == n;
       part.transient = !whole && free >= n - 2;
       part.shift = ValueTables::ChoiceShift(i);
-      part.mask = free > 0 ? (RowSigns{1} << (2 * free)) - 1U : 0U;
+      part.mask = free > 0 ? (SignRow{1} << (2 * free)) - 1U : 0U;
       part.slots.assign(whole ? 0 : std::size_t{1} << (2 * free), Slot{});
     }
   }
@@ -232,8 +220,7 @@ std::uint32_t SplitScanner<Arithmetic>::Middles() const {
 }
 
 template <class Arithmetic>
-typename SplitScanner<Arithmetic>::Span SplitScanner<Arithmetic>::Get(int i, int j,
-                                                                      RowSigns signs) {
+typename SplitScanner<Arithmetic>::Span SplitScanner<Arithmetic>::Get(int i, int j, SignRow signs) {
   if (i == j) return singles_[static_cast<std::size_t>(i)];
   Part& part = parts_[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
   Slot& slot = part.slots[(signs >> part.shift) & part.mask];
@@ -262,7 +249,7 @@ bool SplitScanner<Arithmetic>::WholeResult(std::int64_t left, std::int64_t right
 }
 
 template <class Arithmetic>
-void SplitScanner<Arithmetic>::Build(int i, int j, RowSigns signs, Slot& slot, bool transient) {
+void SplitScanner<Arithmetic>::Build(int i, int j, SignRow signs, Slot& slot, bool transient) {
   // The smaller parts first: building them uses the scratch lists too.
   std::array<Span, MaxOperands> lefts{};
   std::array<Span, MaxOperands> rights{};
@@ -425,14 +412,14 @@ bool SplitScanner<Arithmetic>::Scan(const ScanSettings& settings, std::uint32_t 
   const std::uint32_t lasts = n >= 3 ? 4U : 1U;
   for (std::uint32_t m = begin; m < end; ++m) {
     if (stop != nullptr && stop->load(std::memory_order_relaxed)) return false;
-    if (!AllAllowed(settings.signs, m, middleSigns)) continue;
+    if (!SignSetHasAll(settings.signs, m, middleSigns)) continue;
     transientStamp_ = ++stamps_;
     transient_->Rewind();
     std::uint64_t expressions = 0;
     for (std::uint32_t first = 0; first < firsts; ++first) {
-      if (n >= 2 && !Allowed(settings.signs, first)) continue;
+      if (n >= 2 && !SignSetHasAll(settings.signs, first, 1)) continue;
       for (std::uint32_t last = 0; last < lasts; ++last) {
-        if (n >= 3 && !Allowed(settings.signs, last)) continue;
+        if (n >= 3 && !SignSetHasAll(settings.signs, last, 1)) continue;
         const std::uint32_t gapSigns = n >= 3 ? first | (m << 2) | (last << (2 * (n - 2))) : first;
         if (settings.fullList) {
           ScanNaturalOrders(settings, gapSigns, counts);
@@ -451,7 +438,7 @@ template <class Arithmetic>
 void SplitScanner<Arithmetic>::ScanNaturalOrders(const ScanSettings& settings,
                                                  std::uint32_t gapSigns, HitCounter& counts) {
   const int n = n_;
-  const RowSigns signs = ValueTables::kLeadingMinus | (RowSigns{gapSigns} << 4);
+  const SignRow signs = SignRowOf(gapSigns, true);
   // ((x1 op x2) op x3) ..., and the same from (0 - x1).
   const auto fold = [&](int from, Value& value) {
     value = operands_[static_cast<std::size_t>(from)];
@@ -480,7 +467,7 @@ template <class Arithmetic>
 void SplitScanner<Arithmetic>::ScanExpression(const ScanSettings& settings, std::uint32_t gapSigns,
                                               HitCounter& counts) {
   const int n = n_;
-  const RowSigns signs = ValueTables::kLeadingMinus | (RowSigns{gapSigns} << 4);
+  const SignRow signs = SignRowOf(gapSigns, true);
   const RunIndex plain = MakeRunIndex(mask_, gapSigns, false);
   const RunIndex minus = MakeRunIndex(mask_, gapSigns, true);
   const bool negatedToo = settings.leadingMinus;

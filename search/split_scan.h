@@ -86,8 +86,8 @@ class SplitScanner {
   };
   struct Part {
     bool transient = false;  // dropped when the middle signs change
-    int shift = 0;           // of the part's first free sign in RowSigns
-    RowSigns mask = 0;       // of its free signs, shifted down
+    int shift = 0;           // of the part's first free sign in SignRow
+    SignRow mask = 0;        // of its free signs, shifted down
     std::vector<Slot> slots;
   };
   struct Entry {
@@ -105,8 +105,8 @@ class SplitScanner {
   };
   class Storage;
 
-  Span Get(int i, int j, RowSigns signs);
-  void Build(int i, int j, RowSigns signs, Slot& slot, bool transient);
+  Span Get(int i, int j, SignRow signs);
+  void Build(int i, int j, SignRow signs, Slot& slot, bool transient);
   template <OperatorCode kOp>
   void Combine(const Span& left, int leftSigns, const Span& right, int rightSigns);
   // Adds a value of the part being built, or keeps the lower key of an

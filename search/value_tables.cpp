@@ -122,7 +122,7 @@ void BasicValueTables<Arithmetic>::UseNumbers(const std::array<std::int32_t, Max
                   (free <= kAlwaysKeptSigns || (free <= kMaxKeptSigns && uses >= kMinUses));
       // The free signs are i+1..j but for sign 1, the fixed leading minus.
       part.shift = ChoiceShift(i);
-      part.mask = free > 0 ? (RowSigns{1} << (2 * free)) - 1U : 0U;
+      part.mask = free > 0 ? (SignRow{1} << (2 * free)) - 1U : 0U;
       if (part.kept) {
         part.slots.assign(std::size_t{1} << (2 * free), Slot{});
       } else {
@@ -157,7 +157,7 @@ typename BasicValueTables<Arithmetic>::Entry* BasicValueTables<Arithmetic>::Comb
 }
 
 template <class Arithmetic>
-void BasicValueTables<Arithmetic>::Build(int i, int j, RowSigns signs, Slot& slot) {
+void BasicValueTables<Arithmetic>::Build(int i, int j, SignRow signs, Slot& slot) {
   // The smaller parts first: building them uses the scratch list too.
   std::array<Span, MaxOperands> lefts{};
   std::array<Span, MaxOperands> rights{};
@@ -233,7 +233,7 @@ typename BasicValueTables<Arithmetic>::MergedSpan BasicValueTables<Arithmetic>::
     mergedOrder_.clear();
     const std::uint32_t choices = Choices(i, j);
     for (std::uint32_t c = 0; c < choices; ++c) {
-      const RowSigns signs = ChoiceSigns(i, j, c);
+      const SignRow signs = ChoiceSigns(i, j, c);
       const Span span = Values(i, j, signs);
       for (std::uint32_t e = 0; e < span.size; ++e) {
         const auto bits = std::bit_cast<std::uint64_t>(span.approx[e]);
