@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "search/arithmetic/extended.h"
 #include "search/evaluation.h"
-#include "search/extended.h"
 #include "search/search_state.h"
 
 namespace numerast {

@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "search/extended.h"
-#include "search/fraction.h"
-#include "search/rules.h"
+#include "search/arithmetic/extended.h"
+#include "search/arithmetic/fraction.h"
+#include "search/arithmetic/signs.h"
+#include "search/arithmetic/value_arithmetic.h"
 #include "search/search_state.h"
-#include "search/signs.h"
-#include "search/value_arithmetic.h"
+#include "search/walk/rules.h"
 
 namespace numerast {
 

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "search/extended.h"
-#include "search/fraction.h"
-#include "search/signs.h"
+#include "search/arithmetic/extended.h"
+#include "search/arithmetic/fraction.h"
+#include "search/arithmetic/signs.h"
 
 namespace numerast {
 

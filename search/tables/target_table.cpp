@@ -14,14 +14,14 @@
 #include <iterator>
 #include <limits>
 
+#include "search/arithmetic/value_arithmetic.h"
 #include "search/candidates.h"
 #include "search/evaluation.h"
-#include "search/hit_counter.h"
 #include "search/input_check.h"
-#include "search/order_key.h"
-#include "search/run_index.h"
-#include "search/split_scan.h"
-#include "search/value_arithmetic.h"
+#include "search/tables/hit_counter.h"
+#include "search/tables/run_index.h"
+#include "search/tables/split_scan.h"
+#include "search/walk/order_key.h"
 #include "search/worker_pool.h"
 
 namespace numerast {

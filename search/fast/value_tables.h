@@ -23,15 +23,13 @@
 #include <memory>
 #include <vector>
 
+#include "search/arithmetic/signs.h"
+#include "search/arithmetic/value_arithmetic.h"
 #include "search/evaluation.h"
-#include "search/order_key.h"
-#include "search/signs.h"
-#include "search/value_arithmetic.h"
+#include "search/fast/part_builder.h"
+#include "search/walk/order_key.h"
 
 namespace numerast {
-
-// Operands of one row: the added zero and up to 9 numbers.
-inline constexpr int MaxOperands = MaxSigns + 1;
 
 // A sorted run of distinct values with their first orders, and the values
 // rounded to double (sorted too, since rounding keeps the order) for quick
@@ -129,6 +127,8 @@ class BasicValueTables : public RowParts {
   // (32 bytes each with their order and their double; a run of nine digits
   // keeps a few hundred thousand at most.)
   static constexpr std::size_t kValueBudget = std::size_t{1} << 20;
+  // Values per chunk of the arena.
+  static constexpr std::size_t kChunk = std::size_t{1} << 15;
 
  private:
   struct Slot {
@@ -152,7 +152,6 @@ class BasicValueTables : public RowParts {
     Value value;
     OrderKey key;
   };
-  class Arena;
 
   void Forget();
   PartTable& Part(int i, int j) {
@@ -173,7 +172,7 @@ class BasicValueTables : public RowParts {
   std::array<Span, MaxOperands> singles_{};
   std::array<std::array<PartTable, MaxOperands>, MaxOperands> parts_;
   std::uint32_t generation_ = 1;
-  std::unique_ptr<Arena> arena_;
+  PartArena<Value, false> arena_{kChunk, kChunk};
   std::vector<Entry> scratch_;
   struct MergedEntry {
     Value value;

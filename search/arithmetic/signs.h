@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "search/extended.h"
+#include "search/arithmetic/extended.h"
 
 namespace numerast {
 

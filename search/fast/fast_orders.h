@@ -36,11 +36,11 @@
 #include <string_view>
 #include <vector>
 
+#include "search/arithmetic/signs.h"
 #include "search/evaluation.h"
-#include "search/order_key.h"
+#include "search/fast/value_tables.h"
 #include "search/search_state.h"
-#include "search/signs.h"
-#include "search/value_tables.h"
+#include "search/walk/order_key.h"
 
 namespace numerast {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "search/signs.h"
+#include "search/arithmetic/signs.h"
 
 namespace numerast {
 

@@ -1,4 +1,4 @@
-#include "search/run_index.h"
+#include "search/tables/run_index.h"
 
 #include "search/candidates.h"
 #include "search/evaluation.h"

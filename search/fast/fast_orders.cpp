@@ -1,4 +1,4 @@
-#include "search/fast_orders.h"
+#include "search/fast/fast_orders.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "search/rules.h"
+#include "search/walk/rules.h"
 
 namespace numerast {
 
