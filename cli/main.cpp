@@ -1,10 +1,10 @@
 // numerast-solve: the search without a window, for scripts and checks.
-#include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "cli/interrupt.h"
+#include "cli/output_file.h"
 #include "cli/solve_command.h"
 #include "cli/solve_run.h"
 
@@ -15,9 +15,9 @@ int main(int argc, char** argv) {
     if (!command.settings) return numerast::Answer(command.exit, stdout, stderr);
     numerast::CatchInterrupts();
     return numerast::Solve(*command.settings, stdout, stderr);
-  } catch (const std::exception& e) {
-    // Out of memory, or no thread could be started.
-    std::fprintf(stderr, "numerast-solve: %s\n", e.what());
+  } catch (...) {
+    // Out of memory while the arguments were read.
+    numerast::ReportFailure(stderr, std::current_exception());
     return numerast::kExitFailed;
   }
 }

@@ -20,7 +20,7 @@
 #include "rational.h"
 #include "recording_host.h"
 #include "search/evaluation.h"
-#include "search/run_index.h"
+#include "search/tables/run_index.h"
 
 namespace numerast {
 namespace {
