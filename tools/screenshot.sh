@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Takes the README's pictures on a virtual X server (Xvfb):
 # docs/screenshot.png, the window after a run with the default settings, and
-# docs/targets.png, the targets window for nine digits over 0..1000 on the
-# log scale (the digits from $TARGETS_DIGITS, default 123456789). Installs
+# docs/targets.png, the targets window for nine digits over 0..1000 (the
+# digits from $TARGETS_DIGITS, default 123456789; their ways span more than
+# two decades, so the window shows them on the log scale). Installs
 # what is missing and builds first.
 #
 #   tools/screenshot.sh [FILE [TARGETS_FILE]]
@@ -56,7 +57,6 @@ xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash -c '
     status latest
     cmp -s "$work/computing.raw" "$work/latest.raw" || break
   done
-  xdotool key alt+l  # "Log scale"
   sleep 1
   /usr/bin/import -window "$targets" "$NUMERAST_TARGETS_SHOT"
 '

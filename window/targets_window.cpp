@@ -17,7 +17,6 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolTip>
@@ -208,7 +207,7 @@ void TargetsWindow::CreateControls() {
   chartBar->addWidget(saveChartButton);
   chartLayout->addLayout(chartBar);
   chart = new WaysChart(chartPane);
-  chart->setMinimumHeight(180);
+  chart->setMinimumHeight(220);
   chartLayout->addWidget(chart, 1);
 
   auto* tablePane = new QWidget(splitter);
@@ -254,13 +253,21 @@ void TargetsWindow::CreateControls() {
   splitter->setChildrenCollapsible(false);
   layout->addWidget(splitter, 1);
   scrollArea->setWidget(central);
-  setCentralWidget(scrollArea);
 
-  summaryLabel = new QLabel(this);
+  // The status line below, always in sight. A long summary wraps rather
+  // than widening the window past the screen.
+  auto* window = new QWidget(this);
+  auto* windowLayout = new QVBoxLayout(window);
+  windowLayout->setContentsMargins(0, 0, 0, 0);
+  windowLayout->setSpacing(0);
+  summaryLabel = new QLabel(window);
   summaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  // A long summary wraps rather than widening the window past the screen.
   summaryLabel->setWordWrap(true);
-  statusBar()->addWidget(summaryLabel, 1);
+  summaryLabel->setContentsMargins(6, 3, 6, 3);
+  summaryLabel->setAccessibleName(QStringLiteral("Status"));
+  windowLayout->addWidget(scrollArea, 1);
+  windowLayout->addWidget(summaryLabel);
+  setCentralWidget(window);
 
   digitsEdit->setAccessibleName(QStringLiteral("Digits"));
   countBox->setAccessibleName(QStringLiteral("How many digits to use"));

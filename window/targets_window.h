@@ -77,7 +77,7 @@ class TargetsWindow : public QMainWindow {
   UnreachedModel* unreachedModel = nullptr;
   QLineEdit* goToEdit = nullptr;
   QScrollArea* scrollArea = nullptr;  // all of the above, on a small screen scrolled
-  QLabel* summaryLabel = nullptr;     // in the status bar
+  QLabel* summaryLabel = nullptr;     // the status line, below the rest
 
   TableComputer& Computer() { return *computer_; }
   // The table shown, if any.

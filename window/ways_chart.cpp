@@ -1,5 +1,6 @@
 #include "window/ways_chart.h"
 
+#include <QGraphicsLayout>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QLocale>
@@ -63,7 +64,11 @@ WaysChart::WaysChart(QWidget* parent)
   // with setChart would leave the view's first one to nobody.)
   QChart* chart = this->chart();
   chart->setAnimationOptions(QChart::NoAnimation);
-  chart->legend()->setAlignment(Qt::AlignBottom);
+  chart->legend()->setAlignment(Qt::AlignTop);
+  // The room goes to the plot, which a small window has little of.
+  chart->setMargins(QMargins(4, 4, 4, 4));
+  chart->layout()->setContentsMargins(0, 0, 0, 0);
+  chart->setBackgroundRoundness(0);
   // Axis labels in the user's locale: "10,000".
   chart->setLocalizeNumbers(true);
   setRenderHint(QPainter::Antialiasing);
@@ -92,7 +97,8 @@ WaysChart::WaysChart(QWidget* parent)
   linearAxis_->setTickType(QValueAxis::TicksDynamic);
   linearAxis_->setTickAnchor(0);
   logAxis_->setTitleText(QStringLiteral("Ways (log scale)"));
-  logAxis_->setLabelFormat(QStringLiteral("%g"));
+  // (The locale's formatting takes only formats with a precision.)
+  logAxis_->setLabelFormat(QStringLiteral("%.0f"));
   logAxis_->setBase(10);
   logAxis_->setMinorTickCount(-1);
   chart->addAxis(xAxis_, Qt::AlignBottom);
