@@ -714,6 +714,11 @@ TEST_F(TargetsWindowTest, GoToTargetAndZoomInStep) {
   const int top = w.tableView->rowAt(0);
   ASSERT_GE(top, 0);
   EXPECT_EQ(w.model->RowAt(top).target, 606);
+  // A row chosen beyond the zoomed part brings the chart along.
+  const int later = w.model->RowOf(900) + 1;  // not the current row
+  w.tableView->setCurrentIndex(w.model->index(later, 0));
+  EXPECT_NEAR(static_cast<double>(centre()), w.model->RowAt(later).target, 1);
+  EXPECT_EQ(w.chart->Last() - w.chart->First(), 700 - 602);
   w.chart->ShowWholeRange();
   EXPECT_EQ(w.tableView->rowAt(0), 0);
 }
@@ -742,12 +747,22 @@ TEST_F(TargetsWindowTest, NumbersInTheUsersLocale) {
   const int row = w.model->rowCount() - 1;
   const std::int32_t target = w.model->RowAt(row).target;
   ASSERT_GE(target, 1000);
+  // Item views hand their delegates a locale without group separators.
   const auto* delegate = qobject_cast<QStyledItemDelegate*>(w.tableView->itemDelegate());
   ASSERT_NE(delegate, nullptr);
-  EXPECT_EQ(delegate->displayText(w.model->data(w.model->index(row, 0), Qt::DisplayRole),
-                                  w.tableView->locale()),
-            QStringLiteral("%1,%2").arg(target / 1000).arg(target % 1000, 3, 10, QLatin1Char('0')));
+  QLocale viewLocale = w.tableView->locale();
+  viewLocale.setNumberOptions(QLocale::OmitGroupSeparator);
+  EXPECT_EQ(
+      delegate->displayText(w.model->data(w.model->index(row, 0), Qt::DisplayRole), viewLocale),
+      QStringLiteral("%1,%2").arg(target / 1000).arg(target % 1000, 3, 10, QLatin1Char('0')));
   EXPECT_EQ(w.chart->Describe(1000), "Target 1,000: not reached");
+  TargetTableModel nine;
+  nine.SetRows(std::make_shared<const std::vector<TargetRow>>(
+      std::vector<TargetRow>{{0, 167372, "(1/23456789)"}}));
+  EXPECT_EQ(delegate->displayText(
+                nine.data(nine.index(0, TargetTableModel::kWays), Qt::DisplayRole), viewLocale),
+            "167,372");
+  EXPECT_EQ(w.unreachedView->itemDelegate()->metaObject(), delegate->metaObject());
   QLocale::setDefault(before);
 }
 

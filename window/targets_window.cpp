@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -110,6 +111,20 @@ TargetsWindow::TargetsWindow(TForm1& form)
     Pick(static_cast<std::int32_t>(unreachedModel->TargetAt(index.row())));
   });
   connect(goToEdit, &QLineEdit::returnPressed, this, &TargetsWindow::GoToTyped);
+  // A row chosen outside the part of the chart zoomed in to brings the
+  // chart along.
+  const auto follow = [this](std::int64_t target) {
+    if (chart->Zoomed() && (target < chart->First() || target > chart->Last()))
+      chart->CenterOn(target);
+  };
+  connect(tableView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this, follow](const QModelIndex& current) {
+            if (current.isValid()) follow(model->RowAt(current.row()).target);
+          });
+  connect(unreachedView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this, follow](const QModelIndex& current) {
+            if (current.isValid()) follow(unreachedModel->TargetAt(current.row()));
+          });
   connect(saveTableButton, &QPushButton::clicked, this, &TargetsWindow::AskSaveTable);
   connect(saveChartButton, &QPushButton::clicked, this, &TargetsWindow::AskSaveChart);
 }
@@ -239,10 +254,13 @@ void TargetsWindow::CreateControls() {
   tableView->setWordWrap(false);
   tableView->setAccessibleName(QStringLiteral("Reached targets"));
   AddTableCopyActions(*tableView, *model);
+  auto* numbers = new LocaleNumberDelegate(this);
+  tableView->setItemDelegate(numbers);
   unreachedModel = new UnreachedModel(this);
   unreachedView = new QListView(listTabs);
   unreachedView->setModel(unreachedModel);
   unreachedView->setUniformItemSizes(true);
+  unreachedView->setItemDelegate(numbers);
   unreachedView->setAccessibleName(QStringLiteral("Targets not reached"));
   listTabs->addTab(tableView, QStringLiteral("Reached"));
   listTabs->addTab(unreachedView, QStringLiteral("Not reached"));
