@@ -98,12 +98,12 @@ TEST(ExploreOutput, SummariesAndTheNearestNote) {
   summary.smallestPositiveUnreached = 3;
   summary.mostWays = TargetRow{2, 5, "(1+1)"};
   EXPECT_EQ(TableSummaryText(summary, -5, 5, 1.5),
-            "7 of 11 targets reached, smallest positive target not reached: 3, most ways: 2 "
-            "(5 lines), 1.500 s");
+            "7 of 11 targets reached, smallest positive target not reached: 3, most ways: "
+            "target 2 (5 lines), 1.500 s");
   summary.mostWays = TargetRow{2, 1, "(1+1)"};
   EXPECT_EQ(TableSummaryText(summary, -5, 5, 1.5),
-            "7 of 11 targets reached, smallest positive target not reached: 3, most ways: 2 "
-            "(1 line), 1.500 s");
+            "7 of 11 targets reached, smallest positive target not reached: 3, most ways: "
+            "target 2 (1 line), 1.500 s");
   EXPECT_EQ(RunSummaryText(1, 0, 1, 0.0),
             "1 line (0 only within the tolerance), 1 expression tried, 0.000 s");
   EXPECT_EQ(NearestNote(99999, {111111}), "nothing reaches 99999; nearest: 111111");

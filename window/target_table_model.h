@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QStyledItemDelegate>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -53,6 +54,16 @@ class TargetTableModel : public QAbstractTableModel {
   Brackets brackets_ = Brackets::Full;
   int sortColumn_ = kTarget;
   Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+};
+
+// Writes whole numbers as the user's locale does, thousands separators
+// included (item views leave them out otherwise): "167,372".
+class LocaleNumberDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QString displayText(const QVariant& value, const QLocale& locale) const override;
 };
 
 }  // namespace numerast
