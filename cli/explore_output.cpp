@@ -37,7 +37,7 @@ std::optional<TargetSpec> ReadTargetSpec(std::string_view text, std::string& pro
 
 LineValue ValueOfLine(std::string_view line, std::int32_t target) {
   const std::optional<Fraction> value = ExactLineValue(line);
-  if (!value) return LineValue{"?", false};
+  if (!value) return LineValue{std::nullopt, false};
   return LineValue{value->Text(), *value == Fraction::Whole(target)};
 }
 
@@ -65,11 +65,13 @@ std::string FormatLine(std::string_view line, const LineValue& value, OutputForm
     case OutputFormat::Lines:
       return std::string(line);
     case OutputFormat::Tsv:
-      return std::string(line) + '\t' + value.value + '\t' + (value.exact ? "exact" : "approx");
+      return std::string(line) + '\t' + value.value.value_or("") + '\t' +
+             (value.exact ? "exact" : "approx");
     case OutputFormat::Json:
       break;
   }
-  return "{\"line\":" + JsonString(line) + ",\"value\":" + JsonString(value.value) +
+  return "{\"line\":" + JsonString(line) +
+         ",\"value\":" + (value.value ? JsonString(*value.value) : std::string("null")) +
          ",\"exact\":" + (value.exact ? "true" : "false") + "}";
 }
 

@@ -29,14 +29,18 @@ std::optional<TargetSpec> ReadTargetSpec(std::string_view text, std::string& pro
 
 // What the lines of a run say about their exact values.
 struct LineValue {
-  std::string value;   // in lowest terms: "7", "-22/3"
+  // In lowest terms: "7", "-22/3"; nothing when the line has no exact value
+  // (it divides by a part that is 0 in fractions, though not after 80-bit
+  // rounding).
+  std::optional<std::string> value;
   bool exact = false;  // the value is the target, not only within the tolerance
 };
 LineValue ValueOfLine(std::string_view line, std::int32_t target);
 
 // A line of a run in format: the line itself (lines); the line, its exact
 // value and "exact" or "approx", separated by tabs (tsv); or a JSON object
-// {"line":...,"value":...,"exact":...} (json).
+// {"line":...,"value":...,"exact":...} (json). A line without an exact value
+// has an empty value field (tsv) or "value":null (json).
 std::string FormatLine(std::string_view line, const LineValue& value, OutputFormat format);
 
 // A table row: TARGET, COUNT and LINE separated by tabs (tsv), a JSON object

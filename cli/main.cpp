@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/interrupt.h"
 #include "cli/output_file.h"
 #include "cli/solve_command.h"
 #include "cli/solve_run.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const numerast::SolveCommand command = numerast::ParseSolveCommand(args);
     if (!command.settings) return numerast::Answer(command.exit, stdout, stderr);
+    numerast::CatchInterrupts();
     return numerast::Solve(*command.settings, stdout, stderr);
   } catch (...) {
     // Out of memory while the arguments were read.

@@ -47,7 +47,7 @@ struct Option {
 
 std::optional<std::string> Fine() { return std::nullopt; }
 
-constexpr std::array<Option, 13> kOptions = {{
+constexpr std::array<Option, 15> kOptions = {{
     {"--count", 'c', "N", "Use only the first N digits (default: all)",
      [](Reading& r, std::string_view spelling, const std::string& value) {
        r.count = value;
@@ -88,7 +88,20 @@ constexpr std::array<Option, 13> kOptions = {{
                                            " must be one or more of the signs + - * /, got " +
                                            Quoted(value));
        }
+       // "--signs --" would be the set of one minus: a slip rather than a
+       // set.
+       for (std::size_t i = 0; i < value.size(); ++i) {
+         if (value.find(value[i]) != i) {
+           return std::optional<std::string>(std::string(spelling) + " names the sign '" +
+                                             value[i] + "' twice, got " + Quoted(value));
+         }
+       }
        r.settings.search.rules.signs = *signs;
+       return Fine();
+     }},
+    {"--uncut", 0, "", "Count the digits left uncut (no sign) as an expression too",
+     [](Reading& r, std::string_view, const std::string&) {
+       r.settings.search.rules.uncut = true;
        return Fine();
      }},
     {"--unreached", 0, "", "With a range: list the targets nothing reaches instead",
@@ -109,6 +122,16 @@ constexpr std::array<Option, 13> kOptions = {{
                                            " must be lines, tsv or json, got " + Quoted(value));
        }
        r.settings.format = *format;
+       return Fine();
+     }},
+    {"--brackets", 0, "WHICH", "full (the default) or minimal: ((1*2)+3) or 1*2+3",
+     [](Reading& r, std::string_view spelling, const std::string& value) {
+       const std::optional<Brackets> brackets = BracketsNamed(value);
+       if (!brackets) {
+         return std::optional<std::string>(std::string(spelling) +
+                                           " must be full or minimal, got " + Quoted(value));
+       }
+       r.settings.brackets = *brackets;
        return Fine();
      }},
     {"--summary", 0, "", "At the end, one line on stderr: what was found, time",
@@ -209,7 +232,10 @@ std::string HelpText() {
       "Exploring:\n"
       "  --exact lists only expressions whose value is the target exactly (in\n"
       "  fractions), each with its first order that is. --no-leading-minus and\n"
-      "  --signs SET leave out expressions; the others come in the usual order.\n"
+      "  --signs SET leave out expressions (SET names each sign once); the others\n"
+      "  come in the usual order. --uncut also counts the digits left uncut, a plain\n"
+      "  number without a sign, as an expression, the first of the run:\n"
+      "  numerast-solve --uncut 123 123 prints 123 (without --uncut, nothing).\n"
       "  TARGET as a range FROM..TO (32-bit, FROM <= TO; a negative one may follow\n"
       "  --) prints one row per target of the range that something hits, ascending:\n"
       "  TARGET, COUNT and LINE, separated by tabs, where COUNT is the number of\n"
@@ -220,12 +246,21 @@ std::string HelpText() {
       "  (only within the tolerance), separated by tabs; --format json writes one JSON\n"
       "  object per line with the fields line, value and exact (for a table: target,\n"
       "  count and line); --format lines writes only the lines (for a table, the\n"
-      "  first line of each row). --nearest: when nothing hits TARGET, the lines of\n"
-      "  the nearest target that something hits (both, lower first, when two are as\n"
-      "  near), after a line on stderr saying so. --summary: at the end, one line on\n"
-      "  stderr with the lines listed (and how many only within the tolerance), the\n"
-      "  expressions tried and the time; for a table, the targets reached, the\n"
-      "  smallest positive one not reached and the one with the most ways.\n"
+      "  first line of each row). A line can hit within the tolerance although its\n"
+      "  exact value does not exist (it divides by a part that is 0 in fractions,\n"
+      "  not after 80-bit rounding): its value is then an empty field in tsv and\n"
+      "  null in json. --brackets minimal writes every line, in every format and in\n"
+      "  table rows, in the usual notation: * and / before + and -, equal ranks from\n"
+      "  left to right, a leading minus in front, and only the brackets that keep the\n"
+      "  exact value and the grouping where it matters: ((1+(2/3))*(4+56)) is\n"
+      "  (1+2/3)*(4+56), (((-1)*2)+3) is -1*2+3, (1-(2-3)) stays 1-(2-3).\n"
+      "  --nearest: when nothing hits TARGET, the lines of the nearest target that\n"
+      "  something hits (both, lower first, when two are as near), after a line on\n"
+      "  stderr saying so. --summary: at the end, one line on stderr with the lines\n"
+      "  listed (and how many only within the tolerance), the expressions tried\n"
+      "  (each once, also with --nearest) and the time; for a table, the targets\n"
+      "  reached, the smallest positive one not reached and the one with the most\n"
+      "  ways. An option given more than once counts as given the last time.\n"
       "\n"
       "Progress:\n"
       "  While a run that has taken more than 0.7 s goes on, a line on stderr such as\n"
@@ -239,6 +274,8 @@ std::string HelpText() {
       "  1  the output could not be written, e.g. to a full disk (one line on stderr;\n"
       "     none for a closed pipe), or the system refused memory or threads\n"
       "  2  the arguments are wrong (one line on stderr says which and why)\n"
+      "  130  interrupted by SIGINT (Ctrl+C), 143 by SIGTERM: the output ends on a\n"
+      "     whole line, and the progress line is wiped\n"
       "\n"
       "Examples:\n"
       "  " +
@@ -269,9 +306,9 @@ SolveCommand Print(std::string text) {
 }
 
 // Reads the options and collects the other arguments; a message for the
-// first argument that is wrong.
+// first argument that is wrong. An option given again overrides what it said
+// before, as in GNU tools.
 std::optional<std::string> ReadArguments(const std::vector<std::string>& args, Reading& reading) {
-  std::vector<std::string_view> given;  // options with a value, to refuse them twice
   bool onlyPositionals = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -302,13 +339,6 @@ std::optional<std::string> ReadArguments(const std::vector<std::string>& args, R
         return spelling + " needs a value: " + spelling + " " + std::string(option->valueName);
       }
       value = args[++i];
-    }
-    if (!option->valueName.empty()) {
-      if (std::find(given.begin(), given.end(), option->name) != given.end()) {
-        return std::string(option->name) + " is given twice, the second time as " +
-               Quoted(arg == spelling ? spelling + " " + *value : arg);
-      }
-      given.push_back(option->name);
     }
     if (auto problem = option->take(reading, spelling, *value)) return problem;
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/explore_output.h"
+#include "search/notation.h"
 #include "search/split_search.h"
 
 namespace numerast {
@@ -30,6 +31,7 @@ struct SolveSettings {
   bool nearest = false;                // when nothing hits, the lines of the nearest target reached
   std::optional<OutputFormat> format;  // nothing: lines, or for a table its TSV rows
   bool summary = false;                // one line on stderr at the end
+  Brackets brackets = Brackets::Full;  // how every listed line is written
 
   OutputFormat Format() const {
     return format.value_or(table ? OutputFormat::Tsv : OutputFormat::Lines);

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "cli/interrupt.h"
 #include "cli/ordered_lines.h"
 #include "cli/output_file.h"
 #include "cli/progress_line.h"
 #include "cli/split_queue.h"
 #include "cli/table_run.h"
+#include "search/notation.h"
 #include "search/split_search.h"
 #include "search/worker_pool.h"
 
@@ -25,6 +27,9 @@ using Clock = std::chrono::steady_clock;
 
 // How long a known line may wait before it is flushed to a terminal or pipe.
 constexpr std::chrono::milliseconds kLineWait{10};
+
+// How often the writer looks for an interruption while it waits for lines.
+constexpr std::chrono::milliseconds kInterruptWait{50};
 
 // How far one worker has come, read by the writer for the progress line.
 struct WorkerProgress {
@@ -124,6 +129,7 @@ class Run {
       Report(err, WriteFailure("the progress line", progressLine_.Error()));
       return kExitFailed;
     }
+    if (const int signal = Interruption()) return InterruptedStatus(signal);
     return kExitSearched;
   }
 
@@ -148,40 +154,43 @@ class Run {
     }
   }
 
-  // Until every line is written, or a write fails, or a worker failed.
+  // Until every line is written, or a write fails, or a worker failed, or
+  // the command is interrupted (after a whole line).
   void WriteLines() {
     std::vector<std::string> batch;
     bool more = true;
     while (more && !pool_.Stopping()) {
       progressLine_.Update(Fraction());
-      Clock::time_point deadline = Clock::time_point::max();
-      if (results_.Interactive()) deadline = Clock::now() + kLineWait;
+      Clock::time_point deadline = Clock::now() + kInterruptWait;
+      if (results_.Interactive()) deadline = std::min(deadline, Clock::now() + kLineWait);
       if (progressLine_.Enabled()) deadline = std::min(deadline, progressLine_.NextDraw());
       batch.clear();
       more = lines_.Take(batch, deadline);
       if (!batch.empty()) {
         if (sharedTerminal_) progressLine_.ClearForResults();
         for (const std::string& line : batch) {
-          if (!Write(line)) break;
+          if (Interruption() != 0 || !Write(line)) break;
         }
         // Everything known so far goes to a reader that may be waiting.
         if (results_.Interactive()) results_.Flush();
       }
-      if (results_.Failed() || progressLine_.Failed()) pool_.Stop();
+      if (results_.Failed() || progressLine_.Failed() || Interruption() != 0) pool_.Stop();
     }
   }
 
-  // A line in the settings' format, counted.
+  // A line in the settings' format and notation, counted.
   bool Write(const std::string& line) {
     ++written_;
     const OutputFormat format = settings_.Format();
     const bool exactRun = settings_.search.rules.exact;
+    const bool minimal = settings_.brackets == Brackets::Minimal;
     if (format == OutputFormat::Lines && (!settings_.summary || exactRun)) {
-      return results_.WriteLine(line);
+      return results_.WriteLine(minimal ? MinimalBrackets(line) : line);
     }
+    // The value of the line as listed, whatever the notation.
     const LineValue value = ValueOfLine(line, settings_.search.target);
     if (!value.exact) ++approx_;
-    return results_.WriteLine(FormatLine(line, value, format));
+    return results_.WriteLine(FormatLine(minimal ? MinimalBrackets(line) : line, value, format));
   }
 
  public:
@@ -221,7 +230,6 @@ class Run {
 struct Listed {
   std::uint64_t lines = 0;
   std::uint64_t approx = 0;
-  int runs = 0;
 };
 
 int RunFor(const SolveSettings& settings, std::FILE* out, std::FILE* err,
@@ -230,7 +238,6 @@ int RunFor(const SolveSettings& settings, std::FILE* out, std::FILE* err,
   const int status = run.Go(err);
   listed.lines += run.Written();
   listed.approx += run.OnlyWithinTolerance();
-  ++listed.runs;
   return status;
 }
 
@@ -248,6 +255,7 @@ int RunNearest(const SolveSettings& settings, std::FILE* out, std::FILE* err,
       return kExitFailed;
     }
   }
+  if (const int signal = Interruption()) return InterruptedStatus(signal);
   Report(err, "numerast-solve: " + NearestNote(settings.search.target, nearest));
   for (const std::int32_t target : nearest) {
     SolveSettings again = settings;
@@ -268,12 +276,11 @@ int SolveOrThrow(const SolveSettings& settings, std::FILE* out, std::FILE* err,
     status = RunNearest(settings, out, err, progressAfter, listed);
   }
   if (status == kExitSearched && settings.summary) {
+    // Each expression counts once, however many targets --nearest ran for.
     const std::uint64_t tried =
         TriedExpressions(static_cast<int>(settings.search.digits.size()), settings.search.rules);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    Report(err, "numerast-solve: " + RunSummaryText(listed.lines, listed.approx,
-                                                    tried * static_cast<std::uint64_t>(listed.runs),
-                                                    seconds));
+    Report(err, "numerast-solve: " + RunSummaryText(listed.lines, listed.approx, tried, seconds));
   }
   return status;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/output_file.h"
+#include "search/notation.h"
 #include "search/summary_text.h"
 
 namespace numerast {
@@ -11,12 +12,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Writes the rows, or the targets of the range without a row.
+// Writes the rows, or the targets of the range without a row, until the
+// command is interrupted.
 bool WriteTable(const SolveSettings& settings, const TargetTable& table, OutputFile& out) {
   const OutputFormat format = settings.Format();
   if (!settings.unreached) {
+    TargetRow shown;
     for (const TargetRow& row : table.rows) {
-      if (!out.WriteLine(FormatRow(row, format))) return false;
+      if (Interruption() != 0) break;
+      shown.target = row.target;
+      shown.count = row.count;
+      shown.line = LineIn(settings.brackets, row.line);
+      if (!out.WriteLine(FormatRow(shown, format))) return false;
     }
     return out.Flush();
   }
@@ -26,6 +33,7 @@ bool WriteTable(const SolveSettings& settings, const TargetTable& table, OutputF
       ++row;
       continue;
     }
+    if (Interruption() != 0) break;
     if (!out.WriteLine(FormatUnreached(static_cast<std::int32_t>(t), format))) return false;
   }
   return out.Flush();
@@ -58,11 +66,13 @@ int SolveTable(const SolveSettings& settings, std::FILE* out, std::FILE* err,
       return kExitFailed;
     }
   }
+  if (const int signal = Interruption()) return InterruptedStatus(signal);
   OutputFile results(out);
   if (!WriteTable(settings, table, results)) {
     if (!results.ReaderGone()) Report(err, WriteFailure("the results", results.Error()));
     return kExitFailed;
   }
+  if (const int signal = Interruption()) return InterruptedStatus(signal);
   if (settings.summary) {
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     Report(err, "numerast-solve: " + TableSummaryText(Summarize(table, settings.from, settings.to),

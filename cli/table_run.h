@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "cli/interrupt.h"
 #include "cli/progress_line.h"
 #include "cli/solve_command.h"
 #include "search/target_table.h"
@@ -22,13 +23,14 @@ int SolveTable(const SolveSettings& settings, std::FILE* out, std::FILE* err,
 // and, without a table, the target are the caller's to set).
 TableRequest RequestFor(const SolveSettings& settings);
 
-// Shows a table's progress on a progress line; never stops it.
+// Shows a table's progress on a progress line; stops it when the command is
+// interrupted.
 class TableProgress final : public TableObserver {
  public:
   explicit TableProgress(ProgressLine& line) : line_(line) {}
   bool Progress(double fraction) override {
     line_.Update(fraction);
-    return true;
+    return Interruption() == 0;
   }
 
  private:

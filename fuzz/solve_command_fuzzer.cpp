@@ -77,8 +77,13 @@ void CheckSettings(const std::vector<std::string>& args, const numerast::SolveSe
   if (!numerast::UsableDigits(digits, static_cast<std::int32_t>(digits.size()))) {
     Fail("the search cannot take the digits", context);
   }
-  // Every line listed must hit its target (exactly with --exact).
+  // Every line listed must hit its target (exactly with --exact); with
+  // --uncut the digits themselves may be a line, the number they are.
   const auto check = [&](const std::string& line, std::int32_t target) {
+    if (settings.rules.uncut && line == digits) {
+      if (DecimalValue(digits) != target) Fail("uncut digits '" + line + "' listed", context);
+      return;
+    }
     const auto fault = settings.rules.exact
                            ? numerast::testing::ExactLineFault(line, digits, target)
                            : numerast::testing::LineFault(line, digits, target);

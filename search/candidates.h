@@ -40,7 +40,8 @@ void AssignOperators(SearchState& state, SearchHost& host, const Candidate& cand
 Candidate BuildCandidate(std::string_view digits, std::int32_t n, GapMask m);
 
 // How many expressions a run over that many digits (1 to 9) tries under
-// rules: those with at least one sign that the rules allow.
+// rules: those with at least one sign that the rules allow, and the digits
+// left uncut when the rules count them.
 std::uint64_t TriedExpressions(int digits, const Rules& rules);
 
 // Nearest integer, halves to even, of max * step / steps; the product is

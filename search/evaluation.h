@@ -58,7 +58,9 @@ class OrderSearcher {
   std::unique_ptr<ExactOrderSearch> exact_;
 };
 
-// Stores the expression, clears Found and searches its orders (k signs).
+// Stores the expression, clears Found and searches its orders (k signs). An
+// expression without a sign (the digits left uncut) is tried only when the
+// searcher's rules count it; it hits as the plain number it is.
 void TryExpression(SearchState& state, SearchHost& host, std::string_view expression, int k,
                    OrderSearcher& searcher);
 

@@ -66,6 +66,16 @@ TEST(ExploreOutput, FormatsLinesWithTheirExactValues) {
             R"j({"line":"((1+2)+3)","value":"6","exact":true})j");
   EXPECT_EQ(FormatLine("(((-7)/3)*1)", ValueOfLine("(((-7)/3)*1)", -2), OutputFormat::Tsv),
             "(((-7)/3)*1)\t-7/3\tapprox");
+
+  // Within the tolerance of 0 in 80 bits, but 1/41*41-1 is exactly 0: no
+  // value.
+  const char* line = "(9/(8/(((1/41)*41)-1)))";
+  const LineValue none = ValueOfLine(line, 0);
+  EXPECT_EQ(none.value, std::nullopt);
+  EXPECT_FALSE(none.exact);
+  EXPECT_EQ(FormatLine(line, none, OutputFormat::Tsv), std::string(line) + "\t\tapprox");
+  EXPECT_EQ(FormatLine(line, none, OutputFormat::Json),
+            R"j({"line":"(9/(8/(((1/41)*41)-1)))","value":null,"exact":false})j");
 }
 
 TEST(ExploreOutput, FormatsRowsAndUnreachedTargets) {
@@ -90,6 +100,12 @@ TEST(ExploreOutput, SummariesAndTheNearestNote) {
   EXPECT_EQ(TableSummaryText(summary, -5, 5, 1.5),
             "7 of 11 targets reached, smallest positive target not reached: 3, most ways: "
             "target 2 (5 lines), 1.500 s");
+  summary.mostWays = TargetRow{2, 1, "(1+1)"};
+  EXPECT_EQ(TableSummaryText(summary, -5, 5, 1.5),
+            "7 of 11 targets reached, smallest positive target not reached: 3, most ways: "
+            "target 2 (1 line), 1.500 s");
+  EXPECT_EQ(RunSummaryText(1, 0, 1, 0.0),
+            "1 line (0 only within the tolerance), 1 expression tried, 0.000 s");
   EXPECT_EQ(NearestNote(99999, {111111}), "nothing reaches 99999; nearest: 111111");
   EXPECT_EQ(NearestNote(0, {-2, 2}), "nothing reaches 0; nearest: -2 and 2");
   EXPECT_EQ(NearestNote(5, {}), "nothing reaches 5; nothing reaches any other target either");

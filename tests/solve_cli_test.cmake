@@ -76,6 +76,47 @@ if(NOT code EQUAL 0 OR NOT err MATCHES
   message(FATAL_ERROR "--summary 1234567 0: exit ${code}, stderr '${err}'")
 endif()
 
+# The usual notation, the uncut digits, lines without an exact value.
+expect_lines("(1+2/3)*(4+56)
+-1+(23-4)*5+6
+-(1-(23-4)*5)+6
+-(1-(23-4)*5-6)
+1+(2+3+4)*(5+6)
+-1*2+(3*4+5)*6
+-1*(2-(3*4+5)*6)
+(-1*2/3+4)*5*6
+-1*(2+(3-4*5)*6)
+-1*2-(3-4*5)*6
+-1*(2/3-4)*5*6
+" --brackets minimal 123456 100)
+expect_lines("1*2*3\t6\texact\n" --brackets minimal --format tsv --signs * 123 6)
+expect_lines("{\"line\":\"-(1+2)\",\"value\":\"-3\",\"exact\":true}
+{\"line\":\"-1-2\",\"value\":\"-3\",\"exact\":true}
+" --brackets minimal --format json 12 -3)
+expect_lines("-3\t2\t-(1+2)\n" --brackets minimal -- 12 -3..-3)
+expect_lines("123\n" --uncut 123 123)
+expect_lines("" 123 123)
+expect_lines("123\t1\t123\n" --uncut 123 123..123)
+execute_process(COMMAND ${SOLVE} --format tsv 98141411 0 OUTPUT_VARIABLE out)
+string(FIND "${out}" "\n(9/(8/(((1/41)*41)-1)))\t\tapprox\n" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "--format tsv 98141411 0: no line without a value")
+endif()
+# The last of a repeated option counts.
+expect_lines("((1+2)+3)\n" --signs * --signs + 123 6)
+# Summaries: one line is "1 line", and --nearest counts each expression once.
+execute_process(COMMAND ${SOLVE} --summary --nearest 24 0 RESULT_VARIABLE code
+                OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT code EQUAL 0 OR NOT out STREQUAL "(2-4)\n((-2)+4)\n(-(2-4))\n" OR NOT err MATCHES
+   "nearest: -2 and 2\nnumerast-solve: 3 lines \\(0 only within the tolerance\\), 9 expressions tried, ")
+  message(FATAL_ERROR "--summary --nearest 24 0: exit ${code}, stdout '${out}', stderr '${err}'")
+endif()
+execute_process(COMMAND ${SOLVE} --summary 5 -5..5 RESULT_VARIABLE code OUTPUT_QUIET
+                ERROR_VARIABLE err)
+if(NOT code EQUAL 0 OR NOT err MATCHES "most ways: [a-z ]*-5 \\(1 line\\), ")
+  message(FATAL_ERROR "--summary 5 -5..5: exit ${code}, stderr '${err}'")
+endif()
+
 expect_refusal(12a 5)
 expect_refusal(123 5..3)
 expect_refusal(--signs x 123 5)
@@ -92,6 +133,8 @@ expect_refusal(--what 123 5)
 expect_refusal(--count "" 123 5)
 expect_refusal(--count= 1234 6)
 expect_refusal(123 --5)
+expect_refusal(--signs -- 1234 10)
+expect_refusal(--brackets some 123 5)
 
 expect_write_failure("the results" 123456 100)
 expect_write_failure("the results" --threads 2 12345678 0)

@@ -40,6 +40,9 @@ INSTANTIATE_TEST_SUITE_P(
                       GoodCase{{"-c3", "1234567", "6"}, "123", 6, false},
                       GoodCase{{"1234567", "6", "-c", "3"}, "123", 6, false},
                       GoodCase{{"--full-list", "--full-list", "12", "3"}, "12", 3, true},
+                      // An option given again: the last time counts.
+                      GoodCase{{"--count", "3", "--count", "4", "12345", "6"}, "1234", 6, false},
+                      GoodCase{{"-c", "5", "--count=2", "12345", "6"}, "12", 6, false},
                       GoodCase{{"5", "-5"}, "5", -5, false},
                       GoodCase{{"--", "5", "-5"}, "5", -5, false},
                       GoodCase{{"007", "+7"}, "007", 7, false},
@@ -84,7 +87,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--count", "", "123", "5"}, "--count must be a whole number from 1 to 9, got ''"},
         BadCase{{"--count=", "1234", "6"}, "--count must be a whole number from 1 to 9, got ''"},
         BadCase{{"-c", "", "1234", "6"}, "-c must be"},
-        BadCase{{"--count", "3", "--count", "4", "12345", "6"}, "twice"},
         BadCase{{"123", "5", "--count"}, "--count needs a value"},
         BadCase{{"123", "--5"}, "unknown option '--5' (a negative TARGET is written -5)"},
         BadCase{{"123", "-x"}, "unknown option '-x'"}, BadCase{{"-help"}, "did you mean --help?"},
@@ -126,6 +128,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--signs", "", "123", "5"}, "--signs must be one or more of the signs"},
         BadCase{{"--signs", "+x", "123", "5"}, "got '+x'"},
         BadCase{{"--signs=", "123", "5"}, "--signs"},
+        // "--signs --" once took "--" as a set of one minus.
+        BadCase{{"--signs", "--", "1234", "10"}, "--signs names the sign '-' twice, got '--'"},
+        BadCase{{"--signs=+-+", "1234", "10"}, "the sign '+' twice, got '+-+'"},
+        BadCase{{"--signs", "*/**", "1234", "10"}, "the sign '*' twice"},
+        BadCase{{"--brackets", "some", "123", "5"},
+                "--brackets must be full or minimal, got 'some'"},
+        BadCase{{"--uncut=yes", "123", "5"}, "--uncut takes no value"},
         BadCase{{"--format", "xml", "123", "5"}, "--format must be lines, tsv or json"},
         BadCase{{"--unreached", "123", "5"}, "--unreached needs a range"},
         BadCase{{"--nearest", "123", "1..5"}, "--nearest needs a single TARGET"},
@@ -164,10 +173,35 @@ TEST(SolveCommand, ReadsTheExploringOptions) {
   EXPECT_EQ(range.settings->to, INT32_MAX);
 
   const std::string help = ParseSolveCommand({"--help"}).exit.out;
-  for (const char* option : {"--exact", "--no-leading-minus", "--signs SET", "--unreached",
-                             "--nearest", "--format FORMAT", "--summary", "FROM..TO"}) {
+  for (const char* option :
+       {"--exact", "--no-leading-minus", "--signs SET", "--unreached", "--nearest",
+        "--format FORMAT", "--summary", "FROM..TO", "--uncut", "--brackets WHICH", "null",
+        "the last time", "  130  interrupted", "143 by SIGTERM"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
+}
+
+TEST(SolveCommand, ReadsTheNotationTheUncutDigitsAndRepeatedOptions) {
+  const SolveCommand plain = ParseSolveCommand({"123", "6"});
+  ASSERT_TRUE(plain.settings);
+  EXPECT_EQ(plain.settings->brackets, Brackets::Full);
+  EXPECT_FALSE(plain.settings->search.rules.uncut);
+
+  const SolveCommand command = ParseSolveCommand({"--uncut", "--brackets", "minimal", "123", "6"});
+  ASSERT_TRUE(command.settings) << command.exit.err;
+  EXPECT_EQ(command.settings->brackets, Brackets::Minimal);
+  EXPECT_TRUE(command.settings->search.rules.uncut);
+  EXPECT_FALSE(command.settings->search.rules.IsDefault());
+
+  // The last time counts, for every option with a value.
+  const SolveCommand again = ParseSolveCommand(
+      {"--format", "json", "--signs", "+-", "--brackets=minimal", "--threads", "3", "--format=tsv",
+       "--signs", "*", "--brackets", "full", "--threads=1", "123", "6"});
+  ASSERT_TRUE(again.settings) << again.exit.err;
+  EXPECT_EQ(again.settings->Format(), OutputFormat::Tsv);
+  EXPECT_EQ(again.settings->search.rules.signs, 0b0100);
+  EXPECT_EQ(again.settings->brackets, Brackets::Full);
+  EXPECT_EQ(again.settings->threads, 1U);
 }
 
 TEST(SolveCommand, ReadsTheThreadsAndTheHiddenWalk) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli/interrupt.h"
 #include "cli/ordered_lines.h"
 #include "cli/output_file.h"
 #include "cli/solve_command.h"
@@ -236,6 +238,78 @@ TEST(Solve, NeverMixesProgressWithResultsOnOneTerminal) {
   }
   EXPECT_GE(draws, 1);
   EXPECT_EQ(SplitLines(rest), testing::RunLines("12345678", 8, 0));
+}
+
+// SIGINT or SIGTERM during a run: the output ends on a whole line of the
+// run's lines, the progress line is wiped and the status names the signal.
+TEST(Solve, EndsOnAWholeLineWhenInterrupted) {
+  const Lines all = testing::RunLines("123456789", 9, 0);  // about 6 MB
+  for (const int signal : {SIGINT, SIGTERM}) {
+    int master = -1;
+    int slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    std::string screen;
+    std::thread reader([&] {
+      char buffer[4096];
+      for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) {
+        screen.append(buffer, static_cast<std::size_t>(n));
+      }
+    });
+    const File out(std::tmpfile());
+    int status = -1;
+    CatchInterrupts();
+    {
+      const File err(fdopen(dup(slave), "w"));
+      std::thread run([&] {
+        status =
+            Solve(Settings("123456789", 0, 2), out.get(), err.get(), std::chrono::milliseconds(0));
+      });
+      // Once part of the output has reached the file, in pieces that
+      // need not end on a line.
+      struct stat written {};
+      while (fstat(fileno(out.get()), &written) == 0 && written.st_size < 100000) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      std::raise(signal);
+      run.join();
+    }
+    ResetInterrupts();
+    close(slave);
+    reader.join();
+    close(master);
+
+    EXPECT_EQ(status, 128 + signal);
+    const std::string text = ReadAll(out.get());
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+    const Lines lines = SplitLines(text);
+    ASSERT_LE(lines.size(), all.size());
+    EXPECT_TRUE(std::equal(lines.begin(), lines.end(), all.begin()));
+    const std::string clear = "\r\033[K";
+    ASSERT_GE(screen.size(), clear.size());
+    EXPECT_EQ(screen.substr(screen.size() - clear.size()), clear) << "the progress line is left";
+  }
+}
+
+// An interruption before the end of a table or of the search for the
+// nearest targets: nothing is written, not even the note.
+TEST(Solve, TablesAndNearestTargetsStopWhenInterrupted) {
+  SolveSettings table = Settings("12345678", 0, 2);
+  table.table = true;
+  table.from = -1000;
+  table.to = 1000;
+  SolveSettings nearest = Settings("12345678", 1000000, 2);
+  nearest.nearest = true;
+  for (const SolveSettings& settings : {table, nearest}) {
+    const File out(std::tmpfile());
+    const File err(std::tmpfile());
+    CatchInterrupts();
+    std::raise(SIGINT);
+    EXPECT_EQ(Solve(settings, out.get(), err.get()), 130);
+    ResetInterrupts();
+    EXPECT_EQ(ReadAll(out.get()), "");
+    EXPECT_EQ(ReadAll(err.get()), "");
+  }
 }
 
 TEST(Answer, PrintsTheTextOrReportsWhyItCannot) {

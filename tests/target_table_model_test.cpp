@@ -14,6 +14,7 @@
 #include <QLogValueAxis>
 #include <QMenu>
 #include <QScatterSeries>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -90,6 +91,34 @@ TEST(TableModel, ShowsTargetWaysAndFirstLine) {
   model.Clear();
   EXPECT_EQ(model.rowCount(), 0);
   EXPECT_EQ(model.RowOf(2), -1);
+}
+
+// With the fewest brackets the table shows, tells on hovering, copies and
+// saves the lines in the usual notation; the engine's rows stay as listed.
+TEST(TableModel, FewestBracketsForEveryLineItShows) {
+  TargetTableModel model;
+  model.SetRows(std::make_shared<const std::vector<TargetRow>>(
+      std::vector<TargetRow>{{-3, 2, "(-(1+2))"}, {3, 1, "((1*2)+1)"}}));
+  QTableView view;
+  view.setModel(&model);
+  AddTableCopyActions(view, model);
+  const QModelIndex line = model.index(0, TargetTableModel::kLine);
+  EXPECT_EQ(model.data(line, Qt::DisplayRole).toString(), "(-(1+2))");
+  EXPECT_EQ(model.LineBrackets(), Brackets::Full);
+
+  QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+  model.SetBrackets(Brackets::Minimal);
+  EXPECT_EQ(changed.size(), 1);
+  EXPECT_EQ(model.data(line, Qt::DisplayRole).toString(), "-(1+2)");
+  EXPECT_EQ(model.data(line, Qt::ToolTipRole).toString(), "-(1+2)");
+  EXPECT_EQ(model.RowAt(0).line, "(-(1+2))");
+  EXPECT_EQ(AllRowsText(model), "-3\t2\t-(1+2)\n3\t1\t1*2+1\n");
+  view.selectRow(1);
+  EXPECT_EQ(SelectedRowsText(view, model), "3\t1\t1*2+1\n");
+  EXPECT_EQ(TableCsv(model), "Target,Ways,First line\r\n-3,2,-(1+2)\r\n3,1,1*2+1\r\n");
+
+  model.SetBrackets(Brackets::Full);
+  EXPECT_EQ(AllRowsText(model), "-3\t2\t(-(1+2))\n3\t1\t((1*2)+1)\n");
 }
 
 class TableCopy : public ::testing::Test {

@@ -44,7 +44,7 @@ struct TableCase {
 void PrintTo(const TableCase& c, std::ostream* os) {
   *os << c.digits << " " << c.from << ".." << c.to << (c.rules.exact ? " exact" : "")
       << (c.rules.leadingMinus ? "" : " no leading minus") << " signs " << int{c.rules.signs}
-      << (c.fullList ? " full list" : "");
+      << (c.rules.uncut ? " uncut" : "") << (c.fullList ? " full list" : "");
 }
 
 class TableRows : public ::testing::TestWithParam<TableCase> {};
@@ -78,6 +78,9 @@ Rules Signs(SignSet signs, bool leadingMinus = true) { return Rules{false, leadi
 Rules Exact(bool leadingMinus = true, SignSet signs = AllSigns) {
   return Rules{true, leadingMinus, signs};
 }
+Rules Uncut(bool exact = false, bool leadingMinus = true, SignSet signs = AllSigns) {
+  return Rules{exact, leadingMinus, signs, true};
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Tolerance, TableRows,
@@ -97,6 +100,17 @@ INSTANTIATE_TEST_SUITE_P(Exact, TableRows,
                                            TableCase{"123456", -12, 30, Exact(), true},
                                            TableCase{"2468", -30, 30, Exact(true, 0b1010)},
                                            TableCase{"1234567", 0, 2, Exact(true, 0b1000)}));
+
+// The digits left uncut count as an expression, the first of the run: 0 is
+// reached by 0 and then by (-0), 100 by 100 and by nothing else.
+INSTANTIATE_TEST_SUITE_P(
+    Uncut, TableRows,
+    ::testing::Values(TableCase{"0", -1, 1, Uncut()}, TableCase{"0", -1, 1, Uncut(true)},
+                      TableCase{"0", 0, 0, Uncut(), true}, TableCase{"100", 90, 110, Uncut()},
+                      TableCase{"100", -110, 110, Uncut(true, false)},
+                      TableCase{"123", 100, 130, Uncut(false, true, 0b0001), true},
+                      TableCase{"1234567", 1234560, 1234570, Uncut(true, false)},
+                      TableCase{"12345", -60, 60, Uncut()}));
 
 TableRequest Request(const char* digits, std::int32_t from, std::int32_t to, Rules rules = {}) {
   TableRequest request;
@@ -158,6 +172,45 @@ TEST(TargetTables, ExactRowsAreAmongTheTolerantOnes) {
     EXPECT_LE(row.count, counts[row.target]) << row.target;
     EXPECT_EQ(testing::ExactLineFault(row.line, "12034567", row.target), std::nullopt) << row.line;
   }
+}
+
+// The published count of the positive whole numbers that 123456789 makes
+// exactly, without a leading minus, counts the uncut 123456789 too; nothing
+// else changes.
+TEST(TargetTables, UncutDigitsMakeThePublishedFigure) {
+  const TargetTable cut = ComputeTargetTable(
+      Request("123456789", 1, std::numeric_limits<std::int32_t>::max(), Exact(false)));
+  const TargetTable uncut = ComputeTargetTable(
+      Request("123456789", 1, std::numeric_limits<std::int32_t>::max(), Uncut(true, false)));
+  const auto sum = [](const TargetTable& table) {
+    std::int64_t total = 0;
+    for (const TargetRow& row : table.rows) total += row.target;
+    return total;
+  };
+  EXPECT_EQ(cut.rows.size(), 72584U);
+  EXPECT_EQ(sum(cut), 19977740009);
+  ASSERT_EQ(uncut.rows.size(), 72585U);
+  EXPECT_EQ(sum(uncut), 20101196798);
+  ASSERT_EQ(uncut.rows.back().target, 123456789);
+  EXPECT_EQ(uncut.rows.back().count, 1U);
+  EXPECT_EQ(uncut.rows.back().line, "123456789");
+  for (std::size_t r = 0; r < cut.rows.size(); ++r) {
+    EXPECT_EQ(uncut.rows[r].target, cut.rows[r].target);
+    EXPECT_EQ(uncut.rows[r].count, cut.rows[r].count);
+    EXPECT_EQ(uncut.rows[r].line, cut.rows[r].line);
+  }
+}
+
+// Runs list the uncut digits first, as the number they are, only when asked.
+TEST(TargetTables, RunsListTheUncutDigitsFirst) {
+  for (const bool exact : {false, true}) {
+    EXPECT_EQ(RunWith("123", 123, Uncut(exact), false), Lines{"123"});
+    EXPECT_EQ(RunWith("123", 123, Rules{exact}, false), Lines{});
+    EXPECT_EQ(RunWith("0", 0, Uncut(exact), true), (Lines{"0", "(-0)"}));
+    EXPECT_EQ(RunWith("007", 7, Uncut(exact), false).front(), "007");
+  }
+  EXPECT_EQ(TriedExpressions(6, Uncut()), TriedExpressions(6, Rules{}) + 1);
+  EXPECT_EQ(TriedExpressions(1, Uncut(false, false)), 1U);
 }
 
 // Rows name their first expression by its place in the run.

@@ -473,6 +473,30 @@ TEST_F(TargetsWindowTest, ClickOnTheChartPicksATarget) {
   EXPECT_EQ(State.Target, 95);
 }
 
+TEST_F(TargetsWindowTest, FewestBracketsSwitchesTheTablesLines) {
+  TargetsWindow& w = Open();
+  TableRequest r;
+  r.digits = "123456";
+  r.from = 100;
+  r.to = 100;
+  Compute(w, r);
+  EXPECT_FALSE(w.fewestBracketsBox->isChecked());
+  const QModelIndex line = w.model->index(0, TargetTableModel::kLine);
+  EXPECT_EQ(w.model->data(line, Qt::DisplayRole).toString(), "((1+(2/3))*(4+56))");
+  QTest::mouseClick(w.fewestBracketsBox, Qt::LeftButton);
+  EXPECT_TRUE(w.fewestBracketsBox->isChecked());
+  EXPECT_EQ(w.model->data(line, Qt::DisplayRole).toString(), "(1+2/3)*(4+56)");
+  w.Pick(100);
+  EXPECT_EQ(w.pickedLabel->text(), "Target 100: 11 ways, first (1+2/3)*(4+56)");
+  // A new table keeps the switch.
+  r.from = 90;
+  Compute(w, r);
+  const QModelIndex hundred = w.model->index(w.model->RowOf(100), TargetTableModel::kLine);
+  EXPECT_EQ(w.model->data(hundred, Qt::DisplayRole).toString(), "(1+2/3)*(4+56)");
+  QTest::mouseClick(w.fewestBracketsBox, Qt::LeftButton);
+  EXPECT_EQ(w.model->data(hundred, Qt::DisplayRole).toString(), "((1+(2/3))*(4+56))");
+}
+
 TEST_F(TargetsWindowTest, HoverTellsTargetAndWays) {
   TargetsWindow& w = Open();
   TableRequest r;

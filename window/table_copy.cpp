@@ -18,12 +18,14 @@ namespace {
 
 constexpr qsizetype kRowChars = 48;  // about a row's length, to reserve room
 
-void AppendRow(QString& text, const TargetRow& row) {
-  text += QString::number(row.target);
+// The model's row as the model writes its line.
+void AppendRow(QString& text, const TargetTableModel& model, int row) {
+  const TargetRow& shown = model.RowAt(row);
+  text += QString::number(shown.target);
   text += QLatin1Char('\t');
-  text += QString::number(row.count);
+  text += QString::number(shown.count);
   text += QLatin1Char('\t');
-  text += QString::fromStdString(row.line);
+  text += model.LineAt(row);
   text += QLatin1Char('\n');
 }
 
@@ -69,7 +71,7 @@ QString SelectedRowsText(const QTableView& view, const TargetTableModel& model) 
   QString text;
   text.reserve(count * kRowChars);
   for (std::size_t row = 0; row < selected.size(); ++row) {
-    if (selected[row]) AppendRow(text, model.RowAt(static_cast<int>(row)));
+    if (selected[row]) AppendRow(text, model, static_cast<int>(row));
   }
   return text;
 }
@@ -77,7 +79,7 @@ QString SelectedRowsText(const QTableView& view, const TargetTableModel& model) 
 QString AllRowsText(const TargetTableModel& model) {
   QString text;
   text.reserve(static_cast<qsizetype>(model.rowCount()) * kRowChars);
-  for (int row = 0; row < model.rowCount(); ++row) AppendRow(text, model.RowAt(row));
+  for (int row = 0; row < model.rowCount(); ++row) AppendRow(text, model, row);
   return text;
 }
 

@@ -44,7 +44,7 @@ QString TableCsv(const TargetTableModel& model) {
     text += QLatin1Char(',');
     text += QString::number(r.count);
     text += QLatin1Char(',');
-    text += CsvField(QString::fromStdString(r.line));
+    text += CsvField(model.LineAt(row));
     text += QLatin1String("\r\n");
   }
   return text;

@@ -10,7 +10,7 @@ namespace numerast {
 class TargetTableModel;
 
 // A header line "Target,Ways,First line", then one line a row, in the order
-// the model shows them. Lines end with CRLF, as CSV files do.
+// and the notation the model shows them. Lines end with CRLF, as CSV files do.
 QString TableCsv(const TargetTableModel& model);
 
 // Writes text as UTF-8. On failure, false and a sentence saying why.

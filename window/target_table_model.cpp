@@ -31,6 +31,8 @@ QVariant TargetTableModel::data(const QModelIndex& index, int role) const {
     return index.column() == kLine ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                                    : QVariant(Qt::AlignRight | Qt::AlignVCenter);
   }
+  // A line cut off by a narrow column shows whole when hovered.
+  if (role == Qt::ToolTipRole && index.column() == kLine) return LineAt(index.row());
   if (role != Qt::DisplayRole) return {};
   const TargetRow& row = RowAt(index.row());
   switch (index.column()) {
@@ -41,10 +43,20 @@ QVariant TargetTableModel::data(const QModelIndex& index, int role) const {
       // ("167,372"); no count comes near its limit.
       return QVariant::fromValue<qlonglong>(static_cast<qlonglong>(row.count));
     case kLine:
-      return QString::fromStdString(row.line);
+      return LineAt(index.row());
     default:
       return {};
   }
+}
+
+void TargetTableModel::SetBrackets(Brackets brackets) {
+  if (brackets == brackets_) return;
+  brackets_ = brackets;
+  if (rowCount() > 0) emit dataChanged(index(0, kLine), index(rowCount() - 1, kLine));
+}
+
+QString TargetTableModel::LineAt(int row) const {
+  return QString::fromStdString(LineIn(brackets_, RowAt(row).line));
 }
 
 QVariant TargetTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "search/notation.h"
 #include "search/target_table.h"
 
 namespace numerast {
@@ -32,8 +33,15 @@ class TargetTableModel : public QAbstractTableModel {
   // Equal keys keep the targets ascending.
   void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
+  // How the first lines are shown, copied and saved: as listed (the
+  // default) or with the fewest brackets.
+  void SetBrackets(Brackets brackets);
+  Brackets LineBrackets() const { return brackets_; }
+
   // The engine's row shown at a row of the model.
   const TargetRow& RowAt(int row) const;
+  // Its first line, written as the model shows it.
+  QString LineAt(int row) const;
   // The model's row that shows a target, or -1 when the table has none.
   int RowOf(std::int32_t target) const;
 
@@ -43,6 +51,7 @@ class TargetTableModel : public QAbstractTableModel {
   std::shared_ptr<const std::vector<TargetRow>> rows_;
   std::vector<std::uint32_t> order_;  // order_[model row]: index into *rows_
   std::vector<std::uint32_t> place_;  // place_[index into *rows_]: model row
+  Brackets brackets_ = Brackets::Full;
   int sortColumn_ = kTarget;
   Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };

@@ -130,6 +130,8 @@ TargetsWindow::TargetsWindow(TForm1& form)
             if (current.isValid()) follow(unreachedModel->TargetAt(current.row()));
           });
   connect(saveTableButton, &QPushButton::clicked, this, &TargetsWindow::AskSaveTable);
+  connect(fewestBracketsBox, &QCheckBox::toggled, this,
+          [this](bool fewest) { model->SetBrackets(fewest ? Brackets::Minimal : Brackets::Full); });
   connect(saveChartButton, &QPushButton::clicked, this, &TargetsWindow::AskSaveChart);
 }
 
@@ -242,6 +244,10 @@ void TargetsWindow::CreateControls() {
   saveTableButton = new QPushButton(QStringLiteral("Save &table..."), tablePane);
   tableBar->addWidget(Label(QStringLiteral("&Go to target"), goToEdit));
   tableBar->addWidget(goToEdit);
+  fewestBracketsBox = new QCheckBox(QStringLiteral("Fewest &brackets"), tablePane);
+  fewestBracketsBox->setToolTip(
+      QStringLiteral("The lines in the usual notation: (1+2/3)*(4+56) for ((1+(2/3))*(4+56))"));
+  tableBar->addWidget(fewestBracketsBox);
   tableBar->addStretch(1);
   tableBar->addWidget(saveTableButton);
 
@@ -462,8 +468,7 @@ void TargetsWindow::Describe(std::int64_t target) {
     }
   } else {
     pickedLabel->setText(
-        QStringLiteral("%1, first %2")
-            .arg(chart->Describe(target), QString::fromStdString(model->RowAt(row).line)));
+        QStringLiteral("%1, first %2").arg(chart->Describe(target), model->LineAt(row)));
     tableView->selectRow(row);
     tableView->scrollTo(model->index(row, 0));
   }

@@ -68,6 +68,7 @@ class TargetsWindow : public QMainWindow {
   QPushButton* wholeRangeButton = nullptr;
   QPushButton* saveChartButton = nullptr;
   QPushButton* saveTableButton = nullptr;
+  QCheckBox* fewestBracketsBox = nullptr;  // the table's lines in the usual notation
   WaysChart* chart = nullptr;
   QLabel* pickedLabel = nullptr;  // the target picked last
   QTableView* tableView = nullptr;

@@ -65,8 +65,9 @@ std::uint64_t TriedExpressions(int digits, const Rules& rules) {
     const int cuts = std::popcount(mask);
     std::uint64_t choices = 1;
     for (int c = 0; c < cuts; ++c) choices *= signs;
-    // Without a leading minus a single number has no sign: it is not tried.
-    total += (cuts >= 1 ? choices : 0) + (rules.leadingMinus ? choices : 0);
+    // Without a leading minus a single number has no sign: it is not tried,
+    // unless the digits left uncut count.
+    total += (cuts >= 1 || rules.uncut ? choices : 0) + (rules.leadingMinus ? choices : 0);
   }
   return total;
 }

@@ -61,7 +61,17 @@ void TryExpression(SearchState& state, SearchHost& host, std::string_view expres
                    OrderSearcher& searcher) {
   state.Expression.assign(expression);
   state.Found = false;
-  if (k == 0) return;
+  if (k == 0) {
+    // The digits left uncut, a plain number: tried only when the rules say
+    // so, as an expression of one order that lists the number itself.
+    if (!searcher.RunRules().uncut || !state.Running) return;
+    if (searcher.RunRules().exact) {
+      walk::ListIfHit<ExactArithmetic>(state, host, EvaluationOrder{}, 0);
+    } else {
+      walk::ListIfHit<ExtendedArithmetic>(state, host, EvaluationOrder{}, 0);
+    }
+    return;
+  }
   SearchOrders(state, host, k, searcher);
 }
 

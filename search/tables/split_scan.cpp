@@ -348,7 +348,7 @@ bool SplitScanner<Arithmetic>::Scan(const ScanSettings& settings, std::uint32_t 
         } else {
           ScanExpression(settings, gapSigns, counts);
         }
-        expressions += (n >= 2 ? 1U : 0U) + (settings.leadingMinus ? 1U : 0U);
+        expressions += (n >= 2 || settings.uncut ? 1U : 0U) + (settings.leadingMinus ? 1U : 0U);
       }
     }
     if (scanned != nullptr) scanned->fetch_add(expressions, std::memory_order_relaxed);
@@ -381,7 +381,7 @@ void SplitScanner<Arithmetic>::ScanNaturalOrders(const ScanSettings& settings,
                  NaturalKey(n - from));
     }
   };
-  if (n >= 2) report(1, false);
+  if (n >= 2 || settings.uncut) report(1, false);
   if (settings.leadingMinus) report(0, true);
 }
 
@@ -395,7 +395,8 @@ void SplitScanner<Arithmetic>::ScanExpression(const ScanSettings& settings, std:
   const bool negatedToo = settings.leadingMinus;
 
   // The expression without a leading minus (none for a single number,
-  // which is not tried; its value still serves the one with a minus).
+  // which is not tried unless the digits left uncut count; its value still
+  // serves the one with a minus).
   plainHits_.clear();
   if (n >= 2) {
     for (int g = 2; g <= n; ++g) {
@@ -411,7 +412,12 @@ void SplitScanner<Arithmetic>::ScanExpression(const ScanSettings& settings, std:
     }
   } else {
     std::int64_t target = 0;
-    if (Arithmetic::HitsWhole(operands_[1], target)) plainHits_.push_back(Found{target, 0});
+    if (Arithmetic::HitsWhole(operands_[1], target)) {
+      plainHits_.push_back(Found{target, 0});
+      if (settings.uncut && target >= settings.from && target <= settings.to) {
+        counts.Hit(static_cast<std::int32_t>(target), plain, 0);
+      }
+    }
   }
   if (!settings.leadingMinus) return;
 

@@ -40,6 +40,7 @@ struct ScanSettings {
   bool leadingMinus = true;  // also scan the expressions with a minus in front
   SignSet signs = AllSigns;  // the signs allowed between numbers
   bool fullList = false;     // only the natural order of each expression
+  bool uncut = false;        // a single number without a sign is an expression too
 };
 
 template <class Arithmetic>

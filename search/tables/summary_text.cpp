@@ -36,8 +36,9 @@ std::string TableSummaryText(const TableSummary& summary, std::int32_t from, std
                                             : std::string("none in the range");
   if (summary.mostWays) {
     // "target" says which number is the target and which the count.
+    const std::uint64_t count = summary.mostWays->count;
     text += ", most ways: target " + number(summary.mostWays->target) + " (" +
-            number(static_cast<std::int64_t>(summary.mostWays->count)) + " lines)";
+            number(static_cast<std::int64_t>(count)) + (count == 1 ? " line)" : " lines)");
   }
   return text + ", " + SecondsText(seconds, style);
 }

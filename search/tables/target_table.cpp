@@ -87,6 +87,7 @@ std::vector<Task> MakeTasks(int digits, unsigned workers) {
 std::string LineOf(std::string_view digits, RunIndex index, OrderKey key, std::int32_t target,
                    bool exact) {
   const IndexedExpression expression = ExpressionAt(digits, index);
+  if (expression.k == 0) return expression.text;  // the digits left uncut: the number itself
   return HitLine(expression.text, expression.k, UnpackOrder(key, expression.k), target, exact);
 }
 
@@ -103,6 +104,7 @@ TargetTable Compute(const TableRequest& request, TableObserver* observer, bool w
   settings.leadingMinus = request.rules.leadingMinus;
   settings.signs = request.rules.signs;
   settings.fullList = request.fullList;
+  settings.uncut = request.rules.uncut;
 
   std::vector<HitCounter> counters(workers);
   std::atomic<std::size_t> next{0};

@@ -150,10 +150,10 @@ class OrderComputation {
   std::array<Node, 2 * MaxSigns + 1> nodes_{};
 };
 
+// Evaluates Expression (k signs, 0 for a plain number) under order and
+// lists it on a hit, with the pumps of an evaluation.
 template <class Arithmetic>
-void EvaluateOrderWith(SearchState& state, SearchHost& host, const EvaluationOrder& order, int k) {
-  if (!state.Running) return;
-  if (k < 1 || k > MaxSigns) return;
+void ListIfHit(SearchState& state, SearchHost& host, const EvaluationOrder& order, int k) {
   OrderComputation<Arithmetic> computation;
   if (!computation.Read(state.Expression, k)) return;  // not an expression of k signs
   if (computation.Run(order) &&
@@ -163,6 +163,13 @@ void EvaluateOrderWith(SearchState& state, SearchHost& host, const EvaluationOrd
     state.Found = true;
   }
   host.PumpEvents();
+}
+
+template <class Arithmetic>
+void EvaluateOrderWith(SearchState& state, SearchHost& host, const EvaluationOrder& order, int k) {
+  if (!state.Running) return;
+  if (k < 1 || k > MaxSigns) return;
+  ListIfHit<Arithmetic>(state, host, order, k);
 }
 
 template <class Arithmetic>

@@ -43,8 +43,9 @@ struct Rules {
   bool exact = false;        // a value hits only when it equals the target in exact fractions
   bool leadingMinus = true;  // expressions with a minus in front of the first number are tried
   SignSet signs = AllSigns;  // the signs allowed between numbers (never empty)
+  bool uncut = false;        // the digits left uncut, without a sign, count as an expression too
 
-  bool IsDefault() const { return !exact && leadingMinus && signs == AllSigns; }
+  bool IsDefault() const { return !exact && leadingMinus && signs == AllSigns && !uncut; }
 };
 
 }  // namespace numerast
