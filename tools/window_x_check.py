@@ -1,0 +1,405 @@
+#!/usr/bin/python3
+"""Drives the program's window with real X events and reads it back.
+
+Run by tools/window-x-check.sh inside a virtual X server and a D-Bus
+session (it starts the accessibility bus, optionally openbox, and the
+program itself). Clicks go through the X test extension (xdotool): a click
+is a press and a release with no time between them, like a touchpad tap.
+What the window shows is read through the accessibility bus (AT-SPI: texts,
+captions, values of the bars, whether a button is drawn pressed) and off the
+screen (the bars' pixels, read with Xlib).
+
+  window_x_check.py PROGRAM menu TRIES   clicks through the open result menu
+  window_x_check.py PROGRAM bars RUNS    samples the bars during runs
+
+Exit status 1 when a check fails.
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+WINDOW_TITLE = "^Numerast$"
+NINE_DIGITS = "123456789"
+
+
+def log(*words):
+    print(*words, flush=True)
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *map(str, args)], check=True)
+
+
+def start_session(program, window_manager):
+    """The accessibility bus, a window manager if asked, the program."""
+    os.environ["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+    os.environ["QT_QPA_PLATFORM"] = "xcb"
+    os.environ.pop("QT_ACCESSIBILITY", None)
+    quiet = {"stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
+    helpers = [subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                                **quiet)]
+    time.sleep(0.5)
+    if window_manager:
+        helpers.append(subprocess.Popen(["openbox"], **quiet))
+        time.sleep(1)
+    window = subprocess.Popen([program], stderr=subprocess.DEVNULL)
+    helpers.append(window)
+    subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", WINDOW_TITLE],
+                   check=True, stdout=subprocess.DEVNULL, timeout=20)
+    time.sleep(0.5)
+    return helpers
+
+
+class Window:
+    """The program's window as AT-SPI shows it."""
+
+    def __init__(self):
+        import pyatspi
+        from Xlib import display
+        self.atspi = pyatspi
+        self.x = display.Display()
+        self.app = None
+        deadline = time.monotonic() + 20
+        while self.app is None and time.monotonic() < deadline:
+            desktop = pyatspi.Registry.getDesktop(0)
+            for i in range(desktop.childCount):
+                child = desktop.getChildAtIndex(i)
+                if child is not None and child.name == "numerast":
+                    self.app = child
+            if self.app is None:
+                time.sleep(0.2)
+        if self.app is None:
+            sys.exit("window_x_check: the program does not show on the accessibility bus")
+        named = {}
+        self._walk(self.app, named)
+        self.spin = named[("text", "How many digits to use")]
+        self.up, self.down = (self.spin.getChildAtIndex(i) for i in range(2))
+        self.target = named[("text", "Target")]
+        self.digits = named[("text", "Digits")]
+        self.button = named.get(("push button", "Run"))
+        self.results = named[("list", "Results")]
+        self.outer = named[("progress bar", "Digit splits searched")]
+        self.inner = named[("progress bar", "Signs searched for this split")]
+
+    def _walk(self, node, named):
+        for i in range(node.childCount):
+            child = node.getChildAtIndex(i)
+            if child is None:
+                continue
+            named.setdefault((child.getRoleName(), child.name), child)
+            self._walk(child, named)
+
+    def text(self, control):
+        return control.queryText().getText(0, -1)
+
+    def caption(self):
+        return self.button.name
+
+    def pressed(self, control):
+        return control.getState().contains(self.atspi.STATE_PRESSED)
+
+    def value(self, bar):
+        return bar.queryValue().currentValue
+
+    def lines(self):
+        return self.results.childCount
+
+    def extents(self, control):
+        box = control.queryComponent().getExtents(self.atspi.DESKTOP_COORDS)
+        return box.x, box.y, box.width, box.height
+
+    def middle(self, control):
+        x, y, width, height = self.extents(control)
+        return x + width // 2, y + height // 2
+
+    def menu_open(self):
+        """Whether a popup menu is on the screen: a window that the window
+        manager does not manage, taller than a tooltip (AT-SPI does not list
+        popups; only the program shows windows on this screen)."""
+        from Xlib import X
+        for child in self.x.screen().root.query_tree().children:
+            attributes = child.get_attributes()
+            if attributes.map_state != X.IsViewable or not attributes.override_redirect:
+                continue
+            if child.get_geometry().height >= 40:
+                return True
+        return False
+
+
+def click(at, button=1):
+    xdotool("mousemove", at[0], at[1], "click", button)
+
+
+def wait_for(condition, seconds):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(0.005)
+    return condition()
+
+
+def type_into(window, control, text):
+    click(window.middle(control))
+    xdotool("key", "ctrl+a", "type", "--delay", "1", text)
+    wait_for(lambda: window.text(control) == text, 2)
+
+
+def open_menu(window):
+    x, y, _, _ = window.extents(window.results)
+    click((x + 60, y + 40), 3)
+    return wait_for(window.menu_open, 2)
+
+
+def wait_idle(window, seconds=30):
+    return wait_for(lambda: window.caption() == "Run" and not window.pressed(window.button),
+                    seconds)
+
+
+def set_nine_digits(window):
+    type_into(window, window.spin, "9")
+    type_into(window, window.digits, NINE_DIGITS)
+
+
+class Tally:
+    def __init__(self, kind):
+        self.kind = kind
+        self.counts = {"done": 0, "lost": 0, "stuck": 0, "doubled": 0, "not tried": 0}
+
+    def add(self, outcome, detail=""):
+        self.counts[outcome] += 1
+        if outcome != "done":
+            log(f"  {self.kind}: {outcome} {detail}")
+
+    def line(self):
+        tried = sum(self.counts.values()) - self.counts["not tried"]
+        text = ", ".join(f"{n} {name}" for name, n in self.counts.items()
+                         if n or name in ("lost", "stuck"))
+        return f"{self.kind}: {tried} tries: {text}"
+
+    def failed(self):
+        return self.counts["lost"] + self.counts["stuck"] + self.counts["doubled"] > 0
+
+
+def arrow_tries(window, tries):
+    """A click on a spin arrow steps the digit count once and leaves the
+    arrow up: no lost step, no repeat."""
+    tally = Tally("spin arrow")
+    type_into(window, window.spin, "6")
+    for _ in range(tries):
+        before = int(window.text(window.spin))
+        arrow, step = (window.up, 1) if before < 9 else (window.down, -1)
+        if not open_menu(window):
+            tally.add("not tried", "(the menu did not open)")
+            continue
+        click(window.middle(arrow))
+        xdotool("mousemove", 5, 5)
+        time.sleep(0.75)  # past the arrow's repeat delay and a repeat or two
+        after = window.text(window.spin)
+        held = window.pressed(arrow)
+        if after == str(before + step) and not held:
+            tally.add("done")
+        elif after == str(before) and not held:
+            tally.add("lost", f"({before} stayed)")
+        else:
+            tally.add("stuck", f"({before} -> {after}{', arrow drawn pressed' if held else ''})")
+            click(window.middle(arrow))  # lets it go
+            time.sleep(0.2)
+            type_into(window, window.spin, "6")
+    return tally
+
+
+def run_tries(window, tries):
+    """A click on "Run" while idle starts one run: the list then holds the
+    lines of the target set just before."""
+    tally = Tally("idle Run")
+    type_into(window, window.spin, "6")
+    type_into(window, window.digits, "123456")
+    expected = {}
+    for target in ("100", "99"):  # the number of lines each gives, from plain clicks
+        type_into(window, window.target, target)
+        click(window.middle(window.button))
+        wait_for(lambda: window.caption() == "Stop", 1)
+        wait_idle(window)
+        time.sleep(0.1)
+        expected[target] = window.lines()
+    if expected["100"] == expected["99"]:
+        sys.exit(f"window_x_check: targets 100 and 99 give the same lines: {expected}")
+    for i in range(tries):
+        target = ("100", "99")[i % 2]
+        type_into(window, window.target, target)
+        if not open_menu(window):
+            tally.add("not tried", "(the menu did not open)")
+            continue
+        click(window.middle(window.button))
+        xdotool("mousemove", 5, 5)
+        ran = wait_for(lambda: window.lines() == expected[target]
+                       and window.caption() == "Run", 3)
+        time.sleep(0.2)
+        held = window.pressed(window.button)
+        if ran and not held:
+            tally.add("done")
+        elif held:
+            tally.add("stuck", f"(caption {window.caption()}, drawn pressed)")
+            click(window.middle(window.button))
+            wait_idle(window)
+        else:
+            tally.add("lost", f"({window.lines()} lines, not {expected[target]})")
+    return tally
+
+
+def stop_tries(window, tries):
+    """A click on "Stop" during a nine-digit run stops it: the button reads
+    "Run" again soon and the list holds fewer lines than a whole run."""
+    tally = Tally("Stop in a 9-digit run")
+    set_nine_digits(window)
+    type_into(window, window.target, "100")
+    click(window.middle(window.button))
+    started = time.monotonic()
+    wait_for(lambda: window.caption() == "Stop", 2)
+    wait_idle(window)
+    whole = window.lines()
+    log(f"  a whole nine-digit run: {whole} lines, {time.monotonic() - started:.2f} s"
+        " (with the accessibility bus listening)")
+    for _ in range(tries):
+        click(window.middle(window.button))
+        if not wait_for(lambda: window.caption() == "Stop", 2) or not open_menu(window):
+            tally.add("not tried", "(no run, or the menu did not open)")
+            wait_idle(window)
+            continue
+        if window.caption() != "Stop":
+            tally.add("not tried", "(the run was over before the Stop click)")
+            continue
+        click(window.middle(window.button))
+        clicked = time.monotonic()
+        xdotool("mousemove", 5, 5)
+        idle = wait_idle(window, 10)
+        took = time.monotonic() - clicked
+        time.sleep(0.1)
+        lines = window.lines()
+        if idle and lines < whole:
+            tally.add("done")
+        elif not idle:
+            tally.add("stuck", f"(caption {window.caption()}, drawn pressed"
+                      f" {window.pressed(window.button)})")
+            click(window.middle(window.button))
+            wait_idle(window)
+        else:
+            tally.add("lost", f"(the run went on to its end: {lines} lines, {took:.2f} s)")
+    return tally
+
+
+def menu_check(window, tries):
+    tallies = [arrow_tries(window, tries), run_tries(window, tries), stop_tries(window, tries)]
+    for tally in tallies:
+        log(tally.line())
+    return not any(tally.failed() for tally in tallies)
+
+
+# The bars ---------------------------------------------------------------
+
+def bar_fill(pixels, width, height):
+    """How much of a bar is filled, in percent of its inside, from its
+    middle row: the fill is the highlight colour (blue), the rest white."""
+    row = height // 2
+    filled = 0
+    for column in range(1, width - 1):
+        offset = (row * width + column) * 4
+        blue, green, red = pixels[offset], pixels[offset + 1], pixels[offset + 2]
+        if blue > red + 40:
+            filled += 1
+    return 100.0 * filled / (width - 2)
+
+
+def Gap(fill, value, later, wrapped):
+    """How far a bar's fill lies from the values the bar took from one read
+    of its value to the next (painting happens with the reads, when the
+    window handles events). The outer bar only grows during a run; the inner
+    one grows, and starts again at 0 with each new split (wrapped)."""
+    if wrapped:
+        spans = [(value, 100.0), (0.0, later)]
+    else:
+        spans = [(min(value, later), max(value, later))]
+    return min(max(0.0, low - fill, fill - high) for low, high in spans)
+
+
+def bars_check(window, runs):
+    from Xlib import X
+    screen = window.x.screen().root
+    boxes = {bar: window.extents(bar) for bar in (window.outer, window.inner)}
+
+    def read_fill(bar):
+        x, y, width, height = boxes[bar]
+        image = screen.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)
+        return bar_fill(image.data, width, height)
+
+    set_nine_digits(window)
+    type_into(window, window.target, "100")
+    ok = True
+    worst = {"outer": 0.0, "inner": 0.0}
+    samples = 0
+    tight = {"outer": 0, "inner": 0}
+    log("  t ms   outer bar    inner bar    values read after the screen")
+    log("        value  fill  value  fill")
+    for _ in range(runs):
+        click(window.middle(window.button))
+        xdotool("mousemove", 5, 5)
+        wait_for(lambda: window.caption() == "Stop", 2)
+        started = time.monotonic()
+        tick = started
+        while window.caption() == "Stop":
+            tick += 0.05
+            time.sleep(max(0.0, tick - time.monotonic()))
+            # Each read is answered when the window next handles events, which
+            # is also when it paints; the inner bar is read last, right
+            # before the screen, so that the screen shows what was painted
+            # with that value (the window handles events every few ms).
+            outer = window.value(window.outer)
+            inner = window.value(window.inner)
+            fills = (read_fill(window.outer), read_fill(window.inner))
+            later = (window.value(window.outer), window.value(window.inner))
+            if window.caption() != "Stop":
+                break  # the run ended during the sample: the bars went back to 0
+            samples += 1
+            verdicts = []
+            for name, index, value in (("outer", 0, outer), ("inner", 1, inner)):
+                gap = Gap(fills[index], value, later[index],
+                          wrapped=index == 1 and (later[0] != outer or later[1] < inner))
+                worst[name] = max(worst[name], gap)
+                if gap <= 2.0 and abs(fills[index] - value) <= 2.0:
+                    tight[name] += 1
+                if gap > 2.0:
+                    ok = False
+                    verdicts.append(f"{name} off by {gap:.1f}%")
+            log(f"  {1000 * (time.monotonic() - started):5.0f}"
+                f"  {outer:5.0f} {fills[0]:5.1f}  {inner:5.0f} {fills[1]:5.1f}"
+                f"   then {later[0]:3.0f} {later[1]:3.0f}  {'; '.join(verdicts) or 'ok'}")
+        wait_idle(window)
+    log(f"bars: {samples} samples every 50 ms; largest gap between fill and value: outer"
+        f" {worst['outer']:.1f}%, inner {worst['inner']:.1f}% (allowed 2%); within 2% of the"
+        f" value read just before the screen: outer {tight['outer']}, inner {tight['inner']}")
+    if samples == 0:
+        log("bars: no sample taken during a run")
+        ok = False
+    return ok
+
+
+def main():
+    if len(sys.argv) != 4 or sys.argv[2] not in ("menu", "bars"):
+        sys.exit(__doc__)
+    program, mode, count = sys.argv[1], sys.argv[2], int(sys.argv[3])
+    window_manager = os.environ.get("WINDOW_MANAGER", "") == "openbox"
+    helpers = start_session(program, window_manager)
+    try:
+        window = Window()
+        ok = menu_check(window, count) if mode == "menu" else bars_check(window, count)
+    finally:
+        for helper in reversed(helpers):
+            helper.terminate()
+    sys.exit(0 if ok else 1)
+
+
+if __name__ == "__main__":
+    main()
