@@ -3,8 +3,9 @@
 
 Run by tools/window-x-check.sh inside a virtual X server and a D-Bus
 session (it starts the accessibility bus, optionally openbox, and the
-program itself). Clicks go through the X test extension (xdotool): a click
-is a press and a release with no time between them, like a touchpad tap.
+program itself). Clicks go through the X test extension, as xdotool's do
+(typing goes through xdotool): a click is a press and a release with no
+time between them, like a touchpad tap.
 What the window shows is read through the accessibility bus (AT-SPI: texts,
 captions, values of the bars, whether a button is drawn pressed) and off the
 screen (the bars' pixels, read with Xlib).
@@ -128,8 +129,29 @@ class Window:
         return False
 
 
+_pointer = None  # the X connection that clicks
+
+
+def move(at):
+    from Xlib import X
+    from Xlib.ext import xtest
+    xtest.fake_input(_pointer, X.MotionNotify, x=at[0], y=at[1])
+    _pointer.sync()
+
+
 def click(at, button=1):
-    xdotool("mousemove", at[0], at[1], "click", button)
+    """A click as xdotool makes it, through the X test extension: the
+    pointer moves, then press and release go together, with no time between
+    them (a touchpad tap)."""
+    global _pointer
+    from Xlib import X, display
+    from Xlib.ext import xtest
+    if _pointer is None:
+        _pointer = display.Display()
+    move(at)
+    xtest.fake_input(_pointer, X.ButtonPress, button)
+    xtest.fake_input(_pointer, X.ButtonRelease, button)
+    _pointer.sync()
 
 
 def wait_for(condition, seconds):
@@ -173,8 +195,20 @@ class Tally:
         if outcome != "done":
             log(f"  {self.kind}: {outcome} {detail}")
 
+    def tried(self):
+        return sum(self.counts.values()) - self.counts["not tried"]
+
+    def tries(self, wanted):
+        """Yields until wanted tries have been made (a try that could not be
+        made, such as a run over before its Stop click, is made again), at
+        most twice as many times."""
+        for _ in range(2 * wanted):
+            if self.tried() >= wanted:
+                return
+            yield
+
     def line(self):
-        tried = sum(self.counts.values()) - self.counts["not tried"]
+        tried = self.tried()
         text = ", ".join(f"{n} {name}" for name, n in self.counts.items()
                          if n or name in ("lost", "stuck"))
         return f"{self.kind}: {tried} tries: {text}"
@@ -188,14 +222,14 @@ def arrow_tries(window, tries):
     arrow up: no lost step, no repeat."""
     tally = Tally("spin arrow")
     type_into(window, window.spin, "6")
-    for _ in range(tries):
+    for _ in tally.tries(tries):
         before = int(window.text(window.spin))
         arrow, step = (window.up, 1) if before < 9 else (window.down, -1)
         if not open_menu(window):
             tally.add("not tried", "(the menu did not open)")
             continue
         click(window.middle(arrow))
-        xdotool("mousemove", 5, 5)
+        move((5, 5))
         time.sleep(0.75)  # past the arrow's repeat delay and a repeat or two
         after = window.text(window.spin)
         held = window.pressed(arrow)
@@ -227,14 +261,14 @@ def run_tries(window, tries):
         expected[target] = window.lines()
     if expected["100"] == expected["99"]:
         sys.exit(f"window_x_check: targets 100 and 99 give the same lines: {expected}")
-    for i in range(tries):
-        target = ("100", "99")[i % 2]
+    for _ in tally.tries(tries):
+        target = ("100", "99")[tally.tried() % 2]
         type_into(window, window.target, target)
         if not open_menu(window):
             tally.add("not tried", "(the menu did not open)")
             continue
         click(window.middle(window.button))
-        xdotool("mousemove", 5, 5)
+        move((5, 5))
         ran = wait_for(lambda: window.lines() == expected[target]
                        and window.caption() == "Run", 3)
         time.sleep(0.2)
@@ -263,7 +297,7 @@ def stop_tries(window, tries):
     whole = window.lines()
     log(f"  a whole nine-digit run: {whole} lines, {time.monotonic() - started:.2f} s"
         " (with the accessibility bus listening)")
-    for _ in range(tries):
+    for _ in tally.tries(tries):
         click(window.middle(window.button))
         if not wait_for(lambda: window.caption() == "Stop", 2) or not open_menu(window):
             tally.add("not tried", "(no run, or the menu did not open)")
@@ -274,7 +308,7 @@ def stop_tries(window, tries):
             continue
         click(window.middle(window.button))
         clicked = time.monotonic()
-        xdotool("mousemove", 5, 5)
+        move((5, 5))
         idle = wait_idle(window, 10)
         took = time.monotonic() - clicked
         time.sleep(0.1)
@@ -313,19 +347,28 @@ def bar_fill(pixels, width, height):
     return 100.0 * filled / (width - 2)
 
 
-def Gap(fill, value, later, wrapped):
-    """How far a bar's fill lies from the values the bar took from one read
-    of its value to the next (painting happens with the reads, when the
-    window handles events). The outer bar only grows during a run; the inner
-    one grows, and starts again at 0 with each new split (wrapped)."""
-    if wrapped:
-        spans = [(value, 100.0), (0.0, later)]
-    else:
-        spans = [(min(value, later), max(value, later))]
+def gap(fill, values, new_split):
+    """How far a bar's fill lies from the values the bar took over a few
+    reads of its value: from one read to the next it took every value in
+    between. The outer bar only grows during a run; the inner one grows,
+    and starts again at 0 with each new split: where a new split began
+    between two reads (new_split), it took any value from the first read up
+    and from 0 to the second."""
+    spans = []
+    for first, second, wrapped in zip(values, values[1:], new_split):
+        if wrapped:
+            spans += [(first, 100.0), (0.0, second)]
+        else:
+            spans.append((min(first, second), max(first, second)))
     return min(max(0.0, low - fill, fill - high) for low, high in spans)
 
 
 def bars_check(window, runs):
+    """Each read of a value is answered when the window next handles events,
+    and the window paints then too, one or two handlings after a change
+    (Qt paints a window at most every 5 ms). So a bar's fill on the screen
+    must be one of the values the bar took from two reads before the screen
+    is read to one read after."""
     from Xlib import X
     screen = window.x.screen().root
     boxes = {bar: window.extents(bar) for bar in (window.outer, window.inner)}
@@ -335,51 +378,54 @@ def bars_check(window, runs):
         image = screen.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)
         return bar_fill(image.data, width, height)
 
+    def read_values():
+        return window.value(window.outer), window.value(window.inner)
+
     set_nine_digits(window)
     type_into(window, window.target, "100")
     ok = True
     worst = {"outer": 0.0, "inner": 0.0}
-    samples = 0
-    tight = {"outer": 0, "inner": 0}
-    log("  t ms   outer bar    inner bar    values read after the screen")
-    log("        value  fill  value  fill")
+    samples = wide = 0
+    log("  t ms   values read         fill on the screen")
+    log("         outer     inner     outer inner")
     for _ in range(runs):
         click(window.middle(window.button))
-        xdotool("mousemove", 5, 5)
+        move((5, 5))
         wait_for(lambda: window.caption() == "Stop", 2)
         started = time.monotonic()
         tick = started
         while window.caption() == "Stop":
             tick += 0.05
             time.sleep(max(0.0, tick - time.monotonic()))
-            # Each read is answered when the window next handles events, which
-            # is also when it paints; the inner bar is read last, right
-            # before the screen, so that the screen shows what was painted
-            # with that value (the window handles events every few ms).
-            outer = window.value(window.outer)
-            inner = window.value(window.inner)
+            reads = [read_values(), read_values()]
             fills = (read_fill(window.outer), read_fill(window.inner))
-            later = (window.value(window.outer), window.value(window.inner))
+            reads.append(read_values())
             if window.caption() != "Stop":
                 break  # the run ended during the sample: the bars went back to 0
             samples += 1
             verdicts = []
-            for name, index, value in (("outer", 0, outer), ("inner", 1, inner)):
-                gap = Gap(fills[index], value, later[index],
-                          wrapped=index == 1 and (later[0] != outer or later[1] < inner))
-                worst[name] = max(worst[name], gap)
-                if gap <= 2.0 and abs(fills[index] - value) <= 2.0:
-                    tight[name] += 1
-                if gap > 2.0:
+            outers = [read[0] for read in reads]
+            inners = [read[1] for read in reads]
+            new_split = [outers[i + 1] != outers[i] or inners[i + 1] < inners[i]
+                         for i in range(len(reads) - 1)]
+            if any(new_split):
+                wide += 1
+            for name, values, wrapped in (("outer", outers, [False] * len(new_split)),
+                                          ("inner", inners, new_split)):
+                off = gap(fills[name == "inner"], values, wrapped)
+                worst[name] = max(worst[name], off)
+                if off > 2.0:
                     ok = False
-                    verdicts.append(f"{name} off by {gap:.1f}%")
+                    verdicts.append(f"{name} off by {off:.1f}%")
             log(f"  {1000 * (time.monotonic() - started):5.0f}"
-                f"  {outer:5.0f} {fills[0]:5.1f}  {inner:5.0f} {fills[1]:5.1f}"
-                f"   then {later[0]:3.0f} {later[1]:3.0f}  {'; '.join(verdicts) or 'ok'}")
+                f"  {'/'.join(f'{v:.0f}' for v in outers):>9}"
+                f" {'/'.join(f'{v:.0f}' for v in inners):>9}"
+                f"  {fills[0]:5.1f} {fills[1]:5.1f}  {'; '.join(verdicts) or 'ok'}")
         wait_idle(window)
-    log(f"bars: {samples} samples every 50 ms; largest gap between fill and value: outer"
-        f" {worst['outer']:.1f}%, inner {worst['inner']:.1f}% (allowed 2%); within 2% of the"
-        f" value read just before the screen: outer {tight['outer']}, inner {tight['inner']}")
+    log(f"bars: {samples} samples every 50 ms during {runs} nine-digit runs; largest gap"
+        f" between fill and value: outer {worst['outer']:.1f}%, inner {worst['inner']:.1f}%"
+        f" (allowed 2%); in {wide} samples a new split began between the reads (the inner"
+        " bar then compared with the values from the first read up and from 0)")
     if samples == 0:
         log("bars: no sample taken during a run")
         ok = False
