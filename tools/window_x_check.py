@@ -149,6 +149,10 @@ def click(at, button=1):
     if _pointer is None:
         _pointer = display.Display()
     move(at)
+    # A user's pointer rests before a click; a window manager handles the
+    # pointer's arrival over a window first (openbox lets a press that comes
+    # with the arrival go by the window).
+    time.sleep(0.03)
     xtest.fake_input(_pointer, X.ButtonPress, button)
     xtest.fake_input(_pointer, X.ButtonRelease, button)
     _pointer.sync()
@@ -178,6 +182,23 @@ def open_menu(window):
 def wait_idle(window, seconds=30):
     return wait_for(lambda: window.caption() == "Run" and not window.pressed(window.button),
                     seconds)
+
+
+plain_run_clicks = {"made": 0, "started no run": 0}
+
+
+def start_run(window):
+    """A plain click on "Run" (no menu open), made again if it starts no run
+    (which happens now and then under openbox, before and after the menu's
+    fix; counted and printed at the end). True when a run started."""
+    for _ in range(3):
+        click(window.middle(window.button))
+        plain_run_clicks["made"] += 1
+        if wait_for(lambda: window.caption() == "Stop", 1):
+            return True
+        plain_run_clicks["started no run"] += 1
+        wait_idle(window)
+    return False
 
 
 def set_nine_digits(window):
@@ -290,16 +311,14 @@ def stop_tries(window, tries):
     tally = Tally("Stop in a 9-digit run")
     set_nine_digits(window)
     type_into(window, window.target, "100")
-    click(window.middle(window.button))
     started = time.monotonic()
-    wait_for(lambda: window.caption() == "Stop", 2)
+    start_run(window)
     wait_idle(window)
     whole = window.lines()
     log(f"  a whole nine-digit run: {whole} lines, {time.monotonic() - started:.2f} s"
         " (with the accessibility bus listening)")
     for _ in tally.tries(tries):
-        click(window.middle(window.button))
-        if not wait_for(lambda: window.caption() == "Stop", 2) or not open_menu(window):
+        if not start_run(window) or not open_menu(window):
             tally.add("not tried", "(no run, or the menu did not open)")
             wait_idle(window)
             continue
@@ -389,25 +408,30 @@ def bars_check(window, runs):
     log("  t ms   values read         fill on the screen")
     log("         outer     inner     outer inner")
     for _ in range(runs):
-        click(window.middle(window.button))
+        start_run(window)
         move((5, 5))
-        wait_for(lambda: window.caption() == "Stop", 2)
         started = time.monotonic()
         tick = started
-        while window.caption() == "Stop":
+        while True:
             tick += 0.05
             time.sleep(max(0.0, tick - time.monotonic()))
             reads = [read_values(), read_values()]
             fills = (read_fill(window.outer), read_fill(window.inner))
             reads.append(read_values())
-            if window.caption() != "Stop":
-                break  # the run ended during the sample: the bars went back to 0
-            samples += 1
-            verdicts = []
             outers = [read[0] for read in reads]
             inners = [read[1] for read in reads]
-            new_split = [outers[i + 1] != outers[i] or inners[i + 1] < inners[i]
-                         for i in range(len(reads) - 1)]
+            # At its end the run sets the bars back to 0.
+            if outers[-1] == 0 and (max(outers) > 0 or window.caption() != "Stop"):
+                break
+            samples += 1
+            verdicts = []
+            # A new split may have begun between two reads when the outer bar
+            # moved, when the inner one went back, or when it read 0 (it is
+            # set to 0 at the end of each split; short splits come and go
+            # between two reads, and neighbouring splits can show the same
+            # outer value).
+            new_split = [outers[i + 1] != outers[i] or inners[i + 1] <= inners[i]
+                         or inners[i] == 0 for i in range(len(reads) - 1)]
             if any(new_split):
                 wide += 1
             for name, values, wrapped in (("outer", outers, [False] * len(new_split)),
@@ -424,8 +448,8 @@ def bars_check(window, runs):
         wait_idle(window)
     log(f"bars: {samples} samples every 50 ms during {runs} nine-digit runs; largest gap"
         f" between fill and value: outer {worst['outer']:.1f}%, inner {worst['inner']:.1f}%"
-        f" (allowed 2%); in {wide} samples a new split began between the reads (the inner"
-        " bar then compared with the values from the first read up and from 0)")
+        f" (allowed 2%); in {wide} samples a new split began between the reads or may"
+        " have (the inner bar then compared with the values from the first read up and from 0)")
     if samples == 0:
         log("bars: no sample taken during a run")
         ok = False
@@ -441,6 +465,8 @@ def main():
     try:
         window = Window()
         ok = menu_check(window, count) if mode == "menu" else bars_check(window, count)
+        log(f"plain clicks on Run (no menu open) to start runs: {plain_run_clicks['made']},"
+            f" of which {plain_run_clicks['started no run']} started no run and were made again")
     finally:
         for helper in reversed(helpers):
             helper.terminate()
