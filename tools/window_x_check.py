@@ -79,7 +79,7 @@ class Window:
         self.up, self.down = (self.spin.getChildAtIndex(i) for i in range(2))
         self.target = named[("text", "Target")]
         self.digits = named[("text", "Digits")]
-        self.button = named.get(("push button", "Run"))
+        self.button = named[("push button", "Run")]
         self.results = named[("list", "Results")]
         self.outer = named[("progress bar", "Digit splits searched")]
         self.inner = named[("progress bar", "Signs searched for this split")]
@@ -129,33 +129,37 @@ class Window:
         return False
 
 
-_pointer = None  # the X connection that clicks
+_pointer = None  # the X connection that moves the pointer and clicks
+
+
+def pointer():
+    global _pointer
+    if _pointer is None:
+        from Xlib import display
+        _pointer = display.Display()
+    return _pointer
 
 
 def move(at):
     from Xlib import X
     from Xlib.ext import xtest
-    xtest.fake_input(_pointer, X.MotionNotify, x=at[0], y=at[1])
-    _pointer.sync()
+    xtest.fake_input(pointer(), X.MotionNotify, x=at[0], y=at[1])
+    pointer().sync()
 
 
 def click(at, button=1):
     """A click as xdotool makes it, through the X test extension: the
     pointer moves, then press and release go together, with no time between
     them (a touchpad tap)."""
-    global _pointer
-    from Xlib import X, display
+    from Xlib import X
     from Xlib.ext import xtest
-    if _pointer is None:
-        _pointer = display.Display()
     move(at)
     # A user's pointer rests before a click; a window manager handles the
-    # pointer's arrival over a window first (openbox lets a press that comes
-    # with the arrival go by the window).
+    # pointer's arrival over a window first.
     time.sleep(0.03)
-    xtest.fake_input(_pointer, X.ButtonPress, button)
-    xtest.fake_input(_pointer, X.ButtonRelease, button)
-    _pointer.sync()
+    xtest.fake_input(pointer(), X.ButtonPress, button)
+    xtest.fake_input(pointer(), X.ButtonRelease, button)
+    pointer().sync()
 
 
 def wait_for(condition, seconds):
@@ -258,6 +262,8 @@ def arrow_tries(window, tries):
             tally.add("done")
         elif after == str(before) and not held:
             tally.add("lost", f"({before} stayed)")
+        elif after == str(before + 2 * step) and not held:
+            tally.add("doubled", f"({before} -> {after})")
         else:
             tally.add("stuck", f"({before} -> {after}{', arrow drawn pressed' if held else ''})")
             click(window.middle(arrow))  # lets it go
