@@ -16,7 +16,7 @@
 #include <limits>
 #include <type_traits>
 
-#include "search/wide_unsigned.h"
+#include "search/arithmetic/wide_unsigned.h"
 
 namespace numerast {
 
