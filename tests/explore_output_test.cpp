@@ -88,8 +88,8 @@ TEST(ExploreOutput, SummariesAndTheNearestNote) {
   summary.smallestPositiveUnreached = 3;
   summary.mostWays = TargetRow{2, 5, "(1+1)"};
   EXPECT_EQ(TableSummaryText(summary, -5, 5, 1.5),
-            "7 of 11 targets reached, smallest positive target not reached: 3, most ways: 2 "
-            "(5 lines), 1.500 s");
+            "7 of 11 targets reached, smallest positive target not reached: 3, most ways: "
+            "target 2 (5 lines), 1.500 s");
   EXPECT_EQ(NearestNote(99999, {111111}), "nothing reaches 99999; nearest: 111111");
   EXPECT_EQ(NearestNote(0, {-2, 2}), "nothing reaches 0; nearest: -2 and 2");
   EXPECT_EQ(NearestNote(5, {}), "nothing reaches 5; nothing reaches any other target either");

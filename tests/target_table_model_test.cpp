@@ -166,23 +166,28 @@ TEST(TableSave, ChartAsPngOrSvg) {
   ASSERT_TRUE(dir.isValid());
   QString error;
 
-  ASSERT_TRUE(SaveChart(chart, dir.filePath("c.png"), &error)) << error.toStdString();
+  ASSERT_TRUE(SaveChart(chart, "Ways of 1234", dir.filePath("c.png"), &error))
+      << error.toStdString();
   const QImage image(dir.filePath("c.png"));
   EXPECT_EQ(image.size(), QSize(400, 300) * chart.devicePixelRatio());
 
-  ASSERT_TRUE(SaveChart(chart, dir.filePath("c.SVG"), &error)) << error.toStdString();
+  ASSERT_TRUE(SaveChart(chart, "Ways of 1234", dir.filePath("c.SVG"), &error))
+      << error.toStdString();
   QFile svg(dir.filePath("c.SVG"));
   ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
   const QByteArray text = svg.readAll();
   EXPECT_TRUE(text.contains("<svg")) << text.left(200).toStdString();
+  EXPECT_TRUE(text.contains("<title>Ways of 1234</title>"));
+  EXPECT_TRUE(chart.chart()->title().isEmpty());  // the title is only saved
 
-  EXPECT_FALSE(SaveChart(chart, dir.filePath("no/such/c.png"), &error));
-  EXPECT_FALSE(SaveChart(chart, dir.filePath("no/such/c.svg"), &error));
+  EXPECT_FALSE(SaveChart(chart, "Ways of 1234", dir.filePath("no/such/c.png"), &error));
+  EXPECT_FALSE(SaveChart(chart, "Ways of 1234", dir.filePath("no/such/c.svg"), &error));
   EXPECT_TRUE(error.startsWith("Could not write c.svg")) << error.toStdString();
 }
 
-// The log scale spends no room below the curve: it starts at half the power
-// of ten at or below the fewest ways, where the targets not reached sit.
+// The log scale spends little room below the curve: its stems stand on half
+// the power of ten at or below the fewest ways, and the targets not reached
+// sit in a strip below that.
 TEST(WaysChartScale, LogScaleStartsBelowTheFewestWays) {
   WaysChart chart;
   chart.SetTable(std::make_shared<const std::vector<TargetRow>>(
@@ -194,11 +199,14 @@ TEST(WaysChartScale, LogScaleStartsBelowTheFewestWays) {
     if (a->orientation() == Qt::Vertical) axis = qobject_cast<QLogValueAxis*>(a);
   }
   ASSERT_NE(axis, nullptr);
-  EXPECT_EQ(axis->min(), 50.0);
+  EXPECT_EQ(chart.Baseline(), 50.0);
+  EXPECT_EQ(axis->min(), 25.0);
   EXPECT_GE(axis->max(), 3000.0);
+  EXPECT_GT(chart.UnreachedLevel(), 25.0);
+  EXPECT_LT(chart.UnreachedLevel(), 50.0);
   ASSERT_EQ(chart.UnreachedSeries()->count(), 2);
-  EXPECT_EQ(chart.UnreachedSeries()->at(0), QPointF(0, 50));
-  EXPECT_EQ(chart.UnreachedSeries()->at(1), QPointF(3, 50));
+  EXPECT_EQ(chart.UnreachedSeries()->at(0), QPointF(0, chart.UnreachedLevel()));
+  EXPECT_EQ(chart.UnreachedSeries()->at(1), QPointF(3, chart.UnreachedLevel()));
 }
 
 }  // namespace

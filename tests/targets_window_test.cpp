@@ -10,6 +10,8 @@
 #include <QFileDialog>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QListWidget>
@@ -19,13 +21,18 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <QValueAxis>
 #include <limits>
 #include <string>
 
@@ -36,6 +43,7 @@
 #include "window/table_computer.h"
 #include "window/table_export.h"
 #include "window/target_table_model.h"
+#include "window/unreached_model.h"
 #include "window/ways_chart.h"
 #include "window/ways_columns.h"
 
@@ -236,9 +244,28 @@ TEST_P(Tables, ShowTheEnginesRows) {
   EXPECT_EQ(w.chart->UnreachedSeries()->count(),
             c.to - c.from + 1 - static_cast<int>(expected.rows.size()));
 
-  // The status line says what the command's summary says.
+  // The status line says what the command's summary says, in the window's
+  // locale.
   EXPECT_EQ(w.summaryLabel->text().toStdString(),
-            TableSummaryText(Summarize(expected, c.from, c.to), c.from, c.to, w.Shown()->seconds));
+            TableSummaryText(Summarize(expected, c.from, c.to), c.from, c.to, w.Shown()->seconds,
+                             LocaleNumberStyle(QLocale())));
+
+  // The targets nothing reaches, as the command's --unreached lists them.
+  std::vector<std::int64_t> unreached;
+  for (std::int64_t t = c.from, k = 0; t <= c.to; ++t) {
+    if (k < static_cast<std::int64_t>(expected.rows.size()) &&
+        expected.rows[static_cast<std::size_t>(k)].target == t) {
+      ++k;
+    } else {
+      unreached.push_back(t);
+    }
+  }
+  ASSERT_EQ(w.unreachedModel->rowCount(), static_cast<int>(unreached.size()));
+  for (std::size_t i = 0; i < unreached.size(); ++i) {
+    const QModelIndex index = w.unreachedModel->index(static_cast<int>(i));
+    EXPECT_EQ(w.unreachedModel->data(index, Qt::DisplayRole).toLongLong(), unreached[i]);
+    EXPECT_EQ(w.unreachedModel->RowOf(unreached[i]), static_cast<int>(i));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -311,7 +338,14 @@ TEST_F(TargetsWindowTest, StopDuringATable) {
   EXPECT_FALSE(w.Computer().Computing());
   EXPECT_FALSE(w.stopButton->isEnabled());
   EXPECT_EQ(w.progressBar->value(), 0);
-  EXPECT_EQ(w.summaryLabel->text(), "Stopped.");
+  EXPECT_FALSE(w.progressBar->isVisible());
+  // The table still shown is the one before, and the status line says so.
+  EXPECT_TRUE(w.summaryLabel->text().startsWith(
+      "Stopped. Shown: the previous table, 1234 over 0 to " + QLocale().toString(1000) + ": "))
+      << w.summaryLabel->text().toStdString();
+  EXPECT_TRUE(w.summaryLabel->text().endsWith(QString::fromStdString(
+      TableSummaryText(before->summary, 0, 1000, before->seconds, LocaleNumberStyle(QLocale())))));
+  EXPECT_FALSE(w.chart->OutOfDate());
   EXPECT_TRUE(WaitIdle(w));
   QTest::qWait(20);  // anything still queued
   EXPECT_EQ(shown.count(), 0);
@@ -481,7 +515,9 @@ TEST_F(TargetsWindowTest, DragZoomsInAndWholeRangeZoomsOut) {
   EXPECT_FALSE(w.wholeRangeButton->isEnabled());
 }
 
-TEST_F(TargetsWindowTest, LogScaleKeepsTheUnreachedBelowOneWay) {
+// The scale each table starts with follows the span of its ways; either way
+// the targets not reached are marked below the baseline of the stems.
+TEST_F(TargetsWindowTest, LogScaleKeepsTheUnreachedBelowTheBaseline) {
   TargetsWindow& w = Open();
   // The vertical axis the curve is drawn on; the only one shown.
   const auto yAxis = [&]() -> QAbstractAxis* {
@@ -490,6 +526,7 @@ TEST_F(TargetsWindowTest, LogScaleKeepsTheUnreachedBelowOneWay) {
       const bool attached = w.chart->WaysSeries()->attachedAxes().contains(axis);
       EXPECT_EQ(axis->isVisible(), attached);
       EXPECT_EQ(w.chart->UnreachedSeries()->attachedAxes().contains(axis), attached);
+      EXPECT_EQ(w.chart->StemSeries()->attachedAxes().contains(axis), attached);
       if (attached) {
         EXPECT_EQ(used, nullptr);
         used = axis;
@@ -497,21 +534,44 @@ TEST_F(TargetsWindowTest, LogScaleKeepsTheUnreachedBelowOneWay) {
     }
     return used;
   };
-  ASSERT_NE(yAxis(), nullptr);
-  EXPECT_EQ(yAxis()->type(), QAbstractAxis::AxisTypeValue);
+  // From 1 way to hundreds.
+  TableRequest wide;
+  wide.digits = "123456";
+  wide.from = 0;
+  wide.to = 300;
+  Compute(w, wide);
+  ASSERT_TRUE(WantsLogScale(w.Shown()->table.rows));
+  EXPECT_TRUE(w.logScaleBox->isChecked());
+  EXPECT_TRUE(w.chart->LogScale());
   ASSERT_GT(w.chart->UnreachedSeries()->count(), 0);
-  EXPECT_EQ(w.chart->UnreachedSeries()->at(0).y(), 0.0);
-  QTest::mouseClick(w.logScaleBox, Qt::LeftButton);
-  ASSERT_NE(yAxis(), nullptr);
-  EXPECT_EQ(yAxis()->type(), QAbstractAxis::AxisTypeLogValue);
-  const double floor = static_cast<QLogValueAxis*>(yAxis())->min();
-  EXPECT_GT(floor, 0.0);
-  EXPECT_LT(floor, 1.0);
-  EXPECT_EQ(w.chart->UnreachedSeries()->at(0).y(), floor);
+  const auto checkLog = [&] {
+    ASSERT_NE(yAxis(), nullptr);
+    EXPECT_EQ(yAxis()->type(), QAbstractAxis::AxisTypeLogValue);
+    const double bottom = static_cast<QLogValueAxis*>(yAxis())->min();
+    EXPECT_GT(bottom, 0.0);
+    EXPECT_LT(w.chart->Baseline(), 1.0);
+    EXPECT_GT(w.chart->UnreachedSeries()->at(0).y(), bottom);
+    EXPECT_LT(w.chart->UnreachedSeries()->at(0).y(), w.chart->Baseline());
+  };
+  checkLog();
   QTest::mouseClick(w.logScaleBox, Qt::LeftButton);
   ASSERT_NE(yAxis(), nullptr);
   EXPECT_EQ(yAxis()->type(), QAbstractAxis::AxisTypeValue);
-  EXPECT_EQ(w.chart->UnreachedSeries()->at(0).y(), 0.0);
+  EXPECT_EQ(w.chart->Baseline(), 0.0);
+  EXPECT_LT(w.chart->UnreachedSeries()->at(0).y(), 0.0);
+  EXPECT_GT(w.chart->UnreachedSeries()->at(0).y(), static_cast<QValueAxis*>(yAxis())->min());
+  QTest::mouseClick(w.logScaleBox, Qt::LeftButton);
+  checkLog();
+
+  // A table whose ways stay within two decades starts linear.
+  TableRequest r;
+  r.digits = "123";
+  r.from = 0;
+  r.to = 30;
+  Compute(w, r);
+  ASSERT_FALSE(WantsLogScale(w.Shown()->table.rows));
+  EXPECT_FALSE(w.logScaleBox->isChecked());
+  EXPECT_EQ(yAxis()->type(), QAbstractAxis::AxisTypeValue);
 }
 
 // The header sorts the table; the most ways come first when sorted down.
@@ -535,7 +595,14 @@ TEST_F(TargetsWindowTest, SavesTableAndChart) {
   EXPECT_TRUE(w.SaveChartAs(dir.filePath("c.png")));
   EXPECT_FALSE(QImage(dir.filePath("c.png")).isNull());
   EXPECT_TRUE(w.SaveChartAs(dir.filePath("c.svg")));
-  EXPECT_TRUE(QFile::exists(dir.filePath("c.svg")));
+  QFile svg(dir.filePath("c.svg"));
+  ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+  // The saved chart says what it shows; the window's chart has no title.
+  EXPECT_EQ(w.ChartTitle(), "Ways per target: 1234 (4 digits), signs +-*/, leading minus, within " +
+                                QLocale().toString(0.00001, 'f', 5) + "; targets 0 to " +
+                                QLocale().toString(1000));
+  EXPECT_TRUE(QString::fromUtf8(svg.readAll()).contains("<title>" + w.ChartTitle() + "</title>"));
+  EXPECT_TRUE(w.chart->chart()->title().isEmpty());
 
   EXPECT_FALSE(w.SaveTable(dir.filePath("missing/t.csv")));
   EXPECT_TRUE(w.summaryLabel->text().startsWith("Could not write t.csv"));
@@ -548,6 +615,312 @@ TEST_F(TargetsWindowTest, SavesTableAndChart) {
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_EQ(dialog->defaultSuffix(), "csv");
   dialog->reject();
+}
+
+// While a new table is computed the one shown is marked out of date and picks
+// nothing; the bar shows only then; a new table starts at its top.
+TEST_F(TargetsWindowTest, TheTableShownWhileANewOneIsComputed) {
+  TargetsWindow& w = Open();
+  EXPECT_FALSE(w.progressBar->isVisible());
+  EXPECT_FALSE(w.chart->OutOfDate());
+  w.tableView->scrollToBottom();
+  ASSERT_GT(w.tableView->verticalScrollBar()->value(), 0);
+
+  Compute(w, LongTable(), false);
+  EXPECT_TRUE(w.progressBar->isVisible());
+  EXPECT_TRUE(w.chart->OutOfDate());
+  EXPECT_EQ(w.chart->chart()->title(), "Out of date: a new table is being computed");
+  form.Edit2->setText("5");
+  QTest::mouseClick(w.chart->viewport(), Qt::LeftButton, Qt::NoModifier, w.chart->PointAt(100));
+  EXPECT_EQ(form.Edit2->text(), "5");
+  EXPECT_TRUE(w.pickedLabel->text().isEmpty());
+
+  TableRequest r;
+  r.digits = "12345";
+  r.from = 0;
+  r.to = 500;
+  Compute(w, r);
+  EXPECT_FALSE(w.progressBar->isVisible());
+  EXPECT_FALSE(w.chart->OutOfDate());
+  EXPECT_TRUE(w.chart->chart()->title().isEmpty());
+  EXPECT_EQ(w.tableView->verticalScrollBar()->value(), 0);
+  QTest::mouseClick(w.chart->viewport(), Qt::LeftButton, Qt::NoModifier, w.chart->PointAt(100));
+  EXPECT_EQ(form.Edit2->text(), "100");
+  EXPECT_TRUE(WaitIdle(w));
+}
+
+// Stopped before any table was shown: the status line says nothing is.
+TEST_F(TargetsWindowTest, StopWithNoTableShown) {
+  form.SpinEdit1->setText("9");
+  form.Edit1->setText("123456789");
+  form.ShowTargets();  // computes the nine digits' table at once
+  TargetsWindow& w = *form.Targets();
+  ASSERT_TRUE(w.Computer().Computing());
+  EXPECT_FALSE(w.chart->OutOfDate());  // nothing to be out of date
+  QTest::mouseClick(w.stopButton, Qt::LeftButton);
+  EXPECT_EQ(w.Shown(), nullptr);
+  EXPECT_EQ(w.summaryLabel->text(), "Stopped. No table shown.");
+  EXPECT_TRUE(WaitIdle(w));
+}
+
+// "Go to target" selects the target's row, in the table or in the list of
+// targets not reached, and centres the chart on it; zooming brings the
+// table along.
+TEST_F(TargetsWindowTest, GoToTargetAndZoomInStep) {
+  TargetsWindow& w = Open();
+  TableRequest r;
+  r.digits = "123456";
+  r.from = 0;
+  r.to = 2000;
+  Compute(w, r);
+  const auto goTo = [&](const QString& text) {
+    w.goToEdit->setText(text);
+    QTest::keyClick(w.goToEdit, Qt::Key_Return);
+  };
+  const auto centre = [&] { return (w.chart->First() + w.chart->Last()) / 2; };
+
+  ASSERT_GT(w.chart->WaysOf(900), 0U);
+  goTo("900");
+  EXPECT_EQ(w.listTabs->currentWidget(), w.tableView);
+  ASSERT_EQ(w.tableView->selectionModel()->selectedRows().size(), 1);
+  EXPECT_EQ(w.model->RowAt(w.tableView->selectionModel()->selectedRows()[0].row()).target, 900);
+  EXPECT_NEAR(static_cast<double>(centre()), 900, 1);
+  EXPECT_EQ(w.chart->Last() - w.chart->First() + 1, WaysChart::kMarkedPoints);
+  EXPECT_TRUE(w.pickedLabel->text().startsWith("Target 900: "));
+
+  ASSERT_EQ(w.chart->WaysOf(184), 0U);
+  goTo(" 184");
+  EXPECT_EQ(w.listTabs->currentWidget(), w.unreachedView);
+  EXPECT_EQ(w.unreachedModel->TargetAt(w.unreachedView->currentIndex().row()), 184);
+  EXPECT_NEAR(static_cast<double>(centre()), 184, 1);
+  EXPECT_EQ(w.pickedLabel->text(), "Target 184: not reached");
+
+  // Near an end the chart stays within the range.
+  goTo("1995");
+  EXPECT_EQ(w.chart->Last(), 2000);
+  EXPECT_EQ(w.chart->Last() - w.chart->First() + 1, WaysChart::kMarkedPoints);
+
+  const std::int64_t firstShown = w.chart->First();
+  for (const QString& bad : {QString("abc"), QString("2001"), QString("-1")}) {
+    goTo(bad);
+    EXPECT_EQ(w.chart->First(), firstShown) << bad.toStdString();
+    EXPECT_EQ(QToolTip::text(), w.summaryLabel->text());
+  }
+  QToolTip::hideText();
+
+  // Zooming scrolls the table to the first target the chart shows.
+  w.listTabs->setCurrentWidget(w.tableView);
+  w.chart->ShowTargets(602, 700);  // 123456 reaches 601 and 606
+  const int top = w.tableView->rowAt(0);
+  ASSERT_GE(top, 0);
+  EXPECT_EQ(w.model->RowAt(top).target, 606);
+  // A row chosen beyond the zoomed part brings the chart along.
+  const int later = w.model->RowOf(900) + 1;  // not the current row
+  w.tableView->setCurrentIndex(w.model->index(later, 0));
+  EXPECT_NEAR(static_cast<double>(centre()), w.model->RowAt(later).target, 1);
+  EXPECT_EQ(w.chart->Last() - w.chart->First(), 700 - 602);
+  w.chart->ShowWholeRange();
+  EXPECT_EQ(w.tableView->rowAt(0), 0);
+}
+
+// Numbers as the user's locale writes them: the range boxes alike, the
+// table, the summary.
+TEST_F(TargetsWindowTest, NumbersInTheUsersLocale) {
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  TargetsWindow& w = Open();
+  TableRequest r;
+  r.digits = "123456";
+  r.from = -1000;
+  r.to = 2000;
+  Compute(w, r);
+  w.fromBox->setValue(kLowest);
+  w.toBox->setValue(kHighest);
+  EXPECT_EQ(w.fromBox->text(), "-2,147,483,648");
+  EXPECT_EQ(w.toBox->text(), "2,147,483,647");
+  w.fromBox->setValue(-1000);
+  w.toBox->setValue(1000);
+  EXPECT_EQ(w.fromBox->text(), "-1,000");
+  EXPECT_EQ(w.toBox->text(), "1,000");
+  EXPECT_TRUE(w.summaryLabel->text().contains(" of 3,001 targets reached"))
+      << w.summaryLabel->text().toStdString();
+  const int row = w.model->rowCount() - 1;
+  const std::int32_t target = w.model->RowAt(row).target;
+  ASSERT_GE(target, 1000);
+  // Item views hand their delegates a locale without group separators.
+  const auto* delegate = qobject_cast<QStyledItemDelegate*>(w.tableView->itemDelegate());
+  ASSERT_NE(delegate, nullptr);
+  QLocale viewLocale = w.tableView->locale();
+  viewLocale.setNumberOptions(QLocale::OmitGroupSeparator);
+  EXPECT_EQ(
+      delegate->displayText(w.model->data(w.model->index(row, 0), Qt::DisplayRole), viewLocale),
+      QStringLiteral("%1,%2").arg(target / 1000).arg(target % 1000, 3, 10, QLatin1Char('0')));
+  EXPECT_EQ(w.chart->Describe(1000), "Target 1,000: not reached");
+  TargetTableModel nine;
+  nine.SetRows(std::make_shared<const std::vector<TargetRow>>(
+      std::vector<TargetRow>{{0, 167372, "(1/23456789)"}}));
+  EXPECT_EQ(delegate->displayText(
+                nine.data(nine.index(0, TargetTableModel::kWays), Qt::DisplayRole), viewLocale),
+            "167,372");
+  EXPECT_EQ(w.unreachedView->itemDelegate()->metaObject(), delegate->metaObject());
+  QLocale::setDefault(before);
+}
+
+// The chart draws one mark per target on a stem that drops to the baseline:
+// no line passes over a target nothing reaches.
+struct ChartCase {
+  const char* name;
+  std::vector<TargetRow> rows;
+  std::int32_t from, to;
+  bool log;
+  std::vector<std::int64_t> unreached;
+};
+
+void PrintTo(const ChartCase& c, std::ostream* os) { *os << c.name; }
+
+class Chart : public ::testing::TestWithParam<ChartCase> {};
+
+TEST_P(Chart, OneMarkPerTargetAndNothingBetween) {
+  const ChartCase& c = GetParam();
+  WaysChart chart;
+  chart.resize(600, 300);
+  chart.show();  // the legend lays out its markers
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+  chart.SetLogScale(c.log);
+  chart.SetTable(std::make_shared<const std::vector<TargetRow>>(c.rows), c.from, c.to);
+  const QScatterSeries* marks = chart.WaysSeries();
+  ASSERT_EQ(marks->count(), static_cast<int>(c.rows.size()));
+  for (int i = 0; i < marks->count(); ++i) {
+    const TargetRow& row = c.rows[static_cast<std::size_t>(i)];
+    EXPECT_EQ(marks->at(i), QPointF(row.target, static_cast<double>(row.count)));
+  }
+  // The stems: straight up from the baseline to each mark and down again;
+  // from one stem to the next only along the baseline.
+  const QLineSeries* stems = chart.StemSeries();
+  ASSERT_EQ(stems->count(), 3 * marks->count());
+  for (int i = 0; i < marks->count(); ++i) {
+    EXPECT_EQ(stems->at(3 * i), QPointF(marks->at(i).x(), chart.Baseline()));
+    EXPECT_EQ(stems->at(3 * i + 1), marks->at(i));
+    EXPECT_EQ(stems->at(3 * i + 2), QPointF(marks->at(i).x(), chart.Baseline()));
+  }
+  EXPECT_EQ(chart.Baseline() > 0, c.log);
+  const QScatterSeries* unreached = chart.UnreachedSeries();
+  ASSERT_EQ(unreached->count(), static_cast<int>(c.unreached.size()));
+  for (int i = 0; i < unreached->count(); ++i) {
+    EXPECT_EQ(unreached->at(i).x(), static_cast<double>(c.unreached[static_cast<std::size_t>(i)]));
+    EXPECT_EQ(unreached->at(i).y(), chart.UnreachedLevel());
+  }
+  EXPECT_LT(chart.UnreachedLevel(), chart.Baseline());
+  // The legend names what is drawn: "Not reached" only when something is.
+  QStringList legend;
+  for (const QLegendMarker* marker : chart.chart()->legend()->markers()) {
+    if (marker->isVisible()) legend << marker->label();
+  }
+  const QStringList expected =
+      c.unreached.empty() ? QStringList{"Ways"} : QStringList{"Ways", "Not reached"};
+  EXPECT_EQ(legend, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, Chart,
+    ::testing::Values(
+        // 123456789 reaches 8311 and 8313, not 8312.
+        ChartCase{"GapBetweenTwo", {{8311, 41, "a"}, {8313, 40, "b"}}, 8311, 8313, false, {8312}},
+        ChartCase{"GapOnTheLogScale", {{8311, 41, "a"}, {8313, 40, "b"}}, 8311, 8313, true, {8312}},
+        ChartCase{"AllReached", {{-1, 3, "a"}, {0, 300, "b"}, {1, 2, "c"}}, -1, 1, true, {}},
+        ChartCase{"NothingReached", {}, 5, 9, false, {5, 6, 7, 8, 9}}),
+    NameOf);
+
+TEST(WaysScale, LogWhenTheWaysSpanMoreThanTwoDecades) {
+  const struct {
+    std::vector<TargetRow> rows;
+    bool log;
+  } cases[] = {
+      {{}, false},
+      {{{0, 7, ""}}, false},
+      {{{0, 1, ""}, {1, 100, ""}}, false},
+      {{{0, 1, ""}, {1, 101, ""}}, true},
+      {{{0, 167372, ""}, {8311, 41, ""}, {9000, 3000, ""}}, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WantsLogScale(c.rows), c.log) << c.rows.size();
+}
+
+// The targets not reached of a range too wide to list: each is worked out
+// from the rows.
+TEST(UnreachedList, WholeRange) {
+  UnreachedModel model;
+  model.SetTable(std::make_shared<const std::vector<TargetRow>>(
+                     std::vector<TargetRow>{{kLowest, 1, ""}, {0, 2, ""}, {1, 1, ""}}),
+                 kLowest, kHighest);
+  EXPECT_EQ(model.Count(), (std::int64_t{1} << 32) - 3);
+  EXPECT_EQ(model.rowCount(), std::numeric_limits<int>::max());
+  EXPECT_EQ(model.TargetAt(0), std::int64_t{kLowest} + 1);
+  EXPECT_EQ(model.TargetAt(-std::int64_t{kLowest} - 2), -1);
+  EXPECT_EQ(model.TargetAt(-std::int64_t{kLowest} - 1), 2);
+  EXPECT_EQ(model.TargetAt(model.Count() - 1), kHighest);
+  EXPECT_EQ(model.RowOf(-1), -std::int64_t{kLowest} - 2);
+  EXPECT_EQ(model.RowOf(0), -1);
+  EXPECT_EQ(model.RowOf(kLowest), -1);
+  EXPECT_EQ(model.RowOf(kHighest), -1);  // beyond the rows a list view shows
+  model.SetTable(nullptr, 0, 10);
+  EXPECT_EQ(model.Count(), 0);
+  EXPECT_EQ(model.RowOf(3), -1);
+}
+
+std::string Text(const QRect& r) {
+  return std::to_string(r.width()) + "x" + std::to_string(r.height()) + "+" +
+         std::to_string(r.x()) + "+" + std::to_string(r.y());
+}
+
+// The targets window fits the screen's available area, scaled or not, and
+// every control in it can be reached (on a small screen by scrolling).
+TEST(TargetsWindowFit, FitsTheScreenAndEveryControlCanBeReached) {
+  TForm1 form;
+  Form1 = &form;
+  form.SpinEdit1->setText("4");
+  form.show();
+  form.ShowTargets();
+  TargetsWindow& w = *form.Targets();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QCoreApplication::processEvents();  // the layouts settle
+  const QRect available = w.screen()->availableGeometry();
+  EXPECT_TRUE(available.contains(w.frameGeometry()))
+      << Text(w.frameGeometry()) << " in " << Text(available);
+  EXPECT_TRUE(w.minimumSizeHint().width() <= available.width() &&
+              w.minimumSizeHint().height() <= available.height())
+      << Text(QRect(QPoint(0, 0), w.minimumSizeHint()));
+  std::vector<QWidget*> controls = {
+      w.digitsEdit,      w.countBox,          w.fullListBox,     w.fromBox,    w.toBox,
+      w.exactBox,        w.noLeadingMinusBox, w.computeButton,   w.stopButton, w.progressBar,
+      w.logScaleBox,     w.wholeRangeButton,  w.saveChartButton, w.chart,      w.goToEdit,
+      w.saveTableButton, w.tableView,         w.listTabs};
+  controls.insert(controls.end(), w.signBoxes.begin(), w.signBoxes.end());
+  const QRect window = w.rect();
+  for (QWidget* control : controls) {
+    // Scrolled to its top left corner (as far as the scroll bars go).
+    const QPoint inContent = control->mapTo(w.scrollArea->widget(), QPoint(0, 0));
+    w.scrollArea->horizontalScrollBar()->setValue(inContent.x());
+    w.scrollArea->verticalScrollBar()->setValue(inContent.y());
+    const QRect viewport(w.scrollArea->viewport()->mapTo(&w, QPoint(0, 0)),
+                         w.scrollArea->viewport()->size());
+    const QRect at(control->mapTo(&w, QPoint(0, 0)), control->size());
+    // Wholly in sight, or for the big ones a good part of them.
+    const QRect seen = at & viewport;
+    EXPECT_TRUE(seen == at || (seen.width() >= 40 && seen.height() >= 40))
+        << control->accessibleName().toStdString() << " " << Text(at) << " in " << Text(viewport)
+        << " content " << Text(w.scrollArea->widget()->geometry()) << " min "
+        << Text(QRect(QPoint(0, 0), w.scrollArea->widget()->minimumSizeHint())) << " h "
+        << w.scrollArea->horizontalScrollBar()->maximum() << " v "
+        << w.scrollArea->verticalScrollBar()->maximum();
+    EXPECT_TRUE(window.contains(seen));
+  }
+  const QRect status(w.summaryLabel->mapTo(&w, QPoint(0, 0)), w.summaryLabel->size());
+  EXPECT_TRUE(w.summaryLabel->isVisible());
+  EXPECT_TRUE(window.contains(status)) << Text(status) << " in " << Text(window);
+  QSignalSpy idle(&w.Computer(), &TableComputer::Idle);
+  w.Stop();
+  EXPECT_TRUE(w.Computer().InFlight() == 0 || idle.wait(kWaitMs));
+  Form1 = nullptr;
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Takes the README's pictures on a virtual X server (Xvfb):
 # docs/screenshot.png, the window after a run with the default settings, and
-# docs/targets.png, the targets window for nine digits over 0..1000 on the
-# log scale (the digits from $TARGETS_DIGITS, default 123456789). Installs
+# docs/targets.png, the targets window for nine digits over 0..11111 (the
+# digits from $TARGETS_DIGITS, default 123456789, the last target from
+# $TARGETS_TO; their ways span more than two decades, so the window shows
+# them on the log scale, and from 8312 on some are not reached). Installs
 # what is missing and builds first.
 #
 #   tools/screenshot.sh [FILE [TARGETS_FILE]]
@@ -19,6 +21,7 @@ export NUMERAST_EXE="$build/window/numerast"
 export NUMERAST_SHOT="${1:-docs/screenshot.png}"
 export NUMERAST_TARGETS_SHOT="${2:-docs/targets.png}"
 export TARGETS_DIGITS="${TARGETS_DIGITS:-123456789}"
+export TARGETS_TO="${TARGETS_TO:-11111}"
 export TARGETS_WAIT="${TARGETS_WAIT:-300}"  # seconds at most for the table
 work=$(mktemp -d)
 export work
@@ -42,6 +45,10 @@ xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash -c '
   xdotool key ctrl+t
   targets=$(xdotool search --sync --onlyvisible --name "^Numerast targets$" | head -n 1)
   xdotool mousemove 1000 700
+  # The last target, then "Compute" (which drops the table begun on opening).
+  sleep 1
+  xdotool key alt+o ctrl+a type "$TARGETS_TO"
+  xdotool key Tab alt+c
   # The status line says "Computing..." until the table is shown (a table
   # done within the first second costs the whole wait).
   status() {
@@ -56,7 +63,6 @@ xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash -c '
     status latest
     cmp -s "$work/computing.raw" "$work/latest.raw" || break
   done
-  xdotool key alt+l  # "Log scale"
   sleep 1
   /usr/bin/import -window "$targets" "$NUMERAST_TARGETS_SHOT"
 '

@@ -1,5 +1,6 @@
 #include "window/table_export.h"
 
+#include <QChart>
 #include <QChartView>
 #include <QFileInfo>
 #include <QPainter>
@@ -58,13 +59,22 @@ bool SaveText(const QString& path, const QString& text, QString* error) {
   return true;
 }
 
-bool SaveChart(QChartView& view, const QString& path, QString* error) {
+bool SaveChart(QChartView& view, const QString& title, const QString& path, QString* error) {
+  // The picture carries the title; the window shows its own above the chart.
+  QChart* chart = view.chart();
+  const QString shown = chart->title();
+  chart->setTitle(title);
+  const struct Restore {
+    QChart* chart;
+    const QString& title;
+    ~Restore() { chart->setTitle(title); }
+  } restore{chart, shown};
   if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
     QSvgGenerator svg;
     svg.setFileName(path);
     svg.setSize(view.size());
     svg.setViewBox(QRect(QPoint(0, 0), view.size()));
-    svg.setTitle(view.window()->windowTitle());
+    svg.setTitle(title);
     QPainter painter;
     if (!painter.begin(&svg)) {
       if (error) *error = CantWrite(path, QStringLiteral("the file cannot be created"));

@@ -37,7 +37,9 @@ QVariant TargetTableModel::data(const QModelIndex& index, int role) const {
     case kTarget:
       return row.target;
     case kWays:
-      return QVariant::fromValue<qulonglong>(row.count);
+      // As a signed number, which item views write in the user's locale
+      // ("167,372"); no count comes near its limit.
+      return QVariant::fromValue<qlonglong>(static_cast<qlonglong>(row.count));
     case kLine:
       return QString::fromStdString(row.line);
     default:
@@ -116,6 +118,19 @@ void TargetTableModel::Arrange() {
   }
   place_.resize(size);
   for (std::size_t i = 0; i < size; ++i) place_[order_[i]] = static_cast<std::uint32_t>(i);
+}
+
+QString LocaleNumberDelegate::displayText(const QVariant& value, const QLocale& locale) const {
+  switch (value.userType()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong: {
+      QLocale withGroups(locale);
+      withGroups.setNumberOptions(QLocale().numberOptions());
+      return withGroups.toString(value.toLongLong());
+    }
+    default:
+      return QStyledItemDelegate::displayText(value, locale);
+  }
 }
 
 }  // namespace numerast

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QStyledItemDelegate>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -44,6 +45,16 @@ class TargetTableModel : public QAbstractTableModel {
   std::vector<std::uint32_t> place_;  // place_[index into *rows_]: model row
   int sortColumn_ = kTarget;
   Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+};
+
+// Writes whole numbers as the user's locale does, thousands separators
+// included (item views leave them out otherwise): "167,372".
+class LocaleNumberDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QString displayText(const QVariant& value, const QLocale& locale) const override;
 };
 
 }  // namespace numerast

@@ -6,14 +6,19 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
-#include <QStatusBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -26,11 +31,14 @@
 #include "search/input_check.h"
 #include "search/summary_text.h"
 #include "window/main_window.h"
+#include "window/placement.h"
 #include "window/table_computer.h"
 #include "window/table_copy.h"
 #include "window/table_export.h"
 #include "window/target_table_model.h"
+#include "window/unreached_model.h"
 #include "window/ways_chart.h"
+#include "window/ways_columns.h"
 
 namespace numerast {
 
@@ -41,8 +49,15 @@ QSpinBox* MakeTargetBox(QWidget* parent, std::int32_t value) {
   box->setRange(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
   box->setValue(value);
   box->setAccelerated(true);
+  // Both ends alike, in thousands as the user's locale groups them.
+  box->setGroupSeparatorShown(true);
   return box;
 }
+
+// The designed size of the window, and room left for a window frame not
+// yet known (before the window is first shown).
+constexpr QSize kDesignedSize(900, 720);
+constexpr QSize kFrameGuess(16, 40);
 
 // A label for a control; its key moves the focus there.
 QLabel* Label(const QString& text, QWidget* buddy) {
@@ -78,7 +93,7 @@ TargetsWindow::TargetsWindow(TForm1& form)
     : QMainWindow(&form, Qt::Window), form_(form), computer_(std::make_unique<TableComputer>()) {
   setWindowTitle(QStringLiteral("Numerast targets"));
   CreateControls();
-  resize(900, 720);
+  resize(kDesignedSize);
 
   connect(computeButton, &QPushButton::clicked, this, &TargetsWindow::Compute);
   connect(stopButton, &QPushButton::clicked, this, &TargetsWindow::Stop);
@@ -93,8 +108,27 @@ TargetsWindow::TargetsWindow(TForm1& form)
   connect(wholeRangeButton, &QPushButton::clicked, chart, &WaysChart::ShowWholeRange);
   connect(chart, &WaysChart::ZoomChanged, wholeRangeButton, &QPushButton::setEnabled);
   connect(chart, &WaysChart::TargetClicked, this, &TargetsWindow::Pick);
+  connect(chart, &WaysChart::ZoomChanged, this, &TargetsWindow::FollowChart);
   connect(tableView, &QTableView::activated, this,
           [this](const QModelIndex& index) { Pick(model->RowAt(index.row()).target); });
+  connect(unreachedView, &QListView::activated, this, [this](const QModelIndex& index) {
+    Pick(static_cast<std::int32_t>(unreachedModel->TargetAt(index.row())));
+  });
+  connect(goToEdit, &QLineEdit::returnPressed, this, &TargetsWindow::GoToTyped);
+  // A row chosen outside the part of the chart zoomed in to brings the
+  // chart along.
+  const auto follow = [this](std::int64_t target) {
+    if (chart->Zoomed() && (target < chart->First() || target > chart->Last()))
+      chart->CenterOn(target);
+  };
+  connect(tableView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this, follow](const QModelIndex& current) {
+            if (current.isValid()) follow(model->RowAt(current.row()).target);
+          });
+  connect(unreachedView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this, follow](const QModelIndex& current) {
+            if (current.isValid()) follow(unreachedModel->TargetAt(current.row()));
+          });
   connect(saveTableButton, &QPushButton::clicked, this, &TargetsWindow::AskSaveTable);
   connect(saveChartButton, &QPushButton::clicked, this, &TargetsWindow::AskSaveChart);
 }
@@ -102,7 +136,12 @@ TargetsWindow::TargetsWindow(TForm1& form)
 TargetsWindow::~TargetsWindow() = default;
 
 void TargetsWindow::CreateControls() {
-  auto* central = new QWidget(this);
+  // Everything but the status line scrolls: on a small screen, or one scaled
+  // up, the window fits the screen and each control can still be reached.
+  scrollArea = new QScrollArea(this);
+  scrollArea->setWidgetResizable(true);
+  scrollArea->setFrameShape(QFrame::NoFrame);
+  auto* central = new QWidget(scrollArea);
   auto* layout = new QVBoxLayout(central);
 
   // What to compute.
@@ -154,39 +193,61 @@ void TargetsWindow::CreateControls() {
   progressBar->setRange(0, 1000);
   progressBar->setValue(0);
   progressBar->setFormat(QStringLiteral("%p%"));
-  progressBar->setTextVisible(false);
+  // Shown only while a table is computed (an idle bar looks like an empty
+  // text box); its room is kept meanwhile, so that nothing moves.
+  QSizePolicy keepRoom = progressBar->sizePolicy();
+  keepRoom.setRetainSizeWhenHidden(true);
+  progressBar->setSizePolicy(keepRoom);
+  progressBar->hide();
   rules->addWidget(computeButton);
   rules->addWidget(stopButton);
   rules->addWidget(progressBar, 1);
   layout->addLayout(rules);
 
-  // The chart above the table.
+  // The chart above the lists.
   auto* splitter = new QSplitter(Qt::Vertical, central);
   auto* chartPane = new QWidget(splitter);
   auto* chartLayout = new QVBoxLayout(chartPane);
   chartLayout->setContentsMargins(0, 0, 0, 0);
   auto* chartBar = new QHBoxLayout;
   logScaleBox = new QCheckBox(QStringLiteral("&Log scale"), chartPane);
+  logScaleBox->setToolTip(
+      QStringLiteral("Chosen for each new table when its ways span more than two decades"));
   wholeRangeButton = new QPushButton(QStringLiteral("&Whole range"), chartPane);
   wholeRangeButton->setEnabled(false);
   wholeRangeButton->setToolTip(QStringLiteral("Drag across the chart to zoom in"));
   saveChartButton = new QPushButton(QStringLiteral("Save c&hart..."), chartPane);
   pickedLabel = new QLabel(chartPane);
   pickedLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  pickedLabel->setWordWrap(true);
   chartBar->addWidget(logScaleBox);
   chartBar->addWidget(wholeRangeButton);
   chartBar->addWidget(pickedLabel, 1);
   chartBar->addWidget(saveChartButton);
   chartLayout->addLayout(chartBar);
   chart = new WaysChart(chartPane);
-  chart->setMinimumHeight(240);
+  chart->setMinimumHeight(220);
   chartLayout->addWidget(chart, 1);
 
   auto* tablePane = new QWidget(splitter);
   auto* tableLayout = new QVBoxLayout(tablePane);
   tableLayout->setContentsMargins(0, 0, 0, 0);
+  auto* tableBar = new QHBoxLayout;
+  goToEdit = new QLineEdit(tablePane);
+  goToEdit->setPlaceholderText(QStringLiteral("target, Enter"));
+  goToEdit->setMaximumWidth(140);
+  goToEdit->setAccessibleName(QStringLiteral("Go to target"));
+  goToEdit->setToolTip(
+      QStringLiteral("Selects the target's row and shows it in the middle of the chart"));
+  saveTableButton = new QPushButton(QStringLiteral("Save &table..."), tablePane);
+  tableBar->addWidget(Label(QStringLiteral("&Go to target"), goToEdit));
+  tableBar->addWidget(goToEdit);
+  tableBar->addStretch(1);
+  tableBar->addWidget(saveTableButton);
+
+  listTabs = new QTabWidget(tablePane);
   model = new TargetTableModel(this);
-  tableView = new QTableView(tablePane);
+  tableView = new QTableView(listTabs);
   tableView->setModel(model);
   tableView->verticalHeader()->hide();
   tableView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -197,20 +258,38 @@ void TargetsWindow::CreateControls() {
   tableView->setWordWrap(false);
   tableView->setAccessibleName(QStringLiteral("Reached targets"));
   AddTableCopyActions(*tableView, *model);
-  auto* tableBar = new QHBoxLayout;
-  saveTableButton = new QPushButton(QStringLiteral("Save &table..."), tablePane);
-  tableBar->addStretch(1);
-  tableBar->addWidget(saveTableButton);
-  tableLayout->addWidget(tableView, 1);
+  auto* numbers = new LocaleNumberDelegate(this);
+  tableView->setItemDelegate(numbers);
+  unreachedModel = new UnreachedModel(this);
+  unreachedView = new QListView(listTabs);
+  unreachedView->setModel(unreachedModel);
+  unreachedView->setUniformItemSizes(true);
+  unreachedView->setItemDelegate(numbers);
+  unreachedView->setAccessibleName(QStringLiteral("Targets not reached"));
+  listTabs->addTab(tableView, QStringLiteral("Reached"));
+  listTabs->addTab(unreachedView, QStringLiteral("Not reached"));
   tableLayout->addLayout(tableBar);
+  tableLayout->addWidget(listTabs, 1);
   splitter->setStretchFactor(0, 3);
   splitter->setStretchFactor(1, 2);
+  splitter->setChildrenCollapsible(false);
   layout->addWidget(splitter, 1);
-  setCentralWidget(central);
+  scrollArea->setWidget(central);
 
-  summaryLabel = new QLabel(this);
+  // The status line below, always in sight. A long summary wraps rather
+  // than widening the window past the screen.
+  auto* window = new QWidget(this);
+  auto* windowLayout = new QVBoxLayout(window);
+  windowLayout->setContentsMargins(0, 0, 0, 0);
+  windowLayout->setSpacing(0);
+  summaryLabel = new QLabel(window);
   summaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  statusBar()->addWidget(summaryLabel, 1);
+  summaryLabel->setWordWrap(true);
+  summaryLabel->setContentsMargins(6, 3, 6, 3);
+  summaryLabel->setAccessibleName(QStringLiteral("Status"));
+  windowLayout->addWidget(scrollArea, 1);
+  windowLayout->addWidget(summaryLabel);
+  setCentralWidget(window);
 
   digitsEdit->setAccessibleName(QStringLiteral("Digits"));
   countBox->setAccessibleName(QStringLiteral("How many digits to use"));
@@ -219,11 +298,41 @@ void TargetsWindow::CreateControls() {
   chart->setAccessibleName(QStringLiteral("Ways per target"));
 }
 
+NumberStyle LocaleNumberStyle(const QLocale& locale) {
+  NumberStyle style;
+  style.groupSeparator = locale.numberOptions().testFlag(QLocale::OmitGroupSeparator)
+                             ? std::string()
+                             : locale.groupSeparator().toStdString();
+  style.decimalPoint = locale.decimalPoint().toStdString();
+  return style;
+}
+
+QSize TargetsWindow::FittedSize(const QRect& available) const {
+  const QSize frame = isVisible() ? frameGeometry().size() - size() : kFrameGuess;
+  return kDesignedSize.boundedTo(available.size() - frame).expandedTo(minimumSizeHint());
+}
+
+void TargetsWindow::FitScreen() {
+  const QScreen* screen =
+      form_.screen() != nullptr ? form_.screen() : QApplication::primaryScreen();
+  const QRect available = screen->availableGeometry();
+  resize(FittedSize(available));
+  const QSize frame = isVisible() ? frameGeometry().size() - size() : kFrameGuess;
+  const QRect framed(QPoint(available.x() + (available.width() - width() - frame.width()) / 2,
+                            available.y() + (available.height() - height() - frame.height()) / 2),
+                     size() + frame);
+  move(PlaceInside(framed, available));
+}
+
 void TargetsWindow::Open() {
   if (!isVisible()) {
     digitsEdit->setText(form_.Edit1->text());
     countBox->setValue(std::clamp(State.DigitCount, 1, MaxDigitCount));
     fullListBox->setChecked(form_.CheckBox1->isChecked());
+    if (!fitted_) {
+      FitScreen();
+      fitted_ = true;
+    }
     show();
     Compute();
   }
@@ -265,6 +374,7 @@ std::optional<TableRequest> TargetsWindow::Request() {
 void TargetsWindow::Refuse(QWidget* control, const QString& reason) {
   QApplication::beep();
   summaryLabel->setText(reason);
+  if (scrollArea->isAncestorOf(control)) scrollArea->ensureWidgetVisible(control);
   QToolTip::showText(control->mapToGlobal(QPoint(0, control->height())), reason, control);
 }
 
@@ -273,23 +383,45 @@ void TargetsWindow::Compute() {
   if (!request) return;
   computer_->Start(*request);
   SetComputing(true);
+  const QLocale locale;
   summaryLabel->setText(QStringLiteral("Computing the targets %1 to %2 of %3...")
-                            .arg(request->from)
-                            .arg(request->to)
-                            .arg(QString::fromStdString(request->digits)));
+                            .arg(locale.toString(request->from), locale.toString(request->to),
+                                 QString::fromStdString(request->digits)));
 }
 
 void TargetsWindow::Stop() {
   if (!computer_->Computing()) return;
   computer_->Stop();
   SetComputing(false);
-  summaryLabel->setText(QStringLiteral("Stopped."));
+  // Say what is on the screen: the table shown before, or nothing.
+  if (shown_) {
+    summaryLabel->setText(QStringLiteral("Stopped. Shown: the previous table, %1: %2")
+                              .arg(TableName(), SummaryOfShown()));
+  } else {
+    summaryLabel->setText(QStringLiteral("Stopped. No table shown."));
+  }
 }
 
 void TargetsWindow::SetComputing(bool computing) {
   stopButton->setEnabled(computing);
   progressBar->setValue(0);
-  progressBar->setTextVisible(computing);
+  progressBar->setVisible(computing);
+  // The table shown meanwhile is not the one asked for.
+  chart->SetOutOfDate(computing && shown_ != nullptr);
+}
+
+QString TargetsWindow::SummaryOfShown() const {
+  const TableRequest& request = shown_->request;
+  return QString::fromStdString(TableSummaryText(shown_->summary, request.from, request.to,
+                                                 shown_->seconds, LocaleNumberStyle(QLocale())));
+}
+
+QString TargetsWindow::TableName() const {
+  const TableRequest& request = shown_->request;
+  const QLocale locale;
+  return QStringLiteral("%1 over %2 to %3")
+      .arg(QString::fromStdString(request.digits), locale.toString(request.from),
+           locale.toString(request.to));
 }
 
 void TargetsWindow::Show(std::shared_ptr<const ComputedTable> result) {
@@ -299,17 +431,35 @@ void TargetsWindow::Show(std::shared_ptr<const ComputedTable> result) {
   // The rows stay in the result; the model and the chart share them.
   const std::shared_ptr<const std::vector<TargetRow>> rows(shown_, &shown_->table.rows);
   model->SetRows(rows);
+  unreachedModel->SetTable(rows, request.from, request.to);
+  listTabs->setTabText(
+      1, QStringLiteral("Not reached (%1)").arg(QLocale().toString(unreachedModel->Count())));
+  logScaleBox->setChecked(WantsLogScale(*rows));
   chart->SetTable(rows, request.from, request.to);
+  tableView->scrollToTop();
+  unreachedView->scrollToTop();
   pickedLabel->clear();
-  summaryLabel->setText(QString::fromStdString(
-      TableSummaryText(shown_->summary, request.from, request.to, shown_->seconds)));
+  summaryLabel->setText(SummaryOfShown());
   emit TableShown();
 }
 
 void TargetsWindow::Pick(std::int32_t target) {
-  const int row = model->RowOf(target);
+  // The table being replaced picks nothing.
+  if (chart->OutOfDate()) return;
+  Describe(target);
+  // As if typed: the main window's own handler takes the target.
+  form_.Edit2->setText(QString::number(target));
+}
+
+void TargetsWindow::Describe(std::int64_t target) {
+  const int row = model->RowOf(static_cast<std::int32_t>(target));
   if (row < 0) {
     pickedLabel->setText(chart->Describe(target));
+    const int unreachedRow = unreachedModel->RowOf(target);
+    if (unreachedRow >= 0) {
+      unreachedView->setCurrentIndex(unreachedModel->index(unreachedRow));
+      unreachedView->scrollTo(unreachedModel->index(unreachedRow));
+    }
   } else {
     pickedLabel->setText(
         QStringLiteral("%1, first %2")
@@ -317,8 +467,64 @@ void TargetsWindow::Pick(std::int32_t target) {
     tableView->selectRow(row);
     tableView->scrollTo(model->index(row, 0));
   }
-  // As if typed: the main window's own handler takes the target.
-  form_.Edit2->setText(QString::number(target));
+}
+
+void TargetsWindow::GoTo(std::int64_t target) {
+  if (!shown_) {
+    Refuse(goToEdit, QStringLiteral("No table is shown yet."));
+    return;
+  }
+  const TableRequest& request = shown_->request;
+  if (target < request.from || target > request.to) {
+    const QLocale locale;
+    Refuse(goToEdit, QStringLiteral("The table shown covers the targets %1 to %2.")
+                         .arg(locale.toString(request.from), locale.toString(request.to)));
+    return;
+  }
+  // The chart first: its zoom brings the lists along, then the row is chosen.
+  chart->CenterOn(target);
+  const bool reached = model->RowOf(static_cast<std::int32_t>(target)) >= 0;
+  listTabs->setCurrentWidget(reached ? static_cast<QWidget*>(tableView) : unreachedView);
+  Describe(target);
+  if (reached) {
+    tableView->scrollTo(tableView->currentIndex(), QAbstractItemView::PositionAtCenter);
+  } else {
+    unreachedView->scrollTo(unreachedView->currentIndex(), QAbstractItemView::PositionAtCenter);
+  }
+}
+
+void TargetsWindow::GoToTyped() {
+  const QString text = goToEdit->text().trimmed();
+  bool ok = false;
+  // As the user's locale writes numbers ("1,000"), or plain.
+  qlonglong target = QLocale().toLongLong(text, &ok);
+  if (!ok) target = text.toLongLong(&ok);
+  if (!ok) {
+    Refuse(goToEdit, QStringLiteral("Type a whole number."));
+    return;
+  }
+  GoTo(target);
+}
+
+void TargetsWindow::FollowChart() {
+  if (!shown_) return;
+  const std::vector<TargetRow>& rows = shown_->table.rows;
+  const auto first =
+      std::lower_bound(rows.begin(), rows.end(), chart->First(),
+                       [](const TargetRow& r, std::int64_t t) { return r.target < t; });
+  if (first != rows.end() && first->target <= chart->Last()) {
+    const int row = model->RowOf(first->target);
+    if (row >= 0) tableView->scrollTo(model->index(row, 0), QAbstractItemView::PositionAtTop);
+  }
+  if (unreachedModel->Count() > 0) {
+    // The first target not reached at or after the chart's first.
+    const std::int64_t before =
+        chart->First() - shown_->request.from - (first - rows.begin());  // not reached, below
+    if (before < unreachedModel->rowCount()) {
+      unreachedView->scrollTo(unreachedModel->index(static_cast<int>(before)),
+                              QAbstractItemView::PositionAtTop);
+    }
+  }
 }
 
 QString TargetsWindow::FileStem() const {
@@ -327,6 +533,30 @@ QString TargetsWindow::FileStem() const {
       .arg(QString::fromStdString(shown_->request.digits))
       .arg(shown_->request.from)
       .arg(shown_->request.to);
+}
+
+QString TargetsWindow::ChartTitle() const {
+  if (!shown_) return QStringLiteral("Numerast targets");
+  const TableRequest& request = shown_->request;
+  const QLocale locale;
+  QString signs;
+  for (std::size_t code = 0; code < signBoxes.size(); ++code) {
+    if (((request.rules.signs >> code) & 1U) != 0)
+      signs += QLatin1Char(OperatorSign(static_cast<OperatorCode>(code)));
+  }
+  QStringList rules;
+  rules << QStringLiteral("signs %1").arg(signs);
+  rules << (request.rules.leadingMinus ? QStringLiteral("leading minus")
+                                       : QStringLiteral("no leading minus"));
+  rules << (request.rules.exact
+                ? QStringLiteral("exact")
+                : QStringLiteral("within %1")
+                      .arg(locale.toString(static_cast<double>(HitTolerance), 'f', 5)));
+  if (request.fullList) rules << QStringLiteral("full list");
+  return QStringLiteral("Ways per target: %1 (%2 digits), %3; targets %4 to %5")
+      .arg(QString::fromStdString(request.digits), locale.toString(request.digits.size()),
+           rules.join(QStringLiteral(", ")), locale.toString(request.from),
+           locale.toString(request.to));
 }
 
 void TargetsWindow::AskSaveTable() {
@@ -350,7 +580,7 @@ bool TargetsWindow::SaveTable(const QString& path) {
 
 bool TargetsWindow::SaveChartAs(const QString& path) {
   QString error;
-  if (SaveChart(*chart, path, &error)) return true;
+  if (SaveChart(*chart, ChartTitle(), path, &error)) return true;
   Refuse(saveChartButton, error);
   return false;
 }

@@ -10,21 +10,27 @@
 #include <memory>
 #include <optional>
 
+#include "search/summary_text.h"
 #include "window/table_worker.h"
 
 class QCheckBox;
+class QLocale;
 class QLabel;
 class QLineEdit;
+class QListView;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QSpinBox;
 class QTableView;
+class QTabWidget;
 
 namespace numerast {
 
 class TForm1;
 class TableComputer;
 class TargetTableModel;
+class UnreachedModel;
 class WaysChart;
 
 class TargetsWindow : public QMainWindow {
@@ -66,7 +72,12 @@ class TargetsWindow : public QMainWindow {
   QLabel* pickedLabel = nullptr;  // the target picked last
   QTableView* tableView = nullptr;
   TargetTableModel* model = nullptr;
-  QLabel* summaryLabel = nullptr;  // in the status bar
+  QTabWidget* listTabs = nullptr;  // the reached targets, the targets not reached
+  QListView* unreachedView = nullptr;
+  UnreachedModel* unreachedModel = nullptr;
+  QLineEdit* goToEdit = nullptr;
+  QScrollArea* scrollArea = nullptr;  // all of the above, on a small screen scrolled
+  QLabel* summaryLabel = nullptr;     // the status line, below the rest
 
   TableComputer& Computer() { return *computer_; }
   // The table shown, if any.
@@ -79,11 +90,22 @@ class TargetsWindow : public QMainWindow {
   // Shows a target's ways and first line and puts it into the main window's
   // target box.
   void Pick(std::int32_t target);
+  // Selects the target's row (in the table, or in the list of targets not
+  // reached) and centres the chart on it.
+  void GoTo(std::int64_t target);
   // Ask where to save, without holding up anything else.
   void AskSaveTable();
   void AskSaveChart();
   bool SaveTable(const QString& path);
   bool SaveChartAs(const QString& path);
+
+ public:
+  // What a saved chart carries as its title: the digits, their count, the
+  // rules and the range of the table shown.
+  QString ChartTitle() const;
+  // The size the window opens at: its designed size, cut to the screen's
+  // available area (frame included) on a small or scaled screen.
+  QSize FittedSize(const QRect& available) const;
 
  signals:
   // A computed table is in the chart and the table.
@@ -98,11 +120,24 @@ class TargetsWindow : public QMainWindow {
   void Show(std::shared_ptr<const ComputedTable> result);
   void Refuse(QWidget* control, const QString& reason);
   void SetComputing(bool computing);
+  void FitScreen();
+  // Shows a target's ways and first line and selects its row.
+  void Describe(std::int64_t target);
+  QString SummaryOfShown() const;
+  QString TableName() const;
+  // Keeps the lists in step with the chart: the first row of the targets
+  // the chart shows comes to the top.
+  void FollowChart();
+  void GoToTyped();
   QString FileStem() const;
 
   TForm1& form_;
   std::unique_ptr<TableComputer> computer_;  // stopped and joined first when the window goes
   std::shared_ptr<const ComputedTable> shown_;
+  bool fitted_ = false;  // placed on the screen at the first opening
 };
+
+// The user's locale's way with numbers, for the engine's summaries.
+NumberStyle LocaleNumberStyle(const QLocale& locale);
 
 }  // namespace numerast

@@ -1,6 +1,9 @@
 #include "window/ways_chart.h"
 
+#include <QGraphicsLayout>
+#include <QLegendMarker>
 #include <QLineSeries>
+#include <QLocale>
 #include <QLogValueAxis>
 #include <QMouseEvent>
 #include <QRubberBand>
@@ -50,7 +53,8 @@ constexpr int kDragThreshold = 5;  // pixels a press must move to be a drag
 
 WaysChart::WaysChart(QWidget* parent)
     : QChartView(parent),
-      ways_(new QLineSeries),
+      ways_(new QScatterSeries),
+      stems_(new QLineSeries),
       unreached_(new QScatterSeries),
       xAxis_(new QValueAxis),
       linearAxis_(new QValueAxis),
@@ -60,17 +64,29 @@ WaysChart::WaysChart(QWidget* parent)
   // with setChart would leave the view's first one to nobody.)
   QChart* chart = this->chart();
   chart->setAnimationOptions(QChart::NoAnimation);
-  chart->legend()->setAlignment(Qt::AlignBottom);
+  chart->legend()->setAlignment(Qt::AlignTop);
+  // The room goes to the plot, which a small window has little of.
+  chart->setMargins(QMargins(4, 4, 4, 4));
+  chart->layout()->setContentsMargins(0, 0, 0, 0);
+  chart->setBackgroundRoundness(0);
+  // Axis labels in the user's locale: "10,000".
+  chart->setLocalizeNumbers(true);
   setRenderHint(QPainter::Antialiasing);
 
+  const QColor waysColour(0x20, 0x60, 0xb0);
   ways_->setName(QStringLiteral("Ways"));
+  ways_->setColor(waysColour);
+  ways_->setBorderColor(Qt::transparent);
+  stems_->setColor(waysColour);
+  stems_->setPen(QPen(waysColour, 1));
   unreached_->setName(QStringLiteral("Not reached"));
   unreached_->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
-  unreached_->setMarkerSize(5);
   unreached_->setColor(QColor(0xd0, 0x20, 0x20));
   unreached_->setBorderColor(Qt::transparent);
+  chart->addSeries(stems_);
   chart->addSeries(ways_);
   chart->addSeries(unreached_);
+  for (QLegendMarker* marker : chart->legend()->markers(stems_)) marker->setVisible(false);
 
   xAxis_->setTitleText(QStringLiteral("Target"));
   xAxis_->setLabelFormat(QStringLiteral("%.0f"));
@@ -81,14 +97,14 @@ WaysChart::WaysChart(QWidget* parent)
   linearAxis_->setTickType(QValueAxis::TicksDynamic);
   linearAxis_->setTickAnchor(0);
   logAxis_->setTitleText(QStringLiteral("Ways (log scale)"));
-  logAxis_->setLabelFormat(QStringLiteral("%g"));
+  // (The locale's formatting takes only formats with a precision.)
+  logAxis_->setLabelFormat(QStringLiteral("%.0f"));
   logAxis_->setBase(10);
   logAxis_->setMinorTickCount(-1);
   chart->addAxis(xAxis_, Qt::AlignBottom);
   chart->addAxis(linearAxis_, Qt::AlignLeft);
   chart->addAxis(logAxis_, Qt::AlignLeft);
-  ways_->attachAxis(xAxis_);
-  unreached_->attachAxis(xAxis_);
+  for (QAbstractSeries* series : Series()) series->attachAxis(xAxis_);
   UseYAxis(linearAxis_);
 
   setMouseTracking(true);
@@ -110,9 +126,9 @@ void WaysChart::SetTable(std::shared_ptr<const std::vector<TargetRow>> rows, std
 void WaysChart::SetLogScale(bool on) {
   if (on == log_) return;
   log_ = on;
-  // The marks of the targets not reached sit at 0 on the linear scale, which
-  // the log scale cannot take: they move before the log scale comes and after
-  // it goes.
+  // The baseline and the marks of the targets not reached sit at or below 0
+  // on the linear scale, which the log scale cannot take: they move before
+  // the log scale comes and after it goes.
   if (on) {
     Rebuild();
     UseYAxis(logAxis_);
@@ -126,8 +142,7 @@ void WaysChart::SetLogScale(bool on) {
 // chart leaves its labels on the screen until the event loop deletes them.
 void WaysChart::UseYAxis(QAbstractAxis* axis) {
   QAbstractAxis* other = axis == linearAxis_ ? static_cast<QAbstractAxis*>(logAxis_) : linearAxis_;
-  for (QAbstractSeries* series :
-       {static_cast<QAbstractSeries*>(ways_), static_cast<QAbstractSeries*>(unreached_)}) {
+  for (QAbstractSeries* series : Series()) {
     if (series->attachedAxes().contains(other)) series->detachAxis(other);
     series->attachAxis(axis);
   }
@@ -145,36 +160,72 @@ void WaysChart::ShowTargets(std::int64_t first, std::int64_t last) {
 
 void WaysChart::ShowWholeRange() { ShowTargets(from_, to_); }
 
+void WaysChart::CenterOn(std::int64_t target) {
+  if (!rows_) return;
+  const std::int64_t width =
+      Zoomed() ? last_ - first_ + 1 : std::min<std::int64_t>(kMarkedPoints, to_ - from_ + 1);
+  const std::int64_t first = std::clamp(target - width / 2, from_, to_ - width + 1);
+  ShowTargets(first, first + width - 1);
+}
+
+void WaysChart::SetOutOfDate(bool outOfDate) {
+  outOfDate_ = outOfDate;
+  chart()->setTitle(outOfDate ? QStringLiteral("Out of date: a new table is being computed")
+                              : QString());
+  for (QAbstractSeries* series : Series()) series->setOpacity(outOfDate ? 0.3 : 1.0);
+}
+
+std::array<QAbstractSeries*, 3> WaysChart::Series() const { return {stems_, ways_, unreached_}; }
+
 // Everything drawn comes from the columns of the targets shown, so that a
 // table of any size costs at most a few thousand points.
 void WaysChart::Rebuild() {
-  QList<QPointF> reached;
-  QList<QPointF> unreached;
+  WaysColumns columns;
+  if (rows_) columns = ColumnsOf(*rows_, first_, last_, kColumns);
   double most = 1;
   double fewest = 1;
-  if (rows_) {
-    const WaysColumns columns = ColumnsOf(*rows_, first_, last_, kColumns);
-    reached.reserve(static_cast<qsizetype>(columns.reached.size()));
-    for (const WaysPoint& point : columns.reached) {
-      reached.append(QPointF(static_cast<double>(point.target), static_cast<double>(point.ways)));
-      most = std::max(most, static_cast<double>(point.ways));
-      fewest = reached.size() == 1 ? static_cast<double>(point.ways)
-                                   : std::min(fewest, static_cast<double>(point.ways));
-    }
-    const double bottom = log_ ? LogFloor(fewest) : 0.0;
-    unreached.reserve(static_cast<qsizetype>(columns.unreached.size()));
-    for (const std::int64_t target : columns.unreached)
-      unreached.append(QPointF(static_cast<double>(target), bottom));
+  for (std::size_t i = 0; i < columns.reached.size(); ++i) {
+    const auto ways = static_cast<double>(columns.reached[i].ways);
+    most = std::max(most, ways);
+    fewest = i == 0 ? ways : std::min(fewest, ways);
   }
-  ways_->replace(reached);
+  // Below the baseline a strip for the targets not reached, apart from the
+  // stems: a twentieth of the height, or on the log scale half a step of the
+  // scale's bottom.
+  baseline_ = log_ ? LogFloor(fewest) : 0.0;
+  const double bottom = log_ ? baseline_ / 2 : -most / 20;
+  unreachedLevel_ = log_ ? baseline_ / std::sqrt(2.0) : bottom / 2;
+
+  QList<QPointF> marks;
+  QList<QPointF> stems;
+  marks.reserve(static_cast<qsizetype>(columns.reached.size()));
+  stems.reserve(static_cast<qsizetype>(columns.reached.size() * 3));
+  for (const WaysPoint& point : columns.reached) {
+    const auto x = static_cast<double>(point.target);
+    marks.append(QPointF(x, static_cast<double>(point.ways)));
+    stems.append({QPointF(x, baseline_), QPointF(x, static_cast<double>(point.ways)),
+                  QPointF(x, baseline_)});
+  }
+  QList<QPointF> unreached;
+  unreached.reserve(static_cast<qsizetype>(columns.unreached.size()));
+  for (const std::int64_t target : columns.unreached)
+    unreached.append(QPointF(static_cast<double>(target), unreachedLevel_));
+  ways_->replace(marks);
+  stems_->replace(stems);
   unreached_->replace(unreached);
-  ways_->setPointsVisible(rows_ && last_ - first_ < kMarkedPoints);
+  // Small marks where targets lie closer than a few pixels, so that
+  // neighbouring targets not reached stay apart.
+  const bool few = last_ - first_ < kMarkedPoints;
+  ways_->setMarkerSize(few ? 7 : 3);
+  unreached_->setMarkerSize(few ? 6 : 2);
+  for (QLegendMarker* marker : chart()->legend()->markers(unreached_))
+    marker->setVisible(!unreached.isEmpty());
 
   const double span = static_cast<double>(last_ - first_);
   SetTicks(xAxis_, static_cast<double>(first_) - 0.5, static_cast<double>(last_) + 0.5,
            NiceStep(span, 8));
-  SetTicks(linearAxis_, 0, most * 1.05, NiceStep(most, 5));
-  logAxis_->setRange(LogFloor(fewest), most * 2);
+  SetTicks(linearAxis_, bottom, most * 1.05, NiceStep(most, 5));
+  logAxis_->setRange(bottom, most * 2);
 }
 
 std::uint64_t WaysChart::WaysOf(std::int64_t target) const {
@@ -186,11 +237,11 @@ std::uint64_t WaysChart::WaysOf(std::int64_t target) const {
 
 QString WaysChart::Describe(std::int64_t target) const {
   const std::uint64_t ways = WaysOf(target);
-  if (ways == 0) return QStringLiteral("Target %1: not reached").arg(target);
+  const QLocale locale;
+  if (ways == 0) return QStringLiteral("Target %1: not reached").arg(locale.toString(target));
   return QStringLiteral("Target %1: %2 %3")
-      .arg(target)
-      .arg(ways)
-      .arg(ways == 1 ? QStringLiteral("way") : QStringLiteral("ways"));
+      .arg(locale.toString(target), locale.toString(static_cast<qulonglong>(ways)),
+           ways == 1 ? QStringLiteral("way") : QStringLiteral("ways"));
 }
 
 QRectF WaysChart::PlotInViewport() const {
@@ -258,6 +309,7 @@ void WaysChart::mouseReleaseEvent(QMouseEvent* event) {
     if (a && b && *a != *b) ShowTargets(*a, *b);
     return;
   }
+  if (outOfDate_) return;
   if (const auto target = TargetAt(event->position().toPoint())) emit TargetClicked(*target);
 }
 

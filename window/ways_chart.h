@@ -1,9 +1,12 @@
-// The chart of a targets table: ways per target over the range, the targets
-// not reached marked below the curve. Hovering tells the target under the
-// mouse and its ways, a click picks a target, dragging across zooms in.
+// The chart of a targets table: ways per target over the range, each reached
+// target a mark on a stem that drops to the baseline, so that nothing is
+// drawn between targets; the targets not reached are marked in a strip below
+// the baseline. Hovering tells the target under the mouse and its ways, a
+// click picks a target, dragging across zooms in.
 #pragma once
 
 #include <QChartView>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -31,12 +34,19 @@ class WaysChart : public QChartView {
                 std::int32_t to);
   void SetLogScale(bool on);
   bool LogScale() const { return log_; }
+  // While a new table is being computed the one shown is out of date: it
+  // says so, and a click picks nothing.
+  void SetOutOfDate(bool outOfDate);
+  bool OutOfDate() const { return outOfDate_; }
 
   // The targets shown: the whole range, or the part zoomed in to.
   std::int64_t First() const { return first_; }
   std::int64_t Last() const { return last_; }
   void ShowTargets(std::int64_t first, std::int64_t last);
   void ShowWholeRange();
+  // Shows the target in the middle: as many targets as now when zoomed in,
+  // else kMarkedPoints of them (or the whole range when it is narrower).
+  void CenterOn(std::int64_t target);
   bool Zoomed() const { return rows_ && (first_ != from_ || last_ != to_); }
 
   // The ways of a target: 0 when it is not reached.
@@ -48,8 +58,16 @@ class WaysChart : public QChartView {
   // The point of the viewport halfway up the plot at a target.
   QPoint PointAt(std::int64_t target) const;
 
-  QLineSeries* WaysSeries() const { return ways_; }
+  // A mark per reached target (per column's fewest and most on wide ranges).
+  QScatterSeries* WaysSeries() const { return ways_; }
+  // The stems under the marks: down to the baseline at every mark, and along
+  // the baseline between them.
+  QLineSeries* StemSeries() const { return stems_; }
   QScatterSeries* UnreachedSeries() const { return unreached_; }
+  // Where the stems stand, and where the marks of the targets not reached
+  // are (below the baseline).
+  double Baseline() const { return baseline_; }
+  double UnreachedLevel() const { return unreachedLevel_; }
 
   // Columns of the chart: ranges up to this wide show every target.
   static constexpr std::int64_t kColumns = 2048;
@@ -68,10 +86,12 @@ class WaysChart : public QChartView {
 
  private:
   void Rebuild();
+  std::array<QAbstractSeries*, 3> Series() const;
   void UseYAxis(QAbstractAxis* axis);
   QRectF PlotInViewport() const;
 
-  QLineSeries* ways_;
+  QScatterSeries* ways_;
+  QLineSeries* stems_;
   QScatterSeries* unreached_;
   QValueAxis* xAxis_;
   QValueAxis* linearAxis_;
@@ -82,6 +102,8 @@ class WaysChart : public QChartView {
   std::int64_t from_ = 0, to_ = 0;     // the table's range
   std::int64_t first_ = 0, last_ = 0;  // the targets shown
   bool log_ = false;
+  bool outOfDate_ = false;
+  double baseline_ = 0, unreachedLevel_ = 0;
   std::optional<QPoint> pressedAt_;  // a left press not yet released
   bool dragging_ = false;
 };
