@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
@@ -11,14 +12,18 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "qt_printers.h"
@@ -353,6 +358,54 @@ TEST_P(StopDuringRun, KeepsTheLinesFoundSoFar) {
 
 INSTANTIATE_TEST_SUITE_P(PumpIntervals, StopDuringRun, ::testing::Bool());
 
+// During a run the window paints only when it handles events; each bar
+// then shows its value, read off the screen: the fill at one event handling
+// is the bar's value then or at the one before.
+double ShownFill(const QProgressBar& bar) {
+  const QImage shown =
+      bar.screen()
+          ->grabWindow(bar.window()->winId(), bar.x(), bar.y(), bar.width(), bar.height())
+          .toImage();
+  int filled = 0;
+  const int row = shown.height() / 2;
+  for (int x = 1; x + 1 < shown.width(); ++x) {
+    const QColor pixel = shown.pixelColor(x, row);
+    if (pixel.blue() > pixel.red() + 40) ++filled;  // the highlight's blue, else white
+  }
+  return 100.0 * filled / (shown.width() - 2);
+}
+
+TEST_F(WindowTest, BarsShowTheirValuesDuringARun) {
+  SetInputs("8", "12345678", "100");
+  struct Seen {
+    int value = 0;  // at the event handling before
+    int misses = 0, samples = 0;
+    double worst = 0;
+  };
+  std::vector<std::pair<QProgressBar*, Seen>> bars = {{form.ProgressBar2, {}},
+                                                      {form.ProgressBar1, {}}};
+  QTimer everyHandling;  // fires whenever events are handled
+  QObject::connect(&everyHandling, &QTimer::timeout, [&] {
+    if (!State.Running) return;
+    for (auto& [bar, seen] : bars) {
+      const double fill = ShownFill(*bar);
+      const double gap = std::min(std::abs(fill - bar->value()), std::abs(fill - seen.value));
+      seen.worst = std::max(seen.worst, gap);
+      if (gap > 2.0) ++seen.misses;
+      ++seen.samples;
+      seen.value = bar->value();
+    }
+  });
+  everyHandling.start(0);
+  Click();
+  everyHandling.stop();
+  for (const auto& [bar, seen] : bars) {
+    EXPECT_GE(seen.samples, 3) << bar->accessibleName().toStdString();  // it ran a while
+    EXPECT_EQ(seen.misses, 0) << bar->accessibleName().toStdString() << ": off by up to "
+                              << seen.worst << "% of " << seen.samples;
+  }
+}
+
 // A click while a stopped run unwinds starts a new run inside it; the new
 // run's lines are the only ones, and the caption reads "Run" once it has
 // returned.
@@ -491,7 +544,25 @@ TEST_F(WindowTest, ResultMenuCopies) {
 }
 
 // A click on a control while the menu is open closes the menu and does
-// what it does without the menu.
+// what it does without the menu, once, and leaves no button held down.
+// Where the release of that click goes is up to the X server: while the
+// menu holds the pointer it goes to the menu (also when the menu has just
+// closed), after that to the window; with press and release at the same
+// moment (a touchpad tap) it may not arrive at all.
+enum class ReleaseGoes { ToTheWindow, ToTheClosedMenu, Nowhere };
+
+std::string RouteName(ReleaseGoes route) {
+  switch (route) {
+    case ReleaseGoes::ToTheWindow:
+      return "ReleaseToTheWindow";
+    case ReleaseGoes::ToTheClosedMenu:
+      return "ReleaseToTheClosedMenu";
+    case ReleaseGoes::Nowhere:
+      return "ReleaseLost";
+  }
+  return "";
+}
+
 struct ClickPastMenuCase {
   const char* name;
   std::function<const QWidget*(const TForm1&)> control;
@@ -501,45 +572,89 @@ struct ClickPastMenuCase {
 
 void PrintTo(const ClickPastMenuCase& c, std::ostream* os) { *os << c.name; }
 
-class ClickWhileMenuOpen : public WindowTest,
-                           public ::testing::WithParamInterface<ClickPastMenuCase> {};
+class MenuClickTest : public WindowTest {
+ protected:
+  // A left click on a control while the menu is open: the press through
+  // the window (it reaches the menu, which closes), the release as route
+  // says. The events of the click are then handled.
+  void ClickPastMenu(const QWidget* control, std::optional<QPoint> at, ReleaseGoes route) {
+    const QPoint inForm = control->mapTo(&form, at.value_or(control->rect().center()));
+    QTest::mousePress(form.windowHandle(), Qt::LeftButton, {}, inForm);
+    if (route == ReleaseGoes::ToTheWindow) {
+      QTest::mouseRelease(form.windowHandle(), Qt::LeftButton, {}, inForm);
+    } else if (route == ReleaseGoes::ToTheClosedMenu) {
+      const QPoint inMenu = form.ResultMenu->mapFromGlobal(form.mapToGlobal(inForm));
+      QTest::mouseRelease(form.ResultMenu->windowHandle(), Qt::LeftButton, {}, inMenu);
+    }
+    QCoreApplication::processEvents();
+  }
+};
 
-TEST_P(ClickWhileMenuOpen, ReachesTheControl) {
+class ClickWhileMenuOpen
+    : public MenuClickTest,
+      public ::testing::WithParamInterface<std::tuple<ClickPastMenuCase, ReleaseGoes>> {};
+
+TEST_P(ClickWhileMenuOpen, ReachesTheControlOnce) {
+  const auto& [c, route] = GetParam();
   SetInputs("3", "123", "6");
   Click();
   QSignalSpy emptied(form.ListBox1->model(), &QAbstractItemModel::modelReset);
   OpenResultMenu();
   ASSERT_TRUE(form.ResultMenu->isVisible());
-  ClickThroughWindow(GetParam().control(form), Qt::LeftButton, GetParam().at);
+  ClickPastMenu(c.control(form), c.at, route);
   EXPECT_FALSE(form.ResultMenu->isVisible());
-  EXPECT_EQ(emptied.count(), GetParam().name == std::string("Run") ? 1 : 0);
-  GetParam().check(form);
+  // A spin arrow left held would step again after its delay.
+  if (qobject_cast<const QToolButton*>(c.control(form)) != nullptr) {
+    QTest::qWait(TSpinEdit::kRepeatDelayMs + 2 * TSpinEdit::kRepeatIntervalMs);
+  }
+  EXPECT_EQ(emptied.count(), c.name == std::string("Run") ? 1 : 0);
+  const QAbstractButton* buttons[] = {form.Button1, form.CheckBox1, form.SpinEdit1->UpButton(),
+                                      form.SpinEdit1->DownButton()};
+  for (const QAbstractButton* button : buttons) {
+    EXPECT_FALSE(button->isDown()) << button->metaObject()->className();
+  }
+  c.check(form);
+  // The next click, with the menu closed, is an ordinary one.
+  QTest::mouseClick(form.SpinEdit1->DownButton(), Qt::LeftButton);
+  EXPECT_FALSE(form.SpinEdit1->DownButton()->isDown());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Controls, ClickWhileMenuOpen,
-    ::testing::Values(
-        ClickPastMenuCase{"Run", [](const TForm1& f) { return f.Button1; }, std::nullopt,
-                          [](const TForm1& f) {
-                            EXPECT_EQ(f.ListBox1->count(), 2);
-                            EXPECT_EQ(f.Button1->text(), "Run");
-                          }},
-        ClickPastMenuCase{"FullList", [](const TForm1& f) { return f.CheckBox1; }, std::nullopt,
-                          [](const TForm1& f) { EXPECT_TRUE(f.CheckBox1->isChecked()); }},
-        ClickPastMenuCase{
-            "UpArrow", [](const TForm1& f) -> const QWidget* { return f.SpinEdit1->UpButton(); },
-            std::nullopt, [](const TForm1& f) { EXPECT_EQ(f.SpinEdit1->text(), "4"); }},
-        ClickPastMenuCase{"Target", [](const TForm1& f) { return f.Edit2; }, std::nullopt,
-                          [](const TForm1& f) { EXPECT_EQ(QApplication::focusWidget(), f.Edit2); }},
-        ClickPastMenuCase{
-            "ResultLine", [](const TForm1& f) -> const QWidget* { return f.ListBox1->viewport(); },
-            QPoint(20, 5),
-            [](const TForm1& f) { EXPECT_EQ(f.ListBox1->selectedItems().size(), 1); }}),
-    NameOf);
+    ::testing::Combine(
+        ::testing::Values(
+            ClickPastMenuCase{"Run", [](const TForm1& f) { return f.Button1; }, std::nullopt,
+                              [](const TForm1& f) {
+                                EXPECT_EQ(f.ListBox1->count(), 2);
+                                EXPECT_EQ(f.Button1->text(), "Run");
+                              }},
+            ClickPastMenuCase{"FullList", [](const TForm1& f) { return f.CheckBox1; }, std::nullopt,
+                              [](const TForm1& f) { EXPECT_TRUE(f.CheckBox1->isChecked()); }},
+            ClickPastMenuCase{
+                "UpArrow",
+                [](const TForm1& f) -> const QWidget* { return f.SpinEdit1->UpButton(); },
+                std::nullopt, [](const TForm1& f) { EXPECT_EQ(f.SpinEdit1->text(), "4"); }},
+            ClickPastMenuCase{
+                "Target", [](const TForm1& f) { return f.Edit2; }, std::nullopt,
+                [](const TForm1& f) { EXPECT_EQ(QApplication::focusWidget(), f.Edit2); }},
+            ClickPastMenuCase{
+                "ResultLine",
+                [](const TForm1& f) -> const QWidget* { return f.ListBox1->viewport(); },
+                QPoint(20, 5),
+                [](const TForm1& f) { EXPECT_EQ(f.ListBox1->selectedItems().size(), 1); }}),
+        ::testing::Values(ReleaseGoes::ToTheWindow, ReleaseGoes::ToTheClosedMenu,
+                          ReleaseGoes::Nowhere)),
+    [](const auto& param_info) {
+      return std::string(std::get<0>(param_info.param).name) + "_" +
+             RouteName(std::get<1>(param_info.param));
+    });
 
 // The menu opened during a run holds nothing up: the run goes on while it
-// is open, and a click on "Stop" closes it and stops the run.
-TEST_F(WindowTest, ResultMenuDuringARun) {
+// is open, and a click on "Stop" closes it and stops the run, wherever the
+// release of that click goes.
+class MenuDuringARun : public MenuClickTest, public ::testing::WithParamInterface<ReleaseGoes> {};
+
+TEST_P(MenuDuringARun, StopStops) {
   SetInputs("8", "12345678", "100");
   const QStringList all = EngineLines("12345678", 8, 100, false);
   // Were the menu to handle events in a loop of its own, the run would
@@ -554,7 +669,7 @@ TEST_F(WindowTest, ResultMenuDuringARun) {
   safety.start(10000);
 
   int movesWithMenuOpen = 0;
-  bool stopClicked = false, menuOpenAtStop = false;
+  bool stopClicked = false, menuOpenAtStop = false, stoppedAtClick = false;
   int linesAtStop = -1;
   QObject context;
   QObject::connect(form.ProgressBar1, &QProgressBar::valueChanged, &context, [&] {
@@ -563,7 +678,8 @@ TEST_F(WindowTest, ResultMenuDuringARun) {
     stopClicked = true;
     QTimer::singleShot(0, [&] {
       menuOpenAtStop = form.ResultMenu->isVisible();
-      ClickThroughWindow(form.Button1);
+      ClickPastMenu(form.Button1, std::nullopt, GetParam());
+      stoppedAtClick = !State.Running;
       linesAtStop = form.ListBox1->count();
     });
   });
@@ -571,12 +687,19 @@ TEST_F(WindowTest, ResultMenuDuringARun) {
   Click();
   EXPECT_FALSE(gaveUp);
   EXPECT_TRUE(menuOpenAtStop);
+  EXPECT_TRUE(stoppedAtClick);
   EXPECT_FALSE(form.ResultMenu->isVisible());
+  EXPECT_FALSE(form.Button1->isDown());
   ASSERT_GE(linesAtStop, 1);
   EXPECT_LT(linesAtStop, all.size());
   EXPECT_EQ(Lines(), all.mid(0, linesAtStop));
   ExpectIdle();
 }
+
+INSTANTIATE_TEST_SUITE_P(ReleaseRoutes, MenuDuringARun,
+                         ::testing::Values(ReleaseGoes::ToTheWindow, ReleaseGoes::ToTheClosedMenu,
+                                           ReleaseGoes::Nowhere),
+                         [](const auto& param_info) { return RouteName(param_info.param); });
 
 // Input the search cannot take: no run starts, the window stays idle and
 // the reason shows as a tooltip at the control concerned.

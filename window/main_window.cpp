@@ -194,13 +194,15 @@ void TForm1::Button1Click() {
   }
   Button1->setText(QStringLiteral("Stop"));
   ++runs_;
-  // The engine moves the inner bar once per sign choice, over a million
-  // times in a long run, and a bar repaints itself at once on every change.
-  // It is painted when events are handled instead.
-  ProgressBar1->setUpdatesEnabled(false);
+  // A bar repaints itself at once on every change, in the middle of the
+  // search, and the inner one changes tens of thousands of times in a long
+  // run. During a run the bars are painted when events are handled, as the
+  // rest of the window is (see PumpEvents).
+  const bool barsPaint = ProgressBar1->updatesEnabled();
+  SetBarsPaint(false);
   StartRun(State, *this, digits);
   ShowLines();
-  ProgressBar1->setUpdatesEnabled(true);
+  SetBarsPaint(barsPaint);
   --runs_;
   Button1->setText(QStringLiteral("Run"));
 }
@@ -244,11 +246,17 @@ void TForm1::PumpEvents() {
     if (sincePump_.isValid() && sincePump_.nsecsElapsed() < pumpInterval_.count()) return;
   }
   if (LinesDue()) ShowLines();
-  const bool barPaints = ProgressBar1->updatesEnabled();
-  ProgressBar1->setUpdatesEnabled(true);
+  // Turning painting on again asks for both bars to be painted with their
+  // present values, here, with the rest of the window.
+  const bool barsPaint = ProgressBar1->updatesEnabled();
+  SetBarsPaint(true);
   QCoreApplication::processEvents();
-  ProgressBar1->setUpdatesEnabled(barPaints);
+  SetBarsPaint(barsPaint);
   sincePump_.start();
+}
+
+void TForm1::SetBarsPaint(bool paint) {
+  for (QProgressBar* bar : {ProgressBar1, ProgressBar2}) bar->setUpdatesEnabled(paint);
 }
 
 std::int32_t TForm1::ProgressMax(ProgressBar bar) {

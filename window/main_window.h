@@ -95,6 +95,9 @@ class TForm1 : public QWidget, public SearchHost {
   void PlaceOnScreen();
   void RefuseInput(const InputProblem& problem);
   bool LinesDue() const;
+  // Whether the progress bars paint their changes (off while a search runs,
+  // except when events are handled).
+  void SetBarsPaint(bool paint);
   void ShowLines();
 
   int runs_ = 0;          // searches in progress, nested ones included
