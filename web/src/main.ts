@@ -39,7 +39,8 @@ async function start(): Promise<void> {
   const router = new JobRouter();
   const solveWorkers = new BrowserWorkerSet(workerCount(), module, router.dispatch);
   let tableWorkers: WorkerSet | null = null;
-  const targetsWorkers = () => (tableWorkers ??= new BrowserWorkerSet(workerCount(), module, router.dispatch));
+  const targetsWorkers = () =>
+    (tableWorkers ??= new BrowserWorkerSet(workerCount(), module, router.dispatch));
 
   const address = readAddress(location.search, { solve: solveDefaults, targets: targetsDefaults }, engine);
   let view: View = address.view;
@@ -50,10 +51,17 @@ async function start(): Promise<void> {
     history.replaceState(null, "", writeAddress(view, fields) + location.hash);
   };
   const solve = new SolveView(engine, solveWorkers, router, address.solve, updateAddress);
-  const targets = new TargetsView(engine, targetsWorkers, router, address.targets, updateAddress, (fields, note) => {
-    solve.openTarget(fields, note);
-    show("solve");
-  });
+  const targets = new TargetsView(
+    engine,
+    targetsWorkers,
+    router,
+    address.targets,
+    updateAddress,
+    (fields, note) => {
+      solve.openTarget(fields, note);
+      show("solve");
+    },
+  );
 
   built = true;
   const tabs: Record<View, HTMLButtonElement> = {
@@ -74,7 +82,12 @@ async function start(): Promise<void> {
   for (const name of ["solve", "targets"] as const) {
     tabs[name].addEventListener("click", () => show(name));
     tabs[name].addEventListener("keydown", (event) => {
-      if (event.key === "ArrowLeft" || event.key === "ArrowRight" || event.key === "Home" || event.key === "End") {
+      if (
+        event.key === "ArrowLeft" ||
+        event.key === "ArrowRight" ||
+        event.key === "Home" ||
+        event.key === "End"
+      ) {
         event.preventDefault();
         show(name === "solve" ? "targets" : "solve", true);
       }
@@ -96,6 +109,7 @@ async function start(): Promise<void> {
     byId("digits").focus();
   }
   document.documentElement.dataset.ready = "true";
+  performance.mark("page-ready");
   // For the end-to-end tests and the benchmark.
   (window as unknown as { numerast: object }).numerast = {
     engineVersion: engine.version(),

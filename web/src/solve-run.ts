@@ -45,7 +45,10 @@ export class SolveRun {
     private readonly listener: SolveListener,
   ) {
     this.splits = weights.length;
-    this.queue = new SplitQueue(weights, workersFor(settings.digits.length, workers.channels.length, weights.length));
+    this.queue = new SplitQueue(
+      weights,
+      workersFor(settings.digits.length, workers.channels.length, weights.length),
+    );
     this.ordered = new OrderedLines(weights.length, (lines) => listener.lines(lines));
     this.job = router.open((worker, message) => {
       if (this.over) return;

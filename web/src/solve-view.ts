@@ -214,7 +214,8 @@ export class SolveView {
     const value = read.valid ? read.value : 0;
     if (value > 0) this.digitCount = value;
     this.count.setAttribute("aria-valuenow", String(this.digitCount));
-    if (this.digits.value.length > this.digitCount) this.digits.value = this.digits.value.slice(0, this.digitCount);
+    if (this.digits.value.length > this.digitCount)
+      this.digits.value = this.digits.value.slice(0, this.digitCount);
     showReason(this.count, "count-reason", null);
     this.changed();
   }

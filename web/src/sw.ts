@@ -20,7 +20,11 @@ sw.addEventListener("activate", (event) => {
   event.waitUntil(
     caches
       .keys()
-      .then((names) => Promise.all(names.filter((n) => n.startsWith("numerast-") && n !== cacheName).map((n) => caches.delete(n))))
+      .then((names) =>
+        Promise.all(
+          names.filter((n) => n.startsWith("numerast-") && n !== cacheName).map((n) => caches.delete(n)),
+        ),
+      )
       .then(() => sw.clients.claim()),
   );
 });

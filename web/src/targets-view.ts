@@ -7,7 +7,15 @@ import { reasons } from "./address";
 import type { JobRouter } from "./jobs";
 import type { WorkerSet } from "./protocol";
 import { TableRun, askNearest } from "./table-run";
-import { formatCount, rowIndex, rowsCsv, sortedRows, unreached, wantsLogScale, type SortKey } from "./table-data";
+import {
+  formatCount,
+  rowIndex,
+  rowsCsv,
+  sortedRows,
+  unreached,
+  wantsLogScale,
+  type SortKey,
+} from "./table-data";
 import { VirtualList } from "./virtual-list";
 import { WaysChart } from "./chart";
 import { byId, download, showReason } from "./dom";
@@ -136,7 +144,8 @@ export class TargetsView {
     this.noLead.checked = fields.noLeadingMinus;
     for (const box of this.signBoxes) box.checked = fields.signs.includes(box.dataset.sign ?? "");
     this.fullList.checked = fields.fullList;
-    for (const input of [this.digits, this.count, this.from, this.to]) showReason(input, `${input.id}-reason`, null);
+    for (const input of [this.digits, this.count, this.from, this.to])
+      showReason(input, `${input.id}-reason`, null);
     showReason(this.signBoxes[0], "t-signs-reason", null);
   }
 
@@ -164,7 +173,8 @@ export class TargetsView {
 
   // The table asked for, or null when a field is refused (with its reason).
   private request(): TableRequest | null {
-    for (const input of [this.digits, this.count, this.from, this.to]) showReason(input, `${input.id}-reason`, null);
+    for (const input of [this.digits, this.count, this.from, this.to])
+      showReason(input, `${input.id}-reason`, null);
     showReason(this.signBoxes[0], "t-signs-reason", null);
     const refuse = (input: HTMLInputElement, id: string, reason: string) => {
       showReason(input, id, reason);
@@ -285,7 +295,8 @@ export class TargetsView {
 
   private markSort(): void {
     for (const button of this.table.host.querySelectorAll<HTMLButtonElement>(".head button")) {
-      const sort = button.dataset.key === this.sortKey ? (this.descending ? "descending" : "ascending") : "none";
+      const sort =
+        button.dataset.key === this.sortKey ? (this.descending ? "descending" : "ascending") : "none";
       button.parentElement?.setAttribute("aria-sort", sort);
     }
   }

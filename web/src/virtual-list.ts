@@ -108,13 +108,17 @@ export class VirtualList {
       row.style.transform = `translateY(${index * h}px)`;
       const selected = this.selected.has(index);
       row.setAttribute("aria-selected", String(selected));
-      row.setAttribute(this.options.rowRole === "option" ? "aria-posinset" : "aria-rowindex", String(index + (this.options.rowRole === "row" ? 2 : 1)));
+      row.setAttribute(
+        this.options.rowRole === "option" ? "aria-posinset" : "aria-rowindex",
+        String(index + (this.options.rowRole === "row" ? 2 : 1)),
+      );
       if (this.options.rowRole === "option") row.setAttribute("aria-setsize", String(this.count));
       row.classList.toggle("active", index === this.active);
       if (index === this.active) activeShown = true;
       this.options.render(index, row);
     });
-    if (activeShown) this.host.setAttribute("aria-activedescendant", `${this.options.idPrefix}-${this.active}`);
+    if (activeShown)
+      this.host.setAttribute("aria-activedescendant", `${this.options.idPrefix}-${this.active}`);
     else this.host.removeAttribute("aria-activedescendant");
   }
 

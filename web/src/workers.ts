@@ -20,7 +20,10 @@ export class BrowserWorkerSet implements WorkerSet {
 
   private start(): void {
     this.workers = Array.from({ length: this.count }, (_, index) => {
-      const worker = new Worker(new URL("./worker.js", import.meta.url), { type: "module", name: `numerast-${index}` });
+      const worker = new Worker(new URL("./worker.js", import.meta.url), {
+        type: "module",
+        name: `numerast-${index}`,
+      });
       worker.onmessage = (event: MessageEvent<FromWorker>) => {
         if (this.workers[index] === worker) this.dispatch(index, event.data);
       };

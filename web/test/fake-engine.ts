@@ -40,7 +40,8 @@ export function checkInput(digits: string, count: number): InputProblem | null {
   if (count < 1 || count > 9) return { field: "count", reason: "Use 1 to 9 digits." };
   if (digits.length === 0) return { field: "digits", reason: "Type the digits to use." };
   if (digits.length < count) return { field: "digits", reason: `Type at least ${count} digits.` };
-  if (!/^[0-9]*$/.test(digits.slice(0, count))) return { field: "digits", reason: "Use only the digits 0 to 9." };
+  if (!/^[0-9]*$/.test(digits.slice(0, count)))
+    return { field: "digits", reason: "Use only the digits 0 to 9." };
   return null;
 }
 
@@ -80,5 +81,6 @@ export const fakeEngine: Engine = {
   summary: (_request, rows, seconds) => `${rows.length} targets, ${seconds.toFixed(3)} s`,
   nearest: (_request, target) => [target - (((target % 3) + 3) % 3)],
   formatRows: (_request, rows, format) =>
-    rows.map((r) => (format === "tsv" ? `${r.target}\t${r.ways}\t${r.line}` : JSON.stringify(r))).join("\n") + "\n",
+    rows.map((r) => (format === "tsv" ? `${r.target}\t${r.ways}\t${r.line}` : JSON.stringify(r))).join("\n") +
+    "\n",
 };

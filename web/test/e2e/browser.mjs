@@ -27,7 +27,8 @@ export async function newPage(site, viewport = { width: 1000, height: 800 }) {
   const errors = [];
   page.on("request", (request) => {
     const url = request.url();
-    if (!url.startsWith(site.origin) && !url.startsWith("blob:") && !url.startsWith("data:")) foreign.push(url);
+    if (!url.startsWith(site.origin) && !url.startsWith("blob:") && !url.startsWith("data:"))
+      foreign.push(url);
   });
   page.on("pageerror", (error) => errors.push(String(error)));
   page.on("console", (message) => {

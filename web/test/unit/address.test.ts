@@ -57,7 +57,10 @@ test("links fill the fields of their view and start a run only when every value 
     ],
     ["?view=targets&signs=", { why: ["signs:" + reasons.noSign] }],
     ["?view=targets&signs=%2Bx", { why: ["signs:" + reasons.signs] }],
-    ["?view=targets&from=a&to=&run=1", { run: false, why: ["from:" + reasons.wholeNumber, "to:" + reasons.wholeNumber] }],
+    [
+      "?view=targets&from=a&to=&run=1",
+      { run: false, why: ["from:" + reasons.wholeNumber, "to:" + reasons.wholeNumber] },
+    ],
   ];
   for (const [search, want] of cases) {
     const got = read(search);
@@ -92,9 +95,44 @@ test("signs are read in their usual order, once each", () => {
 });
 
 test("no address makes the reader throw, hang or start a run with a bad value", () => {
-  const pieces = ["digits", "count", "target", "from", "to", "view", "targets", "run", "full", "signs", "exact",
-    "nolead", "=", "&", "?", "%", "%2", "%ZZ", "%00", "%F0%9F%98%80", "+", "-", "$", "0x", "1", "9", "99999999999",
-    "\u0000", "\uD800", " ", "#", ";", "__proto__", "constructor", "toString", "1".repeat(150)];
+  const pieces = [
+    "digits",
+    "count",
+    "target",
+    "from",
+    "to",
+    "view",
+    "targets",
+    "run",
+    "full",
+    "signs",
+    "exact",
+    "nolead",
+    "=",
+    "&",
+    "?",
+    "%",
+    "%2",
+    "%ZZ",
+    "%00",
+    "%F0%9F%98%80",
+    "+",
+    "-",
+    "$",
+    "0x",
+    "1",
+    "9",
+    "99999999999",
+    "\u0000",
+    "\uD800",
+    " ",
+    "#",
+    ";",
+    "__proto__",
+    "constructor",
+    "toString",
+    "1".repeat(150),
+  ];
   let random = 12345;
   const next = (n: number) => ((random = (random * 1103515245 + 12345) % 2147483648), random % n);
   for (let i = 0; i < 20000; ++i) {

@@ -12,7 +12,10 @@ test("the queue hands out every split once: in order for one worker, heavy ones 
   const weights = [1, 1, 1, 1, 40, 1, 1, 1];
   assert.deepEqual(drain(new SplitQueue(weights, 1)), [0, 1, 2, 3, 4, 5, 6, 7]);
   const two = drain(new SplitQueue(weights, 2));
-  assert.deepEqual([...two].sort((a, b) => a - b), [0, 1, 2, 3, 4, 5, 6, 7]);
+  assert.deepEqual(
+    [...two].sort((a, b) => a - b),
+    [0, 1, 2, 3, 4, 5, 6, 7],
+  );
   assert.equal(two[0], 4, "the split with most of the work goes first");
   assert.deepEqual(two.slice(1), [0, 1, 2, 3, 5, 6, 7]);
   assert.deepEqual(drain(new SplitQueue([], 2)), []);

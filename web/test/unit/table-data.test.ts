@@ -36,9 +36,19 @@ test("CSV rows: a header, then each row, fields quoted only where needed", () =>
 test("unreached targets of a range, and the rows of reached ones", () => {
   assert.deepEqual(unreached(rows, -3, 6, 100), { targets: [-3, -1, 2, 3, 4, 6], total: 6 });
   assert.deepEqual(unreached(rows, -3, 6, 2), { targets: [-3, -1], total: 6 });
-  assert.deepEqual(unreached([], -2147483648, 2147483647, 2), { targets: [-2147483648, -2147483647], total: 2 ** 32 });
+  assert.deepEqual(unreached([], -2147483648, 2147483647, 2), {
+    targets: [-2147483648, -2147483647],
+    total: 2 ** 32,
+  });
   assert.deepEqual(unreached(rows.slice(0, 3), -2, 1, 10), { targets: [-1], total: 1 });
-  for (const [target, index] of [[-2, 0], [5, 3], [1, 2], [2, -1], [-100, -1], [100, -1]]) {
+  for (const [target, index] of [
+    [-2, 0],
+    [5, 3],
+    [1, 2],
+    [2, -1],
+    [-100, -1],
+    [100, -1],
+  ]) {
     assert.equal(rowIndex(rows, target), index, String(target));
   }
 });
@@ -59,13 +69,26 @@ test("the chart never bridges an unreached target and marks each one", () => {
 test("the log scale is chosen when the ways span more than two decades", () => {
   assert.equal(wantsLogScale(rows), true);
   assert.equal(wantsLogScale(rows.slice(0, 3)), false);
-  assert.equal(wantsLogScale([{ target: 1, ways: 1, line: "" }, { target: 2, ways: 100, line: "" }]), false);
-  assert.equal(wantsLogScale([{ target: 1, ways: 1, line: "" }, { target: 2, ways: 101, line: "" }]), true);
+  assert.equal(
+    wantsLogScale([
+      { target: 1, ways: 1, line: "" },
+      { target: 2, ways: 100, line: "" },
+    ]),
+    false,
+  );
+  assert.equal(
+    wantsLogScale([
+      { target: 1, ways: 1, line: "" },
+      { target: 2, ways: 101, line: "" },
+    ]),
+    true,
+  );
   assert.equal(wantsLogScale([]), false);
 });
 
 test("the table sorts by any column, ties by target", () => {
-  const targets = (key: "target" | "ways" | "line", down: boolean) => sortedRows(rows, key, down).map((r) => r.target);
+  const targets = (key: "target" | "ways" | "line", down: boolean) =>
+    sortedRows(rows, key, down).map((r) => r.target);
   assert.deepEqual(targets("target", true), [5, 1, 0, -2]);
   assert.deepEqual(targets("ways", false), [-2, 1, 0, 5]);
   assert.deepEqual(targets("ways", true), [5, 0, 1, -2]);
