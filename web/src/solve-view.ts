@@ -66,6 +66,10 @@ export class SolveView {
       this.changed();
     });
     this.fullList.addEventListener("change", () => this.changed());
+    // A note from the Targets view is about the fields as it filled them.
+    for (const input of [this.count, this.target, this.digits, this.fullList]) {
+      input.addEventListener("input", () => (this.note.hidden = true));
+    }
     byId("solve-form").addEventListener("submit", (event) => {
       event.preventDefault();
       this.click();
@@ -158,6 +162,7 @@ export class SolveView {
     const weights = Array.from({ length: splits }, (_, mask) => this.engine.splitWeight(settings, mask));
     this.lines = [];
     this.list.setCount(0, true);
+    byId("copy-note").textContent = "";
     this.runButton.textContent = "Stop";
     this.status.textContent = "Searching...";
     this.statusShown = performance.now();
@@ -244,13 +249,14 @@ export class SolveView {
 
   private async copy(all: boolean): Promise<void> {
     const text = this.text(all);
+    const note = byId("copy-note");
     if (text.length === 0) {
-      this.status.textContent = all ? "No lines to copy." : "Select lines to copy.";
+      note.textContent = all ? "No lines to copy." : "Select lines to copy.";
       return;
     }
     const n = text.split("\n").length - 1;
     const copied = await copyText(text);
-    this.status.textContent = copied
+    note.textContent = copied
       ? `Copied ${formatCount(n)} ${n === 1 ? "line" : "lines"}.`
       : "The browser did not allow copying.";
   }

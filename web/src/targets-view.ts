@@ -324,7 +324,10 @@ export class TargetsView {
         target: String(target),
         fullList: request.fullList,
       },
-      `From the targets of ${request.digits}: ${described}, first ${line}`,
+      `From the targets of ${request.digits}: ${described}, first ${line}` +
+        (request.exact || !request.leadingMinus || request.signs !== "+-*/"
+          ? " (under the Targets view's rules; Solve tries every sign and the leading minus)"
+          : ""),
     );
   }
 
