@@ -24,6 +24,11 @@ export function roundHalfEven(x: number): number {
   return down;
 }
 
+// Splits handed to a worker at a time. More would save the page's answer
+// between two splits, but a split queued behind a heavy one holds up every
+// line after it.
+const splitsAhead = 1;
+
 export function workersFor(digits: number, available: number, splits: number): number {
   if (digits < parallelDigits) return 1;
   return Math.max(1, Math.min(available, splits));
@@ -84,7 +89,9 @@ export class SolveRun {
 
   start(): void {
     const count = workersFor(this.settings.digits.length, this.workers.channels.length, Infinity);
-    for (let worker = 0; worker < count; ++worker) this.give(worker);
+    for (let ahead = 0; ahead < splitsAhead; ++ahead) {
+      for (let worker = 0; worker < count; ++worker) this.give(worker);
+    }
   }
 
   // Ends the run at once: its workers are ended and fresh ones started. The
