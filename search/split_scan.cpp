@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "search/bit_cast.h"
 #include "search/value_arithmetic.h"
 
 namespace numerast {
@@ -149,10 +150,13 @@ class SplitScanner<Arithmetic>::Storage {
       // Small at first (a small split needs little), then growing.
       const std::size_t capacity =
           std::max(n, std::min(kChunk, kFirstChunk << std::min<std::size_t>(chunks_.size(), 8)));
-      chunks_.push_back(Chunk{std::make_unique_for_overwrite<Value[]>(capacity),
-                              std::make_unique_for_overwrite<double[]>(capacity),
-                              std::make_unique_for_overwrite<OrderKey[]>(capacity),
-                              std::make_unique_for_overwrite<std::int64_t[]>(capacity), capacity});
+      // Left uninitialized (make_unique_for_overwrite, which not every
+      // standard library has yet).
+      chunks_.push_back(Chunk{std::unique_ptr<Value[]>(new Value[capacity]),
+                              std::unique_ptr<double[]>(new double[capacity]),
+                              std::unique_ptr<OrderKey[]>(new OrderKey[capacity]),
+                              std::unique_ptr<std::int64_t[]>(new std::int64_t[capacity]),
+                              capacity});
       used_ = 0;
     }
     Chunk& chunk = chunks_[current_];
@@ -330,7 +334,7 @@ void SplitScanner<Arithmetic>::Build(int i, int j, RowSigns signs, Slot& slot, b
 
 template <class Arithmetic>
 void SplitScanner<Arithmetic>::AddWhole(std::int64_t value, OrderKey key) {
-  std::uint64_t at = Hash(static_cast<std::uint64_t>(value), placeShift_);
+  auto at = static_cast<std::size_t>(Hash(static_cast<std::uint64_t>(value), placeShift_));
   while (true) {
     std::uint32_t& place = wholePlaces_[at];
     if (place == 0) {
@@ -343,14 +347,14 @@ void SplitScanner<Arithmetic>::AddWhole(std::int64_t value, OrderKey key) {
       if (key < entry.key) entry.key = key;
       return;
     }
-    at = (at + 1) & placeMask_;
+    at = static_cast<std::size_t>((at + 1) & placeMask_);
   }
 }
 
 template <class Arithmetic>
 void SplitScanner<Arithmetic>::AddOther(const Value& value, double approx, OrderKey key) {
   // Equal values have equal doubles: those are hashed.
-  std::uint64_t at = Hash(std::bit_cast<std::uint64_t>(approx), placeShift_);
+  auto at = static_cast<std::size_t>(Hash(BitCast<std::uint64_t>(approx), placeShift_));
   while (true) {
     std::uint32_t& place = places_[at];
     if (place == 0) {
@@ -363,7 +367,7 @@ void SplitScanner<Arithmetic>::AddOther(const Value& value, double approx, Order
       if (key < entry.key) entry.key = key;
       return;
     }
-    at = (at + 1) & placeMask_;
+    at = static_cast<std::size_t>((at + 1) & placeMask_);
   }
 }
 

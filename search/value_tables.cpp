@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "search/bit_cast.h"
+
 namespace numerast {
 
 namespace {
@@ -37,9 +39,11 @@ class BasicValueTables<Arithmetic>::Arena {
     }
     if (current_ == chunks_.size()) {
       const std::size_t capacity = std::max(n, kChunk);
-      chunks_.push_back(Chunk{std::make_unique_for_overwrite<Value[]>(capacity),
-                              std::make_unique_for_overwrite<double[]>(capacity),
-                              std::make_unique_for_overwrite<OrderKey[]>(capacity), capacity});
+      // Left uninitialized (make_unique_for_overwrite, which not every
+      // standard library has yet).
+      chunks_.push_back(Chunk{std::unique_ptr<Value[]>(new Value[capacity]),
+                              std::unique_ptr<double[]>(new double[capacity]),
+                              std::unique_ptr<OrderKey[]>(new OrderKey[capacity]), capacity});
       used_ = 0;
     }
     Chunk& chunk = chunks_[current_];
@@ -236,7 +240,7 @@ typename BasicValueTables<Arithmetic>::MergedSpan BasicValueTables<Arithmetic>::
       const RowSigns signs = ChoiceSigns(i, j, c);
       const Span span = Values(i, j, signs);
       for (std::uint32_t e = 0; e < span.size; ++e) {
-        const auto bits = std::bit_cast<std::uint64_t>(span.approx[e]);
+        const auto bits = BitCast<std::uint64_t>(span.approx[e]);
         const std::uint64_t order = (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
         mergedOrder_.push_back(SortItem{order, static_cast<std::uint32_t>(mergedScratch_.size())});
         mergedScratch_.push_back(MergedEntry{span.values[e], span.approx[e], span.keys[e], signs});
