@@ -74,7 +74,7 @@ export class WaysChart {
       },
       axes: [
         { label: "Target", values: (_u, ticks) => ticks.map((t) => (Number.isInteger(t) ? String(t) : "")) },
-        { label: this.log ? "Ways (log scale)" : "Ways", size: 60 },
+        { label: this.log ? "Ways (log scale)" : "Ways", size: 78 },
       ],
       series: [
         {},

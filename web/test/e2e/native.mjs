@@ -1,5 +1,5 @@
 // The native command, whose output the page must match line for line.
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawnSync } from "node:child_process";
 import { existsSync } from "node:fs";
 
 export const solvePath = process.env.NUMERAST_SOLVE ?? "../build/cli/numerast-solve";
@@ -12,12 +12,9 @@ export function solve(...args) {
   return execFileSync(solvePath, args, { encoding: "utf8", maxBuffer: 1 << 28 });
 }
 
-// What --summary says on stderr, without the program's name and the time.
+// What --summary says on stderr.
 export function summary(...args) {
-  const out = execFileSync(solvePath, ["--summary", ...args], {
-    encoding: "utf8",
-    maxBuffer: 1 << 28,
-    stdio: ["ignore", "ignore", "pipe"],
-  });
-  return out;
+  const run = spawnSync(solvePath, ["--summary", ...args], { encoding: "utf8", maxBuffer: 1 << 28 });
+  if (run.status !== 0) throw new Error(`numerast-solve --summary ${args.join(" ")}: ${run.stderr}`);
+  return run.stderr;
 }

@@ -34,7 +34,7 @@ test("the defaults and nine digits list the command's lines, in its order", asyn
   assert.match(await statusText(page), /^17,018 lines, \d+\.\d\d s$/);
   assert.equal(await allLines(page), solve("123456789", "100"));
   assert.deepEqual(
-    await page.$$eval("progress", (bars) => bars.map((b) => b.value)),
+    await page.$$eval("#solve progress", (bars) => bars.map((b) => b.value)),
     [0, 0],
     "both bars at 0 after the run",
   );
