@@ -4,6 +4,7 @@ import type { SolveSettings, TableRequest, TargetRow } from "./engine";
 
 export type ToWorker =
   | { kind: "init"; module: WebAssembly.Module }
+  | { kind: "weights"; job: number; settings: SolveSettings; splits: number }
   | { kind: "split"; job: number; settings: SolveSettings; mask: number }
   | { kind: "part"; job: number; request: TableRequest; part: number; parts: number }
   | { kind: "join"; job: number; request: TableRequest; parts: Uint8Array[] }
@@ -11,6 +12,7 @@ export type ToWorker =
 
 export type FromWorker =
   | { kind: "ready" }
+  | { kind: "weights"; job: number; weights: number[] }
   | { kind: "lines"; job: number; mask: number; lines: string[] }
   | { kind: "signs"; job: number; mask: number; signs: number }
   | { kind: "split-done"; job: number; mask: number }

@@ -36,7 +36,7 @@ export function workersFor(digits: number, available: number, splits: number): n
 
 export class SolveRun {
   private readonly job: number;
-  private readonly queue: SplitQueue;
+  private queue: SplitQueue | null = null; // once the splits' weights are known
   private readonly ordered: OrderedLines;
   private readonly signsOf = new Map<number, number>();
   private over = false;
@@ -46,18 +46,17 @@ export class SolveRun {
     private readonly workers: WorkerSet,
     private readonly router: JobRouter,
     private readonly settings: SolveSettings,
-    weights: readonly number[],
+    splits: number,
     private readonly listener: SolveListener,
   ) {
-    this.splits = weights.length;
-    this.queue = new SplitQueue(
-      weights,
-      workersFor(settings.digits.length, workers.channels.length, weights.length),
-    );
-    this.ordered = new OrderedLines(weights.length, (lines) => listener.lines(lines));
+    this.splits = splits;
+    this.ordered = new OrderedLines(splits, (lines) => listener.lines(lines));
     this.job = router.open((worker, message) => {
       if (this.over) return;
       switch (message.kind) {
+        case "weights":
+          this.share(message.weights);
+          return;
         case "lines":
           this.ordered.add(message.mask, message.lines);
           return;
@@ -87,8 +86,21 @@ export class SolveRun {
     });
   }
 
+  // The first worker works out how much work each split is (a few
+  // milliseconds for nine digits: not for the page's thread); then the
+  // splits are shared out.
   start(): void {
-    const count = workersFor(this.settings.digits.length, this.workers.channels.length, Infinity);
+    this.workers.channels[0].post({
+      kind: "weights",
+      job: this.job,
+      settings: this.settings,
+      splits: this.splits,
+    });
+  }
+
+  private share(weights: number[]): void {
+    const count = workersFor(this.settings.digits.length, this.workers.channels.length, weights.length);
+    this.queue = new SplitQueue(weights, count);
     for (let ahead = 0; ahead < splitsAhead; ++ahead) {
       for (let worker = 0; worker < count; ++worker) this.give(worker);
     }
@@ -112,7 +124,7 @@ export class SolveRun {
   }
 
   private give(worker: number): void {
-    const mask = this.queue.next();
+    const mask = this.queue?.next() ?? null;
     if (mask === null) return;
     this.workers.channels[worker].post({ kind: "split", job: this.job, settings: this.settings, mask });
   }

@@ -159,7 +159,6 @@ export class SolveView {
       fullList: this.fullList.checked,
     };
     const splits = this.engine.splitCount(settings.digits.length);
-    const weights = Array.from({ length: splits }, (_, mask) => this.engine.splitWeight(settings, mask));
     this.lines = [];
     this.list.setCount(0, true);
     byId("copy-note").textContent = "";
@@ -169,7 +168,7 @@ export class SolveView {
     this.started = performance.now();
     performance.clearMarks();
     performance.mark("run-start");
-    const run = new SolveRun(this.workers, this.router, settings, weights, {
+    const run = new SolveRun(this.workers, this.router, settings, splits, {
       lines: (lines) => {
         if (this.lines.length === 0) performance.mark("first-line");
         for (const line of lines) this.lines.push(line);

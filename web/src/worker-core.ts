@@ -17,6 +17,17 @@ export function makeHandler(engine: Engine, post: Post, now: () => number = () =
     switch (message.kind) {
       case "init":
         return;
+      case "weights": {
+        try {
+          const weights = Array.from({ length: message.splits }, (_, mask) =>
+            engine.splitWeight(message.settings, mask),
+          );
+          post({ kind: "weights", job: message.job, weights });
+        } catch (error) {
+          post({ kind: "failed", job: message.job, message: String(error) });
+        }
+        return;
+      }
       case "split": {
         const { job, settings, mask } = message;
         let batch: string[] = [];

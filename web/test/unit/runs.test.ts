@@ -17,9 +17,8 @@ function startRun(digits: string, workerCount: number) {
   const router = new JobRouter();
   const workers = new FakeWorkerSet(workerCount, router.dispatch);
   const splits = 2 ** (digits.length - 1);
-  const weights = Array.from({ length: splits }, (_, m) => 1 + (m % 5));
   const seen = { lines: [] as string[], bars: [] as [number, number][], done: 0, failed: [] as string[] };
-  const run = new SolveRun(workers, router, solveSettings(digits), weights, {
+  const run = new SolveRun(workers, router, solveSettings(digits), splits, {
     lines: (lines) => seen.lines.push(...lines),
     progress: (a, b) => seen.bars.push([a, b]),
     done: () => ++seen.done,
@@ -45,10 +44,11 @@ test("a run lists every split's lines in the run's order, on one worker or sever
     assert.deepEqual(seen.bars.at(-1), [0, 0], "both bars end at 0");
     assert.ok(seen.bars.every(([a, b]) => a >= 0 && a <= 100 && b >= 0 && b <= 100));
     assert.equal(workers.restarts, 0);
-    const masks = workers.posted.map((m) => (m.kind === "split" ? m.mask : -1));
+    const splitsPosted = workers.posted.filter((m) => m.kind === "split");
+    const masks = splitsPosted.map((m) => (m.kind === "split" ? m.mask : -1));
     assert.equal(new Set(masks).size, masks.length, "each split searched once");
     assert.equal(masks.length, 2 ** (digits.length - 1));
-    const used = new Set(workers.postedTo).size;
+    const used = new Set(workers.postedTo.filter((_, i) => workers.posted[i].kind === "split")).size;
     assert.equal(used, digits.length < 7 ? 1 : workerCount, "short runs stay on one worker");
   }
 });
