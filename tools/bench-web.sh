@@ -6,13 +6,19 @@
 # what it loads, the longest task on the page's thread during nine-digit
 # runs, and how long Stop takes. Builds the site (build-web/site) and a
 # Release numerast-solve in build-bench/ (or $BENCH_DIR). RUNS (default 3)
-# runs of each; the best counts.
+# runs of each; the best counts. NUMERAST_SOLVE=PATH compares with that
+# numerast-solve instead of building one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${BENCH_DIR:-build-bench}"
 tools/install-deps.sh chromium
 tools/build-web.sh build-web/site >/dev/null
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DNUMERAST_BUILD_TESTS=OFF -DNUMERAST_BUILD_WINDOW=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target numerast-solve >/dev/null
+solve="${NUMERAST_SOLVE:-}"
+if [ -z "$solve" ]; then
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DNUMERAST_BUILD_TESTS=OFF -DNUMERAST_BUILD_WINDOW=OFF >/dev/null
+  cmake --build "$build" -j"$(nproc)" --target numerast-solve >/dev/null
+  solve="$build/cli/numerast-solve"
+fi
+solve="$(realpath "$solve")"
 cd web
-node bench/bench.mjs ../build-web/site "../$build/cli/numerast-solve" "${RUNS:-3}"
+node bench/bench.mjs ../build-web/site "$solve" "${RUNS:-3}"

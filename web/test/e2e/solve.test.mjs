@@ -181,3 +181,21 @@ test("input the search cannot take is refused with the reason next to the field"
     assert.equal(await page.$$eval("#results .vrow:not([hidden])", (rows) => rows.length), 0, query);
   }
 });
+
+test("odd addresses open the page without an error and start nothing they should not", async () => {
+  const { page, errors } = await open();
+  for (const query of [
+    "?%",
+    "?digits=%F0%9F%98%80&count=%00&run=1",
+    "?view=targets&from=-2147483649&to=2147483648&run=1",
+    "?count=9&count=1&digits=1&digits=123456789&target=&run=1",
+    "?__proto__=1&constructor=2&run=yes",
+    "?" + "digits=9&".repeat(500) + "run=1",
+    "?target=" + "9".repeat(5000) + "&run=1",
+  ]) {
+    await page.goto(`${site.origin}/index.html${query}`);
+    await ready(page);
+    await page.waitForFunction(() => !window.numerast.solving(), { timeout: 60000 });
+  }
+  assert.deepEqual(errors, []);
+});
