@@ -22,10 +22,11 @@ if command -v ccache >/dev/null; then
 fi
 
 if [ ! -f "$dir/CMakeCache.txt" ]; then
+  mkdir -p "$dir"
   cmake -S . -B "$dir" --toolchain cmake/toolchains/wasm32-emscripten.cmake \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DNUMERAST_BUILD_WINDOW=OFF -DNUMERAST_BUILD_TESTS=OFF -DNUMERAST_WERROR=ON \
-    "${launcher[@]}" >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log" >&2; exit 1; }
+    "${launcher[@]}" >"$dir/configure.log" 2>&1 || { cat "$dir/configure.log" >&2; exit 1; }
 fi
 cmake --build "$dir" -j"$(nproc)" --target numerast-engine
 mkdir -p "$out"

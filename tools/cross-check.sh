@@ -102,14 +102,15 @@ if [ -z "$native" ]; then
   native="$root/native/cli/numerast-solve"
 fi
 
-# run OUT_PREFIX COMMAND...: stdout, stderr and exit status, CRs dropped.
+# run OUT_PREFIX COMMAND...: stdout, stderr and exit status, CRs dropped
+# (and the time at the end of a summary line).
 run() {
   local out="$1"
   shift
   local status=0
   "$@" >"$out.raw-out" 2>"$out.raw-err" || status=$?
   tr -d '\r' <"$out.raw-out" >"$out.out"
-  tr -d '\r' <"$out.raw-err" >"$out.err"
+  tr -d '\r' <"$out.raw-err" | sed -E 's/, [0-9.]+ s$/, (time) s/' >"$out.err"
   echo "$status" >"$out.status"
 }
 
