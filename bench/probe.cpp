@@ -21,13 +21,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "quiet_host.h"
 #include "search/candidates.h"
 #include "search/evaluation.h"
-#include "search/fast_orders.h"
 #include "search/search_state.h"
 
 namespace {
@@ -165,7 +165,7 @@ int Evaluations(const std::string& digits, std::int32_t target) {
   state.Running = true;
   state.Target = target;
   numerast::bench::QuietHost host;
-  numerast::FastOrderSearch fast;
+  numerast::OrderSearcher searcher;
   std::uint64_t evaluations = 0;
   std::array<std::uint64_t, numerast::MaxSigns + 1> factorial{1};
   for (std::size_t f = 1; f < factorial.size(); ++f) factorial[f] = factorial[f - 1] * f;
@@ -186,9 +186,9 @@ int Evaluations(const std::string& digits, std::int32_t target) {
       state.Expression = minus ? text : text.substr(1);
       const int k = minus ? p : p - 1;
       if (k == 0) continue;
-      const numerast::FastOrderSearch::Result result = fast.FirstHit(state, host, k);
-      evaluations +=
-          result.hit ? Rank(result.order, k) + 1 : factorial[static_cast<std::size_t>(k)];
+      const std::optional<numerast::EvaluationOrder> order =
+          numerast::FirstHittingOrder(state, host, k, searcher);
+      evaluations += order ? Rank(*order, k) + 1 : factorial[static_cast<std::size_t>(k)];
     }
   }
   std::printf("evaluations=%llu\n", static_cast<unsigned long long>(evaluations));

@@ -1,9 +1,9 @@
 // numerast-solve: the search without a window, for scripts and checks.
-#include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
 
+#include "cli/output_file.h"
 #include "cli/solve_command.h"
 #include "cli/solve_run.h"
 
@@ -13,9 +13,9 @@ int main(int argc, char** argv) {
     const numerast::SolveCommand command = numerast::ParseSolveCommand(args);
     if (!command.settings) return numerast::Answer(command.exit, stdout, stderr);
     return numerast::Solve(*command.settings, stdout, stderr);
-  } catch (const std::exception& e) {
-    // Out of memory, or no thread could be started.
-    std::fprintf(stderr, "numerast-solve: %s\n", e.what());
+  } catch (...) {
+    // Out of memory while the arguments were read.
+    numerast::ReportFailure(stderr, std::current_exception());
     return numerast::kExitFailed;
   }
 }

@@ -27,8 +27,9 @@ void OrderedLines::Finish(std::size_t split) {
 
 bool OrderedLines::Take(std::vector<std::string>& lines, Clock::time_point deadline) {
   std::unique_lock<std::mutex> lock(mutex_);
-  if (front_ == splits_.size()) return false;
-  frontFinished_.wait_until(lock, deadline, [&] { return splits_[front_].finished; });
+  if (closed_ || front_ == splits_.size()) return false;
+  frontFinished_.wait_until(lock, deadline, [&] { return closed_ || splits_[front_].finished; });
+  if (closed_) return false;
   while (front_ < splits_.size()) {
     Split& split = splits_[front_];
     lines.insert(lines.end(), std::make_move_iterator(split.lines.begin()),
@@ -39,6 +40,14 @@ bool OrderedLines::Take(std::vector<std::string>& lines, Clock::time_point deadl
     ++front_;
   }
   return true;
+}
+
+void OrderedLines::Close() noexcept {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    closed_ = true;
+  }
+  frontFinished_.notify_all();
 }
 
 std::size_t OrderedLines::Finished() const {

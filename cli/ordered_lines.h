@@ -30,6 +30,10 @@ class OrderedLines {
   // The splits that have ended.
   std::size_t Finished() const;
 
+  // The run ends early (a worker failed): a writer waiting in Take returns
+  // at once, and Take returns false from now on. Any thread; never throws.
+  void Close() noexcept;
+
  private:
   struct Split {
     std::vector<std::string> lines;
@@ -41,6 +45,7 @@ class OrderedLines {
   std::vector<Split> splits_;
   std::size_t front_ = 0;  // the first split not yet taken whole
   std::size_t finished_ = 0;
+  bool closed_ = false;
 };
 
 }  // namespace numerast

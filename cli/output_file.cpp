@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "search/worker_pool.h"
+
 namespace numerast {
 
 namespace {
@@ -59,6 +61,18 @@ bool SameTerminal(std::FILE* a, std::FILE* b) {
   if (fa < 0 || fb < 0 || isatty(fa) != 1 || isatty(fb) != 1) return false;
   if (fstat(fa, &first) != 0 || fstat(fb, &second) != 0) return false;
   return first.st_rdev == second.st_rdev;
+}
+
+void Report(std::FILE* err, std::string_view line) {
+  std::fwrite(line.data(), 1, line.size(), err);
+  std::fputc('\n', err);
+  std::fflush(err);
+}
+
+void ReportFailure(std::FILE* err, const std::exception_ptr& failure) {
+  const std::string why = FailureText(failure);  // short: no allocation
+  std::fputs("numerast-solve: ", err);
+  Report(err, why);
 }
 
 std::string WriteFailure(std::string_view what, int error) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,14 @@ class OutputFile {
 
 // Whether the two streams are one terminal.
 bool SameTerminal(std::FILE* a, std::FILE* b);
+
+// Writes one line (without its newline) on err at once: the command's
+// messages. Allocates nothing, so that it can say that memory ran out.
+void Report(std::FILE* err, std::string_view line);
+
+// Reports a failure that ended the command (out of memory, a thread that
+// could not start) as "numerast-solve: ..." (FailureText).
+void ReportFailure(std::FILE* err, const std::exception_ptr& failure);
 
 // The line that reports a failed write of what (e.g. "the results"), without
 // its newline.

@@ -8,12 +8,12 @@
 #include "cli/printable.h"
 #include "search/defaults.h"
 #include "search/input_check.h"
+#include "search/version.h"
 
 namespace numerast {
 
 namespace {
 
-constexpr std::string_view kVersion = "numerast-solve 0.1.0";
 constexpr unsigned kMostThreads = 64;
 
 // What the arguments say, before the values that depend on each other are
@@ -362,7 +362,8 @@ SolveCommand ParseSolveCommand(const std::vector<std::string>& args) {
   if (std::find(args.begin(), end, "--help") != end || std::find(args.begin(), end, "-h") != end) {
     return Print(HelpText());
   }
-  if (std::find(args.begin(), end, "--version") != end) return Print(std::string(kVersion) + "\n");
+  if (std::find(args.begin(), end, "--version") != end)
+    return Print("numerast-solve " + std::string(Version) + "\n");
 
   Reading reading;
   if (const auto problem = ReadArguments(args, reading)) return Refuse(*problem);

@@ -5,10 +5,8 @@
 #include <chrono>
 #include <cstdint>
 #include <exception>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cli/ordered_lines.h"
@@ -16,18 +14,14 @@
 #include "cli/progress_line.h"
 #include "cli/split_queue.h"
 #include "cli/table_run.h"
-#include "search/run_index.h"
 #include "search/split_search.h"
+#include "search/worker_pool.h"
 
 namespace numerast {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Below this many digits a run takes a few milliseconds: more threads would
-// not pay.
-constexpr std::size_t kParallelDigits = 7;
 
 // How long a known line may wait before it is flushed to a terminal or pipe.
 constexpr std::chrono::milliseconds kLineWait{10};
@@ -75,19 +69,12 @@ class WorkerHost final : public SplitHost {
   std::size_t split_ = 0;
 };
 
-void Report(std::FILE* err, const std::string& line) {
-  std::fprintf(err, "%s\n", line.c_str());
-  std::fflush(err);
-}
-
-unsigned WorkerCount(const SolveSettings& settings, std::size_t splits) {
-  unsigned workers = settings.threads;
-  if (workers == 0) {
-    const bool parallel = settings.search.orderSearch == OrderSearch::Fast &&
-                          settings.search.digits.size() >= kParallelDigits;
-    workers = parallel ? std::max(1U, std::thread::hardware_concurrency()) : 1U;
-  }
-  return static_cast<unsigned>(std::min<std::size_t>(workers, std::max<std::size_t>(splits, 1)));
+// The engine's rule, but for the walk, the reference, which keeps to one
+// thread unless told otherwise.
+unsigned Workers(const SolveSettings& settings, std::size_t splits) {
+  const bool walk = settings.search.orderSearch == OrderSearch::Walk;
+  return WorkerCount(walk && settings.threads == 0 ? 1U : settings.threads,
+                     static_cast<int>(settings.search.digits.size()), splits);
 }
 
 // The run: workers take splits from the queue and search them; this thread
@@ -100,27 +87,35 @@ class Run {
         splits_(static_cast<std::size_t>(
             SplitSearch::SplitCount(static_cast<int>(settings.search.digits.size())))),
         weights_(SplitWeights()),
-        queue_(weights_, WorkerCount(settings, splits_)),
+        queue_(weights_, Workers(settings, splits_)),
         lines_(splits_),
-        progress_(WorkerCount(settings, splits_)),
+        progress_(Workers(settings, splits_)),
         results_(out),
         progressLine_(err, progressAfter),
         sharedTerminal_(progressLine_.Enabled() && SameTerminal(out, err)) {}
 
-  // The exit status; the failure, if any, is reported on err.
+  // The exit status; a failed write is reported on err. A worker's failure
+  // (or the writer's) is thrown once every worker has ended, the progress
+  // line is wiped and the whole lines written so far are flushed.
   int Go(std::FILE* err) {
-    StartWorkers();
+    pool_.Start(
+        static_cast<unsigned>(progress_.size()), [this](unsigned w) { Work(progress_[w]); },
+        [this] { lines_.Close(); });
+    std::exception_ptr failure;
     try {
       WriteLines();
     } catch (...) {
-      stop_ = true;
-      JoinWorkers();
-      throw;
+      failure = std::current_exception();
+      pool_.Stop();
     }
-    JoinWorkers();
+    try {
+      pool_.Join();
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
     progressLine_.Finish();
     if (!results_.Failed()) results_.Flush();
-    if (failure_) std::rethrow_exception(failure_);
+    if (failure) std::rethrow_exception(failure);
     if (results_.Failed()) {
       if (!results_.ReaderGone()) Report(err, WriteFailure("the results", results_.Error()));
       return kExitFailed;
@@ -141,40 +136,15 @@ class Run {
     return weights;
   }
 
-  void StartWorkers() {
-    try {
-      for (WorkerProgress& progress : progress_) {
-        workers_.emplace_back([this, &progress] { Work(progress); });
-      }
-    } catch (...) {
-      // A thread could not be started: the search does not run.
-      stop_ = true;
-      JoinWorkers();
-      throw;
-    }
-  }
-
-  void JoinWorkers() {
-    for (std::thread& worker : workers_) {
-      if (worker.joinable()) worker.join();
-    }
-  }
-
   void Work(WorkerProgress& progress) {
-    try {
-      SplitSearch search(settings_.search);
-      WorkerHost host(lines_, search, stop_, progress);
-      while (!stop_.load(std::memory_order_relaxed)) {
-        const std::optional<std::size_t> split = queue_.Next();
-        if (!split) break;
-        host.Begin(*split, weights_[*split]);
-        search.Run(static_cast<GapMask>(*split), host);
-        host.End(weights_[*split]);
-      }
-    } catch (...) {
-      const std::lock_guard<std::mutex> lock(failureMutex_);
-      if (!failure_) failure_ = std::current_exception();
-      stop_ = true;
+    SplitSearch search(settings_.search);
+    WorkerHost host(lines_, search, pool_.StopFlag(), progress);
+    while (!pool_.Stopping()) {
+      const std::optional<std::size_t> split = queue_.Next();
+      if (!split) break;
+      host.Begin(*split, weights_[*split]);
+      search.Run(static_cast<GapMask>(*split), host);
+      host.End(weights_[*split]);
     }
   }
 
@@ -182,7 +152,7 @@ class Run {
   void WriteLines() {
     std::vector<std::string> batch;
     bool more = true;
-    while (more && !stop_.load(std::memory_order_relaxed)) {
+    while (more && !pool_.Stopping()) {
       progressLine_.Update(Fraction());
       Clock::time_point deadline = Clock::time_point::max();
       if (results_.Interactive()) deadline = Clock::now() + kLineWait;
@@ -197,7 +167,7 @@ class Run {
         // Everything known so far goes to a reader that may be waiting.
         if (results_.Interactive()) results_.Flush();
       }
-      if (results_.Failed() || progressLine_.Failed()) stop_ = true;
+      if (results_.Failed() || progressLine_.Failed()) pool_.Stop();
     }
   }
 
@@ -242,10 +212,7 @@ class Run {
   OutputFile results_;
   ProgressLine progressLine_;
   bool sharedTerminal_;
-  std::atomic<bool> stop_{false};
-  std::vector<std::thread> workers_;
-  std::mutex failureMutex_;
-  std::exception_ptr failure_;
+  WorkerPool pool_;  // last: its workers end before the rest goes
   std::uint64_t written_ = 0;
   std::uint64_t approx_ = 0;
 };
@@ -291,10 +258,8 @@ int RunNearest(const SolveSettings& settings, std::FILE* out, std::FILE* err,
   return kExitSearched;
 }
 
-}  // namespace
-
-int Solve(const SolveSettings& settings, std::FILE* out, std::FILE* err,
-          std::chrono::milliseconds progressAfter) {
+int SolveOrThrow(const SolveSettings& settings, std::FILE* out, std::FILE* err,
+                 std::chrono::milliseconds progressAfter) {
   if (settings.table) return SolveTable(settings, out, err, progressAfter);
   const Clock::time_point start = Clock::now();
   Listed listed;
@@ -313,16 +278,28 @@ int Solve(const SolveSettings& settings, std::FILE* out, std::FILE* err,
   return status;
 }
 
+}  // namespace
+
+int Solve(const SolveSettings& settings, std::FILE* out, std::FILE* err,
+          std::chrono::milliseconds progressAfter) {
+  try {
+    return SolveOrThrow(settings, out, err, progressAfter);
+  } catch (...) {
+    // Out of memory, or a thread that could not start: whatever was written
+    // is whole lines, and one line says why the rest is missing.
+    ReportFailure(err, std::current_exception());
+    return kExitFailed;
+  }
+}
+
 int Answer(const SolveExit& exit, std::FILE* out, std::FILE* err) {
   if (!exit.err.empty()) {
-    std::fprintf(err, "%s\n", exit.err.c_str());
-    std::fflush(err);
+    Report(err, exit.err);
   }
   OutputFile output(out);
   if (!output.Write(exit.out) || !output.Flush()) {
     if (!output.ReaderGone()) {
-      std::fprintf(err, "%s\n", WriteFailure("the output", output.Error()).c_str());
-      std::fflush(err);
+      Report(err, WriteFailure("the output", output.Error()));
     }
     return kExitFailed;
   }

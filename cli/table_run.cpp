@@ -11,11 +11,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void Report(std::FILE* err, const std::string& line) {
-  std::fprintf(err, "%s\n", line.c_str());
-  std::fflush(err);
-}
-
 // Writes the rows, or the targets of the range without a row.
 bool WriteTable(const SolveSettings& settings, const TargetTable& table, OutputFile& out) {
   const OutputFormat format = settings.Format();

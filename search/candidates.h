@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "search/arithmetic/extended.h"
 #include "search/evaluation.h"
-#include "search/extended.h"
 #include "search/search_state.h"
 
 namespace numerast {
@@ -38,6 +38,10 @@ void AssignOperators(SearchState& state, SearchHost& host, const Candidate& cand
 // The candidate of mask m over the first n characters of digits (n >= 1,
 // digits holding at least n characters).
 Candidate BuildCandidate(std::string_view digits, std::int32_t n, GapMask m);
+
+// How many expressions a run over that many digits (1 to 9) tries under
+// rules: those with at least one sign that the rules allow.
+std::uint64_t TriedExpressions(int digits, const Rules& rules);
 
 // Nearest integer, halves to even, of max * step / steps; the product is
 // taken as a 32-bit integer and the division is done in floating point.

@@ -8,11 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "search/extended.h"
-#include "search/fraction.h"
-#include "search/rules.h"
+#include "search/arithmetic/extended.h"
+#include "search/arithmetic/fraction.h"
+#include "search/arithmetic/signs.h"
+#include "search/arithmetic/value_arithmetic.h"
 #include "search/search_state.h"
-#include "search/signs.h"
+#include "search/walk/rules.h"
 
 namespace numerast {
 
@@ -22,9 +23,6 @@ inline constexpr int MaxSigns = 9;
 // Entry s-1 names the sign (1..k) applied in step s; entries past k are unused.
 using EvaluationOrder = std::array<int, MaxSigns + 1>;
 
-// A value hits when it differs from the target by strictly less than this.
-inline constexpr Extended HitTolerance = Extended{1} / Extended{100000};
-
 // How SearchOrders finds the first order that hits.
 enum class OrderSearch : std::uint8_t {
   Fast,  // from tables of reachable values (the default)
@@ -33,8 +31,6 @@ enum class OrderSearch : std::uint8_t {
 
 template <class Arithmetic>
 class BasicFastOrderSearch;
-struct ExtendedArithmetic;
-struct ExactArithmetic;
 using FastOrderSearch = BasicFastOrderSearch<ExtendedArithmetic>;
 using ExactOrderSearch = BasicFastOrderSearch<ExactArithmetic>;
 
@@ -75,6 +71,12 @@ void TryExpression(SearchState& state, SearchHost& host, std::string_view expres
 // false it returns at once.
 void SearchOrders(SearchState& state, SearchHost& host, int k, OrderSearcher& searcher);
 
+// The first order of Expression (k signs), in lexicographic order, that
+// hits Target, as the fast search finds it, without listing it; nothing when
+// none does. For figures: how many orders the walk would evaluate.
+std::optional<EvaluationOrder> FirstHittingOrder(SearchState& state, SearchHost& host, int k,
+                                                 OrderSearcher& searcher);
+
 // The walk: the orders in lexicographic order, each with EvaluateOrder,
 // until one hits (or only the natural one while "Full list" is checked).
 void WalkOrders(SearchState& state, SearchHost& host, int k);
@@ -88,6 +90,11 @@ void ExactEvaluateOrder(SearchState& state, SearchHost& host, const EvaluationOr
 
 // WalkOrders with ExactEvaluateOrder.
 void ExactWalkOrders(SearchState& state, SearchHost& host, int k);
+
+// The line EvaluateOrder lists for expression (k signs) under order when it
+// hits target (exactly, with exact); empty when it does not hit.
+std::string HitLine(const std::string& expression, int k, const EvaluationOrder& order,
+                    std::int32_t target, bool exact);
 
 // The exact value of expression (k signs, read as EvaluateOrder reads it)
 // under order; with text, also its line as EvaluateOrder lists it. Nothing

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "search/fraction.h"
+#include "search/arithmetic/fraction.h"
 
 namespace numerast {
 

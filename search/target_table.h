@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "search/rules.h"
+#include "search/walk/rules.h"
 
 namespace numerast {
 

@@ -12,12 +12,12 @@
 #include "exact_reference.h"
 #include "line_check.h"
 #include "recording_host.h"
+#include "search/arithmetic/fraction.h"
 #include "search/candidates.h"
 #include "search/evaluation.h"
-#include "search/fast_orders.h"
-#include "search/fraction.h"
+#include "search/fast/fast_orders.h"
 #include "search/line_value.h"
-#include "search/rules.h"
+#include "search/walk/rules.h"
 
 namespace numerast {
 namespace {

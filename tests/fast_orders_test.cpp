@@ -1,6 +1,6 @@
 // The fast order search against the walk: the same line for every
 // expression, on seeded random expressions and on whole runs.
-#include "search/fast_orders.h"
+#include "search/fast/fast_orders.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include "search/candidates.h"
 #include "search/evaluation.h"
 #include "search/input_check.h"
-#include "search/order_key.h"
+#include "search/walk/order_key.h"
 
 namespace numerast {
 namespace {

@@ -4,7 +4,7 @@
 // subnormals, zeros of both signs, infinities and NaNs). Where long double
 // is not the x87 type only a checksum of the random stream can be compared,
 // with the value the x87 unit gives.
-#include "search/soft_extended.h"
+#include "search/arithmetic/soft_extended.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "search/arithmetic/extended.h"
+#include "search/arithmetic/wide_unsigned.h"
 #include "search/evaluation.h"
-#include "search/extended.h"
-#include "search/wide_unsigned.h"
 
 namespace numerast {
 namespace {

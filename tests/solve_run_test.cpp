@@ -19,9 +19,11 @@
 
 #include "cli/ordered_lines.h"
 #include "cli/output_file.h"
+#include "cli/solve_command.h"
 #include "cli/split_queue.h"
 #include "recording_host.h"
 #include "search/defaults.h"
+#include "search/worker_pool.h"
 
 namespace numerast {
 namespace {
@@ -106,6 +108,67 @@ TEST(Solve, ReportsAFailedWrite) {
   EXPECT_EQ(ReadAll(err.get()),
             "numerast-solve: cannot write the results: No space left on device\n");
 }
+
+// A worker that runs out of memory, or a thread that cannot start, at any
+// point: the command ends with kExitFailed and exactly one line on err, and
+// what it wrote is whole lines, the first ones of the whole run.
+struct FaultCase {
+  const char* name;
+  std::vector<std::string> args;  // digits and target, with options before them
+  unsigned threads;
+  WorkerFault fault;
+  unsigned skip;  // worker starts before the failing one
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
+class SolveFaultTest : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(SolveFaultTest, ExitsWithOneLineAndWholeLines) {
+  const FaultCase& c = GetParam();
+  const SolveCommand command = ParseSolveCommand(c.args);
+  ASSERT_TRUE(command.settings);
+  SolveSettings settings = *command.settings;
+  settings.threads = c.threads;
+
+  const File whole(std::tmpfile());
+  const File quiet(std::tmpfile());
+  ASSERT_EQ(Solve(settings, whole.get(), quiet.get()), kExitSearched);
+  const Lines all = SplitLines(ReadAll(whole.get()));
+
+  const File out(std::tmpfile());
+  const File err(std::tmpfile());
+  InjectWorkerFault(c.fault, c.skip);
+  EXPECT_EQ(Solve(settings, out.get(), err.get()), kExitFailed);
+  InjectWorkerFault(WorkerFault::None);
+  EXPECT_EQ(ReadAll(err.get()), "numerast-solve: out of memory\n");
+  const std::string text = ReadAll(out.get());
+  EXPECT_TRUE(text.empty() || text.back() == '\n');
+  const Lines written = SplitLines(text);
+  ASSERT_LE(written.size(), all.size());
+  EXPECT_TRUE(std::equal(written.begin(), written.end(), all.begin()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SolveFaultTest,
+    ::testing::Values(
+        FaultCase{"first_thread_cannot_start", {"1234567", "0"}, 2, WorkerFault::ThreadStart, 0},
+        FaultCase{"second_thread_cannot_start", {"1234567", "0"}, 2, WorkerFault::ThreadStart, 1},
+        FaultCase{"one_worker_out_of_memory", {"12345678", "0"}, 1, WorkerFault::OutOfMemory, 0},
+        FaultCase{"second_worker_out_of_memory", {"12345678", "0"}, 3, WorkerFault::OutOfMemory, 1},
+        FaultCase{"table_thread_cannot_start",
+                  {"--", "1234567", "-100..100"},
+                  2,
+                  WorkerFault::ThreadStart,
+                  1},
+        FaultCase{
+            "table_worker_out_of_memory", {"1234567", "0..100"}, 2, WorkerFault::OutOfMemory, 0},
+        FaultCase{"nearest_worker_out_of_memory",
+                  {"--nearest", "123", "100"},
+                  1,
+                  WorkerFault::OutOfMemory,
+                  1}),
+    [](const ::testing::TestParamInfo<FaultCase>& param) { return std::string(param.param.name); });
 
 TEST(Solve, EndsQuietlyWhenTheReaderGoesAway) {
   int fds[2];

@@ -17,7 +17,7 @@
 #include "line_check.h"
 #include "recording_host.h"
 #include "search/candidates.h"
-#include "search/run_index.h"
+#include "search/tables/run_index.h"
 
 namespace numerast {
 namespace {

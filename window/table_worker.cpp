@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <exception>
 
 #ifdef __linux__
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #endif
+
+#include "search/worker_pool.h"
 
 namespace numerast {
 
@@ -68,8 +71,16 @@ void TableWorker::Compute(const TableRequest& request, quint64 id) {
   QElapsedTimer clock;
   clock.start();
   Reporter reporter(*this, id);
-  result->table = ComputeTargetTable(request, &reporter);
-  if (!result->table.stopped) result->summary = Summarize(result->table, request.from, request.to);
+  try {
+    result->table = ComputeTargetTable(request, &reporter);
+    if (!result->table.stopped) {
+      result->summary = Summarize(result->table, request.from, request.to);
+    }
+  } catch (...) {
+    // Out of memory, or its workers could not start: the window says so.
+    result->table = TargetTable{};
+    result->failure = FailureText(std::current_exception());
+  }
   result->seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
   emit Finished(id, result);
 }

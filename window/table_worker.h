@@ -1,11 +1,13 @@
-// Computes target tables on the thread it lives on (moved there by
-// TableComputer), one request at a time, in the order they were queued.
+// Computes target tables on the worker's thread (TableComputer's), one
+// request at a time, in the order they were queued; its signals are queued to
+// the window's thread, where it lives.
 #pragma once
 
 #include <QMetaType>
 #include <QObject>
 #include <atomic>
 #include <memory>
+#include <string>
 
 #include "search/target_table.h"
 
@@ -17,6 +19,7 @@ struct ComputedTable {
   TargetTable table;
   TableSummary summary;  // of a complete table only
   double seconds = 0;    // the computation's wall time
+  std::string failure;   // why it could not be computed (out of memory); empty when it was
 };
 
 class TableWorker : public QObject {
@@ -29,7 +32,7 @@ class TableWorker : public QObject {
   bool Wanted(quint64 id) const { return wanted_.load(std::memory_order_relaxed) == id; }
 
   // Computes the table on the calling thread (the worker's own), telling the
-  // way with Progressed, and always ends with Finished, stopped or not.
+  // way with Progressed, and always ends with Finished, stopped, failed or not.
   void Compute(const TableRequest& request, quint64 id);
 
  signals:

@@ -85,6 +85,10 @@ TargetsWindow::TargetsWindow(TForm1& form)
   connect(computer_.get(), &TableComputer::Progressed, progressBar, &QProgressBar::setValue);
   connect(computer_.get(), &TableComputer::Done, this,
           [this](const std::shared_ptr<const ComputedTable>& result) { Show(result); });
+  connect(computer_.get(), &TableComputer::Failed, this, [this](const QString& why) {
+    SetComputing(false);
+    summaryLabel->setText(QStringLiteral("The table could not be computed: %1.").arg(why));
+  });
   connect(logScaleBox, &QCheckBox::toggled, chart, &WaysChart::SetLogScale);
   connect(wholeRangeButton, &QPushButton::clicked, chart, &WaysChart::ShowWholeRange);
   connect(chart, &WaysChart::ZoomChanged, wholeRangeButton, &QPushButton::setEnabled);

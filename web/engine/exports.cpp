@@ -18,6 +18,7 @@
 #include "search/summary_text.h"
 #include "search/table_format.h"
 #include "search/target_table.h"
+#include "search/version.h"
 #include "web/engine/blobs.h"
 #include "window/text_to_int.h"
 
@@ -167,7 +168,7 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t NumerastOutputSize() {
 }
 
 EMSCRIPTEN_KEEPALIVE int NumerastVersion() {
-  output = NUMERAST_ENGINE_VERSION;
+  output = Version;
   return 0;
 }
 

@@ -1,4 +1,4 @@
-#include "search/fraction.h"
+#include "search/arithmetic/fraction.h"
 
 #include <numeric>
 

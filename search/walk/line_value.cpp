@@ -3,9 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "search/arithmetic/signs.h"
+#include "search/arithmetic/value_arithmetic.h"
+#include "search/evaluation.h"
 #include "search/input_check.h"
-#include "search/signs.h"
-#include "search/value_arithmetic.h"
 
 namespace numerast {
 

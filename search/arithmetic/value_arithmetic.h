@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <limits>
 
-#include "search/evaluation.h"
-#include "search/extended.h"
-#include "search/fraction.h"
-#include "search/signs.h"
+#include "search/arithmetic/extended.h"
+#include "search/arithmetic/fraction.h"
+#include "search/arithmetic/signs.h"
 
 namespace numerast {
+
+// A value hits when it differs from the target by strictly less than this.
+inline constexpr Extended HitTolerance = Extended{1} / Extended{100000};
 
 // 80-bit extended values; a value hits a whole number t when it lies within
 // HitTolerance of it, as in the walk.

@@ -1,4 +1,4 @@
-#include "search/value_tables.h"
+#include "search/fast/value_tables.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "search/bit_cast.h"
+#include "search/arithmetic/bit_cast.h"
 
 namespace numerast {
 
@@ -22,62 +22,8 @@ constexpr std::uint64_t kMinUses = 8;
 
 }  // namespace
 
-// Storage that never moves what it has handed out, reused after Rewind.
 template <class Arithmetic>
-class BasicValueTables<Arithmetic>::Arena {
- public:
-  struct Block {
-    Value* values;
-    double* approx;
-    OrderKey* keys;
-  };
-
-  Block Allocate(std::size_t n) {
-    while (current_ < chunks_.size() && chunks_[current_].capacity - used_ < n) {
-      ++current_;
-      used_ = 0;
-    }
-    if (current_ == chunks_.size()) {
-      const std::size_t capacity = std::max(n, kChunk);
-      // Left uninitialized (make_unique_for_overwrite, which not every
-      // standard library has yet).
-      chunks_.push_back(Chunk{std::unique_ptr<Value[]>(new Value[capacity]),
-                              std::unique_ptr<double[]>(new double[capacity]),
-                              std::unique_ptr<OrderKey[]>(new OrderKey[capacity]), capacity});
-      used_ = 0;
-    }
-    Chunk& chunk = chunks_[current_];
-    const Block block{chunk.values.get() + used_, chunk.approx.get() + used_,
-                      chunk.keys.get() + used_};
-    used_ += n;
-    return block;
-  }
-
-  // Everything handed out is given up; memory beyond keep values is freed.
-  void Rewind(std::size_t keep) {
-    std::size_t kept = 0;
-    std::size_t c = 0;
-    while (c < chunks_.size() && kept + chunks_[c].capacity <= keep) kept += chunks_[c++].capacity;
-    chunks_.resize(c);
-    current_ = 0;
-    used_ = 0;
-  }
-
- private:
-  static constexpr std::size_t kChunk = std::size_t{1} << 15;
-  struct Chunk {
-    std::unique_ptr<Value[]> values;
-    std::unique_ptr<double[]> approx;
-    std::unique_ptr<OrderKey[]> keys;
-    std::size_t capacity;
-  };
-  std::vector<Chunk> chunks_;
-  std::size_t current_ = 0;
-  std::size_t used_ = 0;
-};
-
-template <class Arithmetic>
-BasicValueTables<Arithmetic>::BasicValueTables() : arena_(std::make_unique<Arena>()) {}
+BasicValueTables<Arithmetic>::BasicValueTables() = default;
 
 template <class Arithmetic>
 BasicValueTables<Arithmetic>::~BasicValueTables() = default;
@@ -94,7 +40,7 @@ void BasicValueTables<Arithmetic>::Forget() {
     }
     generation_ = 1;
   }
-  arena_->Rewind(kValueBudget);
+  arena_.Rewind(kValueBudget);
   stored_ = 0;
 }
 
@@ -126,7 +72,7 @@ void BasicValueTables<Arithmetic>::UseNumbers(const std::array<std::int32_t, Max
                   (free <= kAlwaysKeptSigns || (free <= kMaxKeptSigns && uses >= kMinUses));
       // The free signs are i+1..j but for sign 1, the fixed leading minus.
       part.shift = ChoiceShift(i);
-      part.mask = free > 0 ? (RowSigns{1} << (2 * free)) - 1U : 0U;
+      part.mask = free > 0 ? (SignRow{1} << (2 * free)) - 1U : 0U;
       if (part.kept) {
         part.slots.assign(std::size_t{1} << (2 * free), Slot{});
       } else {
@@ -142,62 +88,36 @@ template <class Arithmetic>
 template <OperatorCode kOp>
 typename BasicValueTables<Arithmetic>::Entry* BasicValueTables<Arithmetic>::CombineAll(
     const Span& left, int leftSigns, const Span& right, int rightSigns, Entry* out) {
-  const auto root = static_cast<OrderKey>(leftSigns + 1);
-  const OrderKey rightShift = root * detail::kRepunits[static_cast<std::size_t>(rightSigns)];
-  const int leftShift = 4 * (rightSigns + 1);
+  const OrderJoiner join(leftSigns, rightSigns);
   for (std::uint32_t a = 0; a < left.size; ++a) {
     const Value x = left.values[a];
-    const OrderKey leftKey = (left.keys[a] << leftShift) | root;
+    const OrderKey leftKey = join.Left(left.keys[a]);
     for (std::uint32_t b = 0; b < right.size; ++b) {
       Value value;
       // Only a division by an exact zero is refused.
       if (!Arithmetic::Apply(kOp, x, right.values[b], value)) continue;
       // One zero (a zero's sign never matters), and one way of writing a
       // whole fraction.
-      *out++ = Entry{Arithmetic::Kept(value), leftKey | ((right.keys[b] + rightShift) << 4)};
+      *out++ = Entry{Arithmetic::Kept(value), join.Join(leftKey, right.keys[b])};
     }
   }
   return out;
 }
 
 template <class Arithmetic>
-void BasicValueTables<Arithmetic>::Build(int i, int j, RowSigns signs, Slot& slot) {
+void BasicValueTables<Arithmetic>::Build(int i, int j, SignRow signs, Slot& slot) {
   // The smaller parts first: building them uses the scratch list too.
-  std::array<Span, MaxOperands> lefts{};
-  std::array<Span, MaxOperands> rights{};
-  for (int g = i + 1; g <= j; ++g) {
-    lefts[static_cast<std::size_t>(g)] = Values(i, g - 1, signs);
-    rights[static_cast<std::size_t>(g)] = Values(g, j, signs);
-  }
-
-  std::size_t pairs = 0;
-  for (int g = i + 1; g <= j; ++g) {
-    pairs += std::size_t{lefts[static_cast<std::size_t>(g)].size} *
-             rights[static_cast<std::size_t>(g)].size;
-  }
-  work_ += pairs;
-  if (scratch_.size() < pairs) scratch_.resize(pairs);
-  Entry* end = scratch_.data();
-  for (int g = i + 1; g <= j; ++g) {
-    const Span& left = lefts[static_cast<std::size_t>(g)];
-    const Span& right = rights[static_cast<std::size_t>(g)];
-    const int leftSigns = g - 1 - i;
-    const int rightSigns = j - g;
-    switch (SignAt(signs, g)) {
-      case OperatorCode::Add:
-        end = CombineAll<OperatorCode::Add>(left, leftSigns, right, rightSigns, end);
-        break;
-      case OperatorCode::Subtract:
-        end = CombineAll<OperatorCode::Subtract>(left, leftSigns, right, rightSigns, end);
-        break;
-      case OperatorCode::Multiply:
-        end = CombineAll<OperatorCode::Multiply>(left, leftSigns, right, rightSigns, end);
-        break;
-      case OperatorCode::Divide:
-        end = CombineAll<OperatorCode::Divide>(left, leftSigns, right, rightSigns, end);
-        break;
-    }
-  }
+  Entry* end = nullptr;
+  BuildPart<Span>(
+      i, j, signs, [this](int a, int b, SignRow s) { return Values(a, b, s); },
+      [&](std::size_t pairs) {
+        work_ += pairs;
+        if (scratch_.size() < pairs) scratch_.resize(pairs);
+        end = scratch_.data();
+      },
+      [&](auto op, const Span& left, int leftSigns, const Span& right, int rightSigns) {
+        end = CombineAll<decltype(op)::value>(left, leftSigns, right, rightSigns, end);
+      });
   const auto count = static_cast<std::size_t>(end - scratch_.data());
   std::sort(scratch_.data(), end, [](const Entry& x, const Entry& y) {
     return Arithmetic::Less(x.value, y.value) ||
@@ -210,7 +130,7 @@ void BasicValueTables<Arithmetic>::Build(int i, int j, RowSigns signs, Slot& slo
       scratch_[distinct++] = scratch_[e];
     }
   }
-  const typename Arena::Block block = arena_->Allocate(std::max<std::size_t>(distinct, 1));
+  const auto block = arena_.Allocate(std::max<std::size_t>(distinct, 1));
   for (std::size_t e = 0; e < distinct; ++e) {
     block.values[e] = scratch_[e].value;
     block.approx[e] = Arithmetic::Approx(scratch_[e].value);
@@ -237,7 +157,7 @@ typename BasicValueTables<Arithmetic>::MergedSpan BasicValueTables<Arithmetic>::
     mergedOrder_.clear();
     const std::uint32_t choices = Choices(i, j);
     for (std::uint32_t c = 0; c < choices; ++c) {
-      const RowSigns signs = ChoiceSigns(i, j, c);
+      const SignRow signs = ChoiceSigns(i, j, c);
       const Span span = Values(i, j, signs);
       for (std::uint32_t e = 0; e < span.size; ++e) {
         const auto bits = BitCast<std::uint64_t>(span.approx[e]);

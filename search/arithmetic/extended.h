@@ -17,7 +17,7 @@
 #include <limits>
 #include <type_traits>
 
-#include "search/soft_extended.h"
+#include "search/arithmetic/soft_extended.h"
 
 namespace numerast {
 

@@ -27,10 +27,10 @@
 #include <memory>
 #include <vector>
 
-#include "search/hit_counter.h"
-#include "search/order_key.h"
-#include "search/rules.h"
-#include "search/value_tables.h"
+#include "search/fast/value_tables.h"
+#include "search/tables/hit_counter.h"
+#include "search/walk/order_key.h"
+#include "search/walk/rules.h"
 
 namespace numerast {
 
@@ -86,8 +86,8 @@ class SplitScanner {
   };
   struct Part {
     bool transient = false;  // dropped when the middle signs change
-    int shift = 0;           // of the part's first free sign in RowSigns
-    RowSigns mask = 0;       // of its free signs, shifted down
+    int shift = 0;           // of the part's first free sign in SignRow
+    SignRow mask = 0;        // of its free signs, shifted down
     std::vector<Slot> slots;
   };
   struct Entry {
@@ -103,10 +103,9 @@ class SplitScanner {
     std::int64_t target;
     OrderKey key;
   };
-  class Storage;
 
-  Span Get(int i, int j, RowSigns signs);
-  void Build(int i, int j, RowSigns signs, Slot& slot, bool transient);
+  Span Get(int i, int j, SignRow signs);
+  void Build(int i, int j, SignRow signs, Slot& slot, bool transient);
   template <OperatorCode kOp>
   void Combine(const Span& left, int leftSigns, const Span& right, int rightSigns);
   // Adds a value of the part being built, or keeps the lower key of an
@@ -122,8 +121,10 @@ class SplitScanner {
   // Every pair of left and right values combined by op, with the targets in
   // lo..hi (or in the negated range too, when negatedToo) given to found.
   template <class Sink>
-  void Pairs(const Span& left, int leftSigns, const Span& right, int rightSigns, OperatorCode op,
-             const ScanSettings& settings, bool negatedToo, Sink&& found);
+  [[gnu::always_inline]] inline void Pairs(const Span& left, int leftSigns, const Span& right,
+                                           int rightSigns, OperatorCode op,
+                                           const ScanSettings& settings, bool negatedToo,
+                                           Sink&& found);
   template <OperatorCode kOp, class Sink>
   void PairsOf(const Span& left, int leftSigns, const Span& right, int rightSigns,
                const ScanSettings& settings, bool negatedToo, Sink&& found);
@@ -139,8 +140,9 @@ class SplitScanner {
   std::uint32_t stamps_ = 0;  // the last stamp handed out
   std::uint32_t keptStamp_ = 0;
   std::uint32_t transientStamp_ = 0;
-  std::unique_ptr<Storage> kept_;
-  std::unique_ptr<Storage> transient_;
+  // Small chunks first (a small split needs little), then growing.
+  PartArena<Value, true> kept_{std::size_t{1} << 10, std::size_t{1} << 16};
+  PartArena<Value, true> transient_{std::size_t{1} << 10, std::size_t{1} << 16};
   // The values of the part being built, each once, and where each lies in
   // them by its hash (index + 1; 0 for a free place).
   std::vector<Entry> scratch_;

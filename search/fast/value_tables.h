@@ -23,25 +23,13 @@
 #include <memory>
 #include <vector>
 
+#include "search/arithmetic/signs.h"
+#include "search/arithmetic/value_arithmetic.h"
 #include "search/evaluation.h"
-#include "search/order_key.h"
-#include "search/signs.h"
-#include "search/value_arithmetic.h"
+#include "search/fast/part_builder.h"
+#include "search/walk/order_key.h"
 
 namespace numerast {
-
-// Operands of one row: the added zero and up to 9 numbers.
-inline constexpr int MaxOperands = MaxSigns + 1;
-
-// Sign codes of a row, two bits per sign: sign g at bits 2g and 2g+1.
-using RowSigns = std::uint32_t;
-
-constexpr OperatorCode SignAt(RowSigns signs, int g) { return OperatorFromBits(signs >> (2 * g)); }
-
-// The row signs with sign g set to op (the field must be clear).
-constexpr RowSigns WithSign(RowSigns signs, int g, OperatorCode op) {
-  return signs | static_cast<RowSigns>(static_cast<RowSigns>(op) << (2 * g));
-}
 
 // A sorted run of distinct values with their first orders, and the values
 // rounded to double (sorted too, since rounding keeps the order) for quick
@@ -58,11 +46,11 @@ using ValueSpan = BasicValueSpan<Extended>;
 // How the parts of a row and their sign choices are numbered.
 struct RowParts {
   // Sign 1 of every row: the leading minus between the added 0 and the first number.
-  static constexpr RowSigns kLeadingMinus = WithSign(0, 1, OperatorCode::Subtract);
+  static constexpr SignRow kLeadingMinus = SignRowOf(0, true);
 
   // Signs of part [i..j] that vary between expressions: i+1..j but for sign 1.
   static int FreeSigns(int i, int j) { return j - std::max(i, 1); }
-  // Where the free signs of a part starting at operand i begin in RowSigns.
+  // Where the free signs of a part starting at operand i begin in a SignRow.
   static int ChoiceShift(int i) { return 2 * std::max(i + 1, 2); }
 
   // The sign choices of part [i..j]: 4 for each free sign (1 for a single
@@ -70,8 +58,8 @@ struct RowParts {
   static std::uint32_t Choices(int i, int j) {
     return i >= j ? 1U : std::uint32_t{1} << (2 * FreeSigns(i, j));
   }
-  static RowSigns ChoiceSigns(int i, int j, std::uint32_t c) {
-    return (i == j ? RowSigns{0} : RowSigns{c} << ChoiceShift(i)) | kLeadingMinus;
+  static SignRow ChoiceSigns(int i, int j, std::uint32_t c) {
+    return (i == j ? SignRow{0} : SignRow{c} << ChoiceShift(i)) | kLeadingMinus;
   }
 };
 
@@ -108,7 +96,7 @@ class BasicValueTables : public RowParts {
   // The values of the kept part [i..j] under the signs of the row, built
   // (with its smaller parts) when first asked for. The span stays valid until
   // the next UseNumbers call.
-  Span Values(int i, int j, RowSigns signs) {
+  Span Values(int i, int j, SignRow signs) {
     if (i == j) return singles_[static_cast<std::size_t>(i)];
     PartTable& part = Part(i, j);
     Slot& slot = part.slots[(signs >> part.shift) & part.mask];
@@ -123,7 +111,7 @@ class BasicValueTables : public RowParts {
   // UseNumbers call. Meant for parts with few choices (Mergeable).
   struct MergedSpan {
     Span values;
-    const RowSigns* signs = nullptr;
+    const SignRow* signs = nullptr;
   };
   MergedSpan Merged(int i, int j);
 
@@ -139,6 +127,8 @@ class BasicValueTables : public RowParts {
   // (32 bytes each with their order and their double; a run of nine digits
   // keeps a few hundred thousand at most.)
   static constexpr std::size_t kValueBudget = std::size_t{1} << 20;
+  // Values per chunk of the arena.
+  static constexpr std::size_t kChunk = std::size_t{1} << 15;
 
  private:
   struct Slot {
@@ -148,21 +138,20 @@ class BasicValueTables : public RowParts {
   // The slots of one part, one per choice of its free signs.
   struct PartTable {
     bool kept = false;
-    int shift = 0;      // of the part's first free sign in RowSigns
-    RowSigns mask = 0;  // of its free signs, shifted down
+    int shift = 0;     // of the part's first free sign in SignRow
+    SignRow mask = 0;  // of its free signs, shifted down
     std::vector<Slot> slots;
     // Every choice's values at once (Merged).
     std::uint32_t mergedGeneration = 0;
     std::vector<Value> mergedValues;
     std::vector<double> mergedApprox;
     std::vector<OrderKey> mergedKeys;
-    std::vector<RowSigns> mergedSigns;
+    std::vector<SignRow> mergedSigns;
   };
   struct Entry {
     Value value;
     OrderKey key;
   };
-  class Arena;
 
   void Forget();
   PartTable& Part(int i, int j) {
@@ -171,7 +160,7 @@ class BasicValueTables : public RowParts {
   const PartTable& Part(int i, int j) const {
     return parts_[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
   }
-  void Build(int i, int j, RowSigns signs, Slot& slot);
+  void Build(int i, int j, SignRow signs, Slot& slot);
   template <OperatorCode kOp>
   static Entry* CombineAll(const Span& left, int leftSigns, const Span& right, int rightSigns,
                            Entry* out);
@@ -183,13 +172,13 @@ class BasicValueTables : public RowParts {
   std::array<Span, MaxOperands> singles_{};
   std::array<std::array<PartTable, MaxOperands>, MaxOperands> parts_;
   std::uint32_t generation_ = 1;
-  std::unique_ptr<Arena> arena_;
+  PartArena<Value, false> arena_{kChunk, kChunk};
   std::vector<Entry> scratch_;
   struct MergedEntry {
     Value value;
     double approx;
     OrderKey key;
-    RowSigns signs;
+    SignRow signs;
   };
   std::vector<MergedEntry> mergedScratch_;
   struct SortItem {

@@ -1,21 +1,24 @@
-#include "search/evaluation.h"
+// The walk's own computation of one evaluation order, in either arithmetic,
+// for the walk (search/walk/evaluation.cpp) and for the searches that list
+// what it would list (search/fast/order_search.cpp).
+#pragma once
 
 #include <algorithm>
-#include <cmath>
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
-#include "search/fast_orders.h"
+#include "search/arithmetic/value_arithmetic.h"
+#include "search/evaluation.h"
 #include "search/input_check.h"
-#include "search/value_arithmetic.h"
 
-namespace numerast {
-
-namespace {
+namespace numerast::walk {
 
 // 1, 2, ..., k: the signs from left to right.
-EvaluationOrder NaturalOrder(int k) {
+inline EvaluationOrder NaturalOrder(int k) {
   EvaluationOrder order{};
   for (int s = 0; s < k; ++s) order[static_cast<std::size_t>(s)] = s + 1;
   return order;
@@ -181,95 +184,4 @@ void WalkOrdersWith(SearchState& state, SearchHost& host, int k) {
   }
 }
 
-template <class Arithmetic>
-void SearchOrdersWith(SearchState& state, SearchHost& host, int k, OrderSearch kind,
-                      BasicFastOrderSearch<Arithmetic>& (*fast)(OrderSearcher&),
-                      OrderSearcher& searcher) {
-  if (kind == OrderSearch::Walk) {
-    WalkOrdersWith<Arithmetic>(state, host, k);
-    return;
-  }
-  // Every evaluation returns at once after a stop: nothing to do.
-  if (!state.Running) return;
-  if (k < 1 || k > MaxSigns) return;
-  // One sign, one order: the walk itself (it never reads the check box).
-  if (k == 1) {
-    WalkOrdersWith<Arithmetic>(state, host, k);
-    return;
-  }
-  // "Full list": the natural order only.
-  if (host.FullListChecked()) {
-    EvaluateOrderWith<Arithmetic>(state, host, NaturalOrder(k), k);
-    return;
-  }
-  const auto result = fast(searcher).FirstHit(state, host, k);
-  if (result.unsupported) {
-    WalkOrdersWith<Arithmetic>(state, host, k);
-    return;
-  }
-  // The listing itself, its pumps and Found are the walk's own.
-  if (result.hit) EvaluateOrderWith<Arithmetic>(state, host, result.order, k);
-}
-
-}  // namespace
-
-OrderSearcher::OrderSearcher(OrderSearch kind, Rules rules) : kind_(kind), rules_(rules) {}
-
-OrderSearcher::~OrderSearcher() = default;
-
-FastOrderSearch& OrderSearcher::Fast() {
-  if (!fast_) fast_ = std::make_unique<FastOrderSearch>();
-  return *fast_;
-}
-
-void TryExpression(SearchState& state, SearchHost& host, std::string_view expression, int k,
-                   OrderSearcher& searcher) {
-  state.Expression.assign(expression);
-  state.Found = false;
-  if (k == 0) return;
-  SearchOrders(state, host, k, searcher);
-}
-
-ExactOrderSearch& OrderSearcher::Exact() {
-  if (!exact_) exact_ = std::make_unique<ExactOrderSearch>();
-  return *exact_;
-}
-
-void SearchOrders(SearchState& state, SearchHost& host, int k, OrderSearcher& searcher) {
-  if (searcher.RunRules().exact) {
-    SearchOrdersWith<ExactArithmetic>(
-        state, host, k, searcher.Kind(),
-        [](OrderSearcher& s) -> ExactOrderSearch& { return s.Exact(); }, searcher);
-    return;
-  }
-  SearchOrdersWith<ExtendedArithmetic>(
-      state, host, k, searcher.Kind(),
-      [](OrderSearcher& s) -> FastOrderSearch& { return s.Fast(); }, searcher);
-}
-
-void WalkOrders(SearchState& state, SearchHost& host, int k) {
-  WalkOrdersWith<ExtendedArithmetic>(state, host, k);
-}
-
-void EvaluateOrder(SearchState& state, SearchHost& host, const EvaluationOrder& order, int k) {
-  EvaluateOrderWith<ExtendedArithmetic>(state, host, order, k);
-}
-
-void ExactEvaluateOrder(SearchState& state, SearchHost& host, const EvaluationOrder& order, int k) {
-  EvaluateOrderWith<ExactArithmetic>(state, host, order, k);
-}
-
-void ExactWalkOrders(SearchState& state, SearchHost& host, int k) {
-  WalkOrdersWith<ExactArithmetic>(state, host, k);
-}
-
-std::optional<Fraction> ExactValue(const std::string& expression, int k,
-                                   const EvaluationOrder& order, std::string* text) {
-  if (k < 1 || k > MaxSigns) return std::nullopt;
-  OrderComputation<ExactArithmetic> computation;
-  if (!computation.Read(expression, k) || !computation.Run(order)) return std::nullopt;
-  if (text != nullptr) *text = computation.Text();
-  return computation.Value();
-}
-
-}  // namespace numerast
+}  // namespace numerast::walk

@@ -36,11 +36,11 @@
 #include <string_view>
 #include <vector>
 
+#include "search/arithmetic/signs.h"
 #include "search/evaluation.h"
-#include "search/order_key.h"
+#include "search/fast/value_tables.h"
 #include "search/search_state.h"
-#include "search/signs.h"
-#include "search/value_tables.h"
+#include "search/walk/order_key.h"
 
 namespace numerast {
 
@@ -109,7 +109,7 @@ class BasicFastOrderSearch {
     bool valid = false;
     std::array<std::int32_t, MaxOperands> numbers{};
     int n = 0;
-    RowSigns signs = 0;  // all but the leading minus
+    SignRow signs = 0;  // all but the leading minus
     std::int32_t target = 0;
     OrderKey key = 0;
   };
@@ -147,8 +147,8 @@ class BasicFastOrderSearch {
   struct OtherSide {
     bool kept = false;
     Span values{};
-    const RowSigns* signs = nullptr;  // only when searching the whole split
-    RowSigns SignsOf(std::uint32_t u) const { return signs != nullptr ? signs[u] : RowSigns{0}; }
+    const SignRow* signs = nullptr;  // only when searching the whole split
+    SignRow SignsOf(std::uint32_t u) const { return signs != nullptr ? signs[u] : SignRow{0}; }
   };
 
   // Where the answer for one expression of the split is kept. Row signs hold
@@ -156,16 +156,16 @@ class BasicFastOrderSearch {
   // bits 2-3 hold the leading minus, the same in every expression of the
   // split. What lies above them, signs 2..n, numbers the split's 4^(n-1)
   // expressions from 0.
-  static std::size_t SplitIndex(RowSigns signs) { return signs >> RowParts::ChoiceShift(1); }
+  static std::size_t SplitIndex(SignRow signs) { return signs >> RowParts::ChoiceShift(1); }
 
   // Searches [i..j] (not kept: through its roots) for the kCount windows and
   // their sinks. fixed: the signs already chosen above it (searching the
   // whole split).
   template <int kCount>
-  void Search(int i, int j, const Window* windows, const Sink* sinks, RowSigns fixed, int depth);
+  void Search(int i, int j, const Window* windows, const Sink* sinks, SignRow fixed, int depth);
   // The same at one root.
   template <int kCount>
-  void SearchRoot(Root root, const Window* windows, const Sink* sinks, RowSigns fixed, int depth);
+  void SearchRoot(Root root, const Window* windows, const Sink* sinks, SignRow fixed, int depth);
   // Root g of [i..j]: the side with fewer operands is read from the tables
   // unless the tables do not keep it.
   Root ChooseSides(int i, int j, int g) const;
@@ -177,7 +177,7 @@ class BasicFastOrderSearch {
   // must reach, then every value of it there (offered as a hit), or its
   // search through its own roots. False when that search was stopped.
   bool MatchKnownValue(const Root& root, const OtherSide& other, OperatorCode op, const Span& known,
-                       std::uint32_t t, const Window& window, const Sink& sink, RowSigns above,
+                       std::uint32_t t, const Window& window, const Sink& sink, SignRow above,
                        int depth);
   // The values of span in window, [first, last); false when there are none.
   static bool Candidates(const Span& span, Window window, std::uint32_t& first,
@@ -187,7 +187,7 @@ class BasicFastOrderSearch {
   static bool Inverse(const Window& window, OperatorCode op, double u, bool knownLeft,
                       Window& inner);
   static Window Around(double a, double b, double scale);
-  void Offer(Value value, OrderKey key, int signs, int depth, const Sink& sink, RowSigns choice);
+  void Offer(Value value, OrderKey key, int signs, int depth, const Sink& sink, SignRow choice);
   void Pace();
 
   std::uint64_t pumpInterval_;
@@ -198,13 +198,13 @@ class BasicFastOrderSearch {
   std::string lastParsed_;  // the last expression read without a leading minus
   std::array<std::int32_t, MaxOperands> numbers_{};
   int n_ = 0;
-  RowSigns signs_ = 0;
+  SignRow signs_ = 0;
   bool skipLeadRoot_ = false;
   // Searching the whole split: every sign is tried (otherwise signs_ only),
   // and a hit under the row signs s goes to best[SplitIndex(s) & indexMask_]
   // (best[0] when one expression is searched).
   bool wholeSplit_ = false;
-  RowSigns indexMask_ = 0;
+  SignRow indexMask_ = 0;
   std::array<OrderKey, 2> single_{};  // the sinks of one expression: Target, -Target
   LeadRoot leadRoot_;
   SplitAnswers split_;

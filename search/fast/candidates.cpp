@@ -1,6 +1,7 @@
 #include "search/candidates.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -25,11 +26,9 @@ std::int32_t WrappedProduct(std::int32_t max, std::int64_t step) {
 // bits) is tried under rules: a minus in front only if they allow it, and
 // between the numbers only the signs they allow.
 bool RulesAllow(const Rules& rules, std::uint64_t c, int p) {
-  if ((c & 3U) == 1U && !rules.leadingMinus) return false;
-  for (int j = 1; j < p; ++j) {
-    if (!SignSetHas(rules.signs, OperatorFromBits(c >> (2 * j)))) return false;
-  }
-  return true;
+  const SignRow row = SignRowOfCombination(c);
+  if (HasLeadingMinus(row) && !rules.leadingMinus) return false;
+  return SignSetHasAll(rules.signs, GapSignsOf(row), p - 1);
 }
 
 }  // namespace
@@ -57,6 +56,19 @@ std::int32_t ProgressPositionPow2(std::int32_t max, std::int64_t step, int shift
   const std::int64_t half = std::int64_t{1} << (shift - 1);
   const bool up = remainder > half || (remainder == half && (quotient & 1) != 0);
   return static_cast<std::int32_t>(quotient + (up ? 1 : 0));
+}
+
+std::uint64_t TriedExpressions(int digits, const Rules& rules) {
+  const auto signs = static_cast<std::uint64_t>(std::popcount(rules.signs));
+  std::uint64_t total = 0;
+  for (unsigned mask = 0; mask < (1U << (digits - 1)); ++mask) {
+    const int cuts = std::popcount(mask);
+    std::uint64_t choices = 1;
+    for (int c = 0; c < cuts; ++c) choices *= signs;
+    // Without a leading minus a single number has no sign: it is not tried.
+    total += (cuts >= 1 ? choices : 0) + (rules.leadingMinus ? choices : 0);
+  }
+  return total;
 }
 
 Candidate BuildCandidate(std::string_view digits, std::int32_t n, GapMask m) {

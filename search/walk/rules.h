@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "search/signs.h"
+#include "search/arithmetic/signs.h"
 
 namespace numerast {
 
@@ -16,6 +16,14 @@ inline constexpr SignSet AllSigns = 0xF;
 
 constexpr bool SignSetHas(SignSet set, OperatorCode code) {
   return ((set >> static_cast<unsigned>(code)) & 1U) != 0;
+}
+
+// Whether every one of count signs (two bits each, the first lowest) is in set.
+constexpr bool SignSetHasAll(SignSet set, std::uint32_t signs, int count) {
+  for (int s = 0; s < count; ++s) {
+    if (!SignSetHas(set, OperatorFromBits(signs >> (2 * s)))) return false;
+  }
+  return true;
 }
 
 // The set of the signs written in text ("+-", "*/+"); nothing when text is

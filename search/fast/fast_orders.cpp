@@ -1,4 +1,4 @@
-#include "search/fast_orders.h"
+#include "search/fast/fast_orders.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +37,7 @@ typename BasicFastOrderSearch<Arithmetic>::Parsed BasicFastOrderSearch<Arithmeti
   const char* x = expression.data() + (zeroAdded ? 1 : 0);
   const char* const end = expression.data() + expression.size();
   int n = 0;
-  RowSigns signs = RowParts::kLeadingMinus;  // sign 1, before the numbers
+  SignRow signs = RowParts::kLeadingMinus;  // sign 1, before the numbers
   while (true) {
     const char* const start = x;
     std::uint32_t value = 0;  // wraps harmlessly on a number too long
@@ -128,7 +128,7 @@ void BasicFastOrderSearch<Arithmetic>::SearchOne(bool zeroAdded, std::int32_t ta
   single_ = {};
   const std::array<Sink, 2> sinks{Sink{Arithmetic::Number(target), &single_[0]},
                                   Sink{Arithmetic::Number(-std::int64_t{target}), &single_[1]}};
-  const RowSigns laterSigns = signs_ & ~RowSigns{0xF};
+  const SignRow laterSigns = signs_ & ~SignRow{0xF};
   if (!zeroAdded) {
     skipLeadRoot_ = false;
     Search<2>(1, n_, windows.data(), sinks.data(), 0, 0);
@@ -151,7 +151,7 @@ void BasicFastOrderSearch<Arithmetic>::SearchSplit(std::int32_t target,
   split_.minus.assign(size, 0);
   split_.lead.assign(size, 0);
   wholeSplit_ = true;
-  indexMask_ = static_cast<RowSigns>(size - 1);
+  indexMask_ = static_cast<SignRow>(size - 1);
   const std::array<Sink, 2> sinks{
       Sink{Arithmetic::Number(target), split_.plain.data()},
       Sink{Arithmetic::Number(-std::int64_t{target}), split_.lead.data()}};
@@ -282,7 +282,7 @@ inline std::span<const OperatorCode> BasicFastOrderSearch<Arithmetic>::RootSigns
 template <class Arithmetic>
 inline bool BasicFastOrderSearch<Arithmetic>::MatchKnownValue(
     const Root& root, const OtherSide& other, OperatorCode op, const Span& known, std::uint32_t t,
-    const Window& window, const Sink& sink, RowSigns above, int depth) {
+    const Window& window, const Sink& sink, SignRow above, int depth) {
   Window inner{};
   if (!Inverse(window, op, known.approx[t], root.knownLeft, inner)) return true;
   std::uint32_t first = 0;
@@ -306,7 +306,7 @@ inline bool BasicFastOrderSearch<Arithmetic>::MatchKnownValue(
 template <class Arithmetic>
 template <int kCount>
 void BasicFastOrderSearch<Arithmetic>::SearchRoot(Root root, const Window* windows,
-                                                  const Sink* sinks, RowSigns fixed, int depth) {
+                                                  const Sink* sinks, SignRow fixed, int depth) {
   const OtherSide other = OtherSideValues(root);
   const std::span<const OperatorCode> ops = RootSigns(root.g);
   const bool eachSign = ops.size() > 1;
@@ -314,12 +314,12 @@ void BasicFastOrderSearch<Arithmetic>::SearchRoot(Root root, const Window* windo
   const std::uint32_t choices =
       wholeSplit_ ? RowParts::Choices(root.knownFirst, root.knownLast) : 1U;
   for (std::uint32_t c = 0; c < choices; ++c) {
-    const RowSigns knownSigns =
+    const SignRow knownSigns =
         wholeSplit_ ? RowParts::ChoiceSigns(root.knownFirst, root.knownLast, c) : signs_;
     const Span known = tables_.Values(root.knownFirst, root.knownLast, knownSigns);
     work_ += std::uint64_t{known.size} * ops.size();
     for (const OperatorCode op : ops) {
-      const RowSigns above = fixed | knownSigns | (eachSign ? WithSign(0, root.g, op) : 0U);
+      const SignRow above = fixed | knownSigns | (eachSign ? WithSign(0, root.g, op) : 0U);
       for (std::uint32_t t = 0; t < known.size; ++t) {
         for (int w = 0; w < kCount; ++w) {
           if (!MatchKnownValue(root, other, op, known, t, windows[w], sinks[w], above, depth)) {
@@ -336,7 +336,7 @@ void BasicFastOrderSearch<Arithmetic>::SearchRoot(Root root, const Window* windo
 template <class Arithmetic>
 template <int kCount>
 void BasicFastOrderSearch<Arithmetic>::Search(int i, int j, const Window* windows,
-                                              const Sink* sinks, RowSigns fixed, int depth) {
+                                              const Sink* sinks, SignRow fixed, int depth) {
   for (int g = i + 1; g <= j; ++g) {
     // The roots at the leading minus were answered by the plain expression's search.
     if (g == 1 && depth == 0 && skipLeadRoot_) continue;
@@ -347,7 +347,7 @@ void BasicFastOrderSearch<Arithmetic>::Search(int i, int j, const Window* window
 
 template <class Arithmetic>
 void BasicFastOrderSearch<Arithmetic>::Offer(Value value, OrderKey key, int signs, int depth,
-                                             const Sink& sink, RowSigns choice) {
+                                             const Sink& sink, SignRow choice) {
   // Climb to the whole expression with the walk's own operations.
   for (int d = depth - 1; d >= 0; --d) {
     const Frame& f = chain_[static_cast<std::size_t>(d)];

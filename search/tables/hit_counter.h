@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "search/order_key.h"
-#include "search/run_index.h"
+#include "search/tables/run_index.h"
+#include "search/walk/order_key.h"
 
 namespace numerast {
 

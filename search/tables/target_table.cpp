@@ -10,29 +10,25 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstdlib>
 #include <iterator>
 #include <limits>
-#include <mutex>
-#include <thread>
 #include <tuple>
 #include <utility>
 
+#include "search/arithmetic/value_arithmetic.h"
 #include "search/candidates.h"
 #include "search/evaluation.h"
-#include "search/hit_counter.h"
 #include "search/input_check.h"
-#include "search/order_key.h"
-#include "search/run_index.h"
-#include "search/split_scan.h"
-#include "search/value_arithmetic.h"
+#include "search/tables/hit_counter.h"
+#include "search/tables/run_index.h"
+#include "search/tables/split_scan.h"
+#include "search/walk/order_key.h"
+#include "search/worker_pool.h"
 
 namespace numerast {
 
 namespace {
-
-constexpr int kOneThreadDigits = 6;
 
 // Rows whose lines are written between two calls of the observer (a few
 // milliseconds).
@@ -98,30 +94,7 @@ std::vector<Task> MakeTasks(int digits, unsigned workers) {
 std::string LineOf(std::string_view digits, RunIndex index, OrderKey key, std::int32_t target,
                    bool exact) {
   const IndexedExpression expression = ExpressionAt(digits, index);
-  const EvaluationOrder order = UnpackOrder(key, expression.k);
-  if (exact) {
-    std::string text;
-    const std::optional<Fraction> value = ExactValue(expression.text, expression.k, order, &text);
-    return value && *value == Fraction::Whole(target) ? text : std::string();
-  }
-  class LineHost final : public SearchHost {
-   public:
-    void PumpEvents() override {}
-    std::int32_t ProgressMax(ProgressBar) override { return 100; }
-    void SetSplitProgress(std::int32_t) override {}
-    void SetOperatorProgress(std::int32_t) override {}
-    bool FullListChecked() override { return false; }
-    void AddResult(const std::string& text) override { line = text; }
-    void ClearResults() override {}
-    std::string line;
-  };
-  SearchState state;
-  state.Running = true;
-  state.Target = target;
-  state.Expression = expression.text;
-  LineHost host;
-  EvaluateOrder(state, host, order, expression.k);
-  return host.line;
+  return HitLine(expression.text, expression.k, UnpackOrder(key, expression.k), target, exact);
 }
 
 ScanSettings ScanSettingsOf(const TableRequest& request) {
@@ -138,8 +111,9 @@ std::vector<TargetHits> HitsOf(const HitCounter& counter) {
   const std::vector<HitCounter::Entry> entries = counter.Taken();
   std::vector<TargetHits> hits;
   hits.reserve(entries.size());
-  for (const HitCounter::Entry& e : entries)
+  for (const HitCounter::Entry& e : entries) {
     hits.push_back(TargetHits{e.target, e.count, e.first, e.key});
+  }
   return hits;
 }
 
@@ -174,61 +148,43 @@ template <class Arithmetic>
 TargetTable Compute(const TableRequest& request, TableObserver* observer, bool withLines) {
   const std::string& digits = request.digits;
   const int n = static_cast<int>(digits.size());
-  // Up to six digits a table takes a few milliseconds: more threads would
-  // cost more than they save.
-  const unsigned workers = request.threads != 0 ? request.threads
-                           : n <= kOneThreadDigits
-                               ? 1U
-                               : std::max(1U, std::thread::hardware_concurrency());
-  const std::vector<Task> tasks = MakeTasks(n, workers);
+  const std::vector<Task> tasks = MakeTasks(n, WorkerCount(request.threads, n));
+  const unsigned workers = WorkerCount(request.threads, n, tasks.size());
   const ScanSettings settings = ScanSettingsOf(request);
 
   std::vector<HitCounter> counters(workers);
   std::atomic<std::size_t> next{0};
   std::atomic<std::uint64_t> scanned{0};
-  std::atomic<bool> stop{false};
-  const auto work = [&](HitCounter& counts) {
+  const auto work = [&](HitCounter& counts, const std::atomic<bool>* stop) {
     SplitScanner<Arithmetic> scanner;
     for (std::size_t t = next++; t < tasks.size(); t = next++) {
       const Task& task = tasks[t];
       int numbers = 0;
       const auto values = SplitNumbers(digits, task.mask, numbers);
       scanner.UseSplit(task.mask, values, numbers);
-      if (!scanner.Scan(settings, task.begin, task.end, counts, &scanned, &stop)) return;
+      if (!scanner.Scan(settings, task.begin, task.end, counts, &scanned, stop)) return;
     }
   };
 
   TargetTable table;
   if (observer == nullptr && workers == 1) {
-    work(counters[0]);
+    work(counters[0], nullptr);
   } else {
     // The workers scan; this thread tells the observer how far they are.
-    std::mutex mutex;
-    std::condition_variable finished;
-    unsigned running = workers;
-    std::vector<std::thread> threads;
-    for (unsigned w = 0; w < workers; ++w) {
-      threads.emplace_back([&, w] {
-        work(counters[w]);
-        const std::lock_guard<std::mutex> lock(mutex);
-        --running;
-        finished.notify_all();
-      });
-    }
+    WorkerPool pool;
+    pool.Start(workers, [&](unsigned w) { work(counters[w], &pool.StopFlag()); });
     const double total =
         static_cast<double>(std::max<std::uint64_t>(TriedExpressions(n, request.rules), 1));
-    {
-      std::unique_lock<std::mutex> lock(mutex);
-      while (running > 0) {
-        finished.wait_for(lock, std::chrono::milliseconds(100));
-        if (observer != nullptr && !stop &&
-            !observer->Progress(std::min(1.0, static_cast<double>(scanned) / total))) {
-          stop = true;
-        }
+    bool stopped = false;
+    while (!pool.WaitFor(std::chrono::milliseconds(100))) {
+      if (observer != nullptr && !stopped && !pool.Stopping() &&
+          !observer->Progress(std::min(1.0, static_cast<double>(scanned) / total))) {
+        stopped = true;
+        pool.Stop();
       }
     }
-    for (std::thread& thread : threads) thread.join();
-    if (stop) {
+    pool.Join();  // a worker's failure goes on to the caller
+    if (stopped) {
       table.stopped = true;
       return table;
     }
@@ -264,13 +220,12 @@ TableShare ComputeShare(const TableRequest& request, unsigned part, unsigned par
   HitCounter counts;
   SplitScanner<Arithmetic> scanner;
   std::atomic<std::uint64_t> scanned{0};
-  const std::atomic<bool> stop{false};
   double done = 0.0;
   for (const Task& task : tasks) {
     int numbers = 0;
     const auto values = SplitNumbers(request.digits, task.mask, numbers);
     scanner.UseSplit(task.mask, values, numbers);
-    scanner.Scan(settings, task.begin, task.end, counts, &scanned, &stop);
+    scanner.Scan(settings, task.begin, task.end, counts, &scanned, nullptr);
     done += task.weight;
     if (observer != nullptr && !observer->Progress(std::min(1.0, done / total))) {
       return TableShare{{}, true};

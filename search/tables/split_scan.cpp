@@ -1,4 +1,4 @@
-#include "search/split_scan.h"
+#include "search/tables/split_scan.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <limits>
 
-#include "search/bit_cast.h"
-#include "search/value_arithmetic.h"
+#include "search/arithmetic/bit_cast.h"
+#include "search/arithmetic/value_arithmetic.h"
 
 namespace numerast {
 
@@ -20,17 +20,12 @@ OrderKey NaturalKey(int k) {
   return key;
 }
 
-bool Allowed(SignSet signs, std::uint32_t code) {
-  return SignSetHas(signs, OperatorFromBits(code));
-}
-
-// Whether every one of count signs (two bits each) in packed is allowed.
 // Whole numbers kept as int64 lie below this.
 constexpr std::int64_t kWholeLimit = std::int64_t{1} << 62;
 
 // How far from a whole number a double result may be and still be looked at
 // closely: the hit tolerance, or any distance below it for exact values.
-constexpr double kScreen = 1e-5;
+constexpr double kScreen = ExtendedArithmetic::kReach;
 
 // The quick look at a pair in double precision: whether x op y may lie
 // within the tolerance of a whole number of 32 bits, for several y at once.
@@ -121,74 +116,10 @@ std::uint64_t Hash(std::uint64_t bits, int shift) {
   return (bits * 0x9E3779B97F4A7C15ULL) >> shift;
 }
 
-bool AllAllowed(SignSet signs, std::uint32_t packed, int count) {
-  for (int s = 0; s < count; ++s) {
-    if (!Allowed(signs, (packed >> (2 * s)) & 3U)) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
-// Values in chunks that never move; everything is given up at once.
 template <class Arithmetic>
-class SplitScanner<Arithmetic>::Storage {
- public:
-  struct Block {
-    Value* values;
-    double* approx;
-    OrderKey* keys;
-    std::int64_t* wholes;
-  };
-
-  Block Allocate(std::size_t n) {
-    while (current_ < chunks_.size() && chunks_[current_].capacity - used_ < n) {
-      ++current_;
-      used_ = 0;
-    }
-    if (current_ == chunks_.size()) {
-      // Small at first (a small split needs little), then growing.
-      const std::size_t capacity =
-          std::max(n, std::min(kChunk, kFirstChunk << std::min<std::size_t>(chunks_.size(), 8)));
-      // Left uninitialized (make_unique_for_overwrite, which not every
-      // standard library has yet).
-      chunks_.push_back(Chunk{std::unique_ptr<Value[]>(new Value[capacity]),
-                              std::unique_ptr<double[]>(new double[capacity]),
-                              std::unique_ptr<OrderKey[]>(new OrderKey[capacity]),
-                              std::unique_ptr<std::int64_t[]>(new std::int64_t[capacity]),
-                              capacity});
-      used_ = 0;
-    }
-    Chunk& chunk = chunks_[current_];
-    const Block block{chunk.values.get() + used_, chunk.approx.get() + used_,
-                      chunk.keys.get() + used_, chunk.wholes.get() + used_};
-    used_ += n;
-    return block;
-  }
-
-  void Rewind() {
-    current_ = 0;
-    used_ = 0;
-  }
-
- private:
-  static constexpr std::size_t kFirstChunk = std::size_t{1} << 10;
-  static constexpr std::size_t kChunk = std::size_t{1} << 16;
-  struct Chunk {
-    std::unique_ptr<Value[]> values;
-    std::unique_ptr<double[]> approx;
-    std::unique_ptr<OrderKey[]> keys;
-    std::unique_ptr<std::int64_t[]> wholes;
-    std::size_t capacity;
-  };
-  std::vector<Chunk> chunks_;
-  std::size_t current_ = 0;
-  std::size_t used_ = 0;
-};
-
-template <class Arithmetic>
-SplitScanner<Arithmetic>::SplitScanner()
-    : kept_(std::make_unique<Storage>()), transient_(std::make_unique<Storage>()) {}
+SplitScanner<Arithmetic>::SplitScanner() = default;
 
 template <class Arithmetic>
 SplitScanner<Arithmetic>::~SplitScanner() = default;
@@ -206,8 +137,8 @@ void SplitScanner<Arithmetic>::UseSplit(unsigned mask,
   numbers_ = numbers;
   keptStamp_ = ++stamps_;
   transientStamp_ = ++stamps_;
-  kept_->Rewind();
-  transient_->Rewind();
+  kept_.Rewind();
+  transient_.Rewind();
   static constexpr OrderKey kNoSigns = 0;
   for (int t = 0; t <= n; ++t) {
     const auto st = static_cast<std::size_t>(t);
@@ -224,7 +155,7 @@ void SplitScanner<Arithmetic>::UseSplit(unsigned mask,
       const bool whole = i <= 1 && j == n;
       part.transient = !whole && free >= n - 2;
       part.shift = ValueTables::ChoiceShift(i);
-      part.mask = free > 0 ? (RowSigns{1} << (2 * free)) - 1U : 0U;
+      part.mask = free > 0 ? (SignRow{1} << (2 * free)) - 1U : 0U;
       part.slots.assign(whole ? 0 : std::size_t{1} << (2 * free), Slot{});
     }
   }
@@ -236,8 +167,7 @@ std::uint32_t SplitScanner<Arithmetic>::Middles() const {
 }
 
 template <class Arithmetic>
-typename SplitScanner<Arithmetic>::Span SplitScanner<Arithmetic>::Get(int i, int j,
-                                                                      RowSigns signs) {
+typename SplitScanner<Arithmetic>::Span SplitScanner<Arithmetic>::Get(int i, int j, SignRow signs) {
   if (i == j) return singles_[static_cast<std::size_t>(i)];
   Part& part = parts_[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
   Slot& slot = part.slots[(signs >> part.shift) & part.mask];
@@ -266,51 +196,30 @@ bool SplitScanner<Arithmetic>::WholeResult(std::int64_t left, std::int64_t right
 }
 
 template <class Arithmetic>
-void SplitScanner<Arithmetic>::Build(int i, int j, RowSigns signs, Slot& slot, bool transient) {
+void SplitScanner<Arithmetic>::Build(int i, int j, SignRow signs, Slot& slot, bool transient) {
   // The smaller parts first: building them uses the scratch lists too.
-  std::array<Span, MaxOperands> lefts{};
-  std::array<Span, MaxOperands> rights{};
-  std::size_t pairs = 0;
-  for (int g = i + 1; g <= j; ++g) {
-    const auto sg = static_cast<std::size_t>(g);
-    lefts[sg] = Get(i, g - 1, signs);
-    rights[sg] = Get(g, j, signs);
-    pairs += std::size_t{lefts[sg].size} * rights[sg].size;
-  }
-  scratch_.clear();
-  wholeScratch_.clear();
-  scratch_.reserve(pairs);
-  wholeScratch_.reserve(pairs);
-  // Hash places for at most pairs values, at most half of them taken.
-  const std::size_t places = std::bit_ceil(std::max<std::size_t>(2 * pairs, 16));
-  places_.assign(places, 0);
-  wholePlaces_.assign(places, 0);
-  placeMask_ = places - 1;
-  placeShift_ = 64 - std::countr_zero(places);
-  for (int g = i + 1; g <= j; ++g) {
-    const auto sg = static_cast<std::size_t>(g);
-    const int leftSigns = g - 1 - i;
-    const int rightSigns = j - g;
-    switch (SignAt(signs, g)) {
-      case OperatorCode::Add:
-        Combine<OperatorCode::Add>(lefts[sg], leftSigns, rights[sg], rightSigns);
-        break;
-      case OperatorCode::Subtract:
-        Combine<OperatorCode::Subtract>(lefts[sg], leftSigns, rights[sg], rightSigns);
-        break;
-      case OperatorCode::Multiply:
-        Combine<OperatorCode::Multiply>(lefts[sg], leftSigns, rights[sg], rightSigns);
-        break;
-      case OperatorCode::Divide:
-        Combine<OperatorCode::Divide>(lefts[sg], leftSigns, rights[sg], rightSigns);
-        break;
-    }
-  }
+  BuildPart<Span>(
+      i, j, signs, [this](int a, int b, SignRow s) { return Get(a, b, s); },
+      [this](std::size_t pairs) {
+        scratch_.clear();
+        wholeScratch_.clear();
+        scratch_.reserve(pairs);
+        wholeScratch_.reserve(pairs);
+        // Hash places for at most pairs values, at most half of them taken.
+        const std::size_t places = std::bit_ceil(std::max<std::size_t>(2 * pairs, 16));
+        places_.assign(places, 0);
+        wholePlaces_.assign(places, 0);
+        placeMask_ = places - 1;
+        placeShift_ = 64 - std::countr_zero(places);
+      },
+      [this](auto op, const Span& left, int leftSigns, const Span& right, int rightSigns) {
+        Combine<decltype(op)::value>(left, leftSigns, right, rightSigns);
+      });
   const std::size_t wholes = wholeScratch_.size();
   const std::size_t others = scratch_.size();
-  Storage& storage = transient ? *transient_ : *kept_;
+  PartArena<Value, true>& storage = transient ? transient_ : kept_;
   const std::size_t size = wholes + others;
-  const typename Storage::Block block = storage.Allocate(std::max<std::size_t>(size, 1));
+  const auto block = storage.Allocate(std::max<std::size_t>(size, 1));
   for (std::size_t e = 0; e < wholes; ++e) {
     const std::int64_t value = wholeScratch_[e].value;
     block.values[e] = Arithmetic::Number(value);
@@ -375,11 +284,8 @@ template <class Arithmetic>
 template <OperatorCode kOp>
 void SplitScanner<Arithmetic>::Combine(const Span& left, int leftSigns, const Span& right,
                                        int rightSigns) {
-  // The first order of (left root right), from the keys of both sides
-  // (JoinOrders, with its parts worked out once per side).
-  const auto root = static_cast<OrderKey>(leftSigns + 1);
-  const OrderKey rightAdd = root * detail::kRepunits[static_cast<std::size_t>(rightSigns)];
-  const int leftShift = 4 * (rightSigns + 1);
+  // The first order of (left root right), from the keys of both sides.
+  const OrderJoiner join(leftSigns, rightSigns);
   const auto add = [&](const Value& value, OrderKey key) {
     const Value kept = Arithmetic::Kept(value);
     const double approx = Arithmetic::Approx(kept);
@@ -391,14 +297,14 @@ void SplitScanner<Arithmetic>::Combine(const Span& left, int leftSigns, const Sp
     }
   };
   for (std::uint32_t a = 0; a < left.size; ++a) {
-    const OrderKey leftKey = (left.keys[a] << leftShift) | root;
+    const OrderKey leftKey = join.Left(left.keys[a]);
     const Value x = left.values[a];
     std::uint32_t b = 0;
     if (a < left.wholeCount) {
       // Two whole numbers: exact integer arithmetic when the result is whole.
       const std::int64_t wx = left.wholes[a];
       for (; b < right.wholeCount; ++b) {
-        const OrderKey key = leftKey | ((right.keys[b] + rightAdd) << 4);
+        const OrderKey key = join.Join(leftKey, right.keys[b]);
         std::int64_t whole = 0;
         if (WholeResult<kOp>(wx, right.wholes[b], whole)) {
           AddWhole(whole, key);
@@ -411,7 +317,7 @@ void SplitScanner<Arithmetic>::Combine(const Span& left, int leftSigns, const Sp
     for (; b < right.size; ++b) {
       Value value;
       if (!Arithmetic::Apply(kOp, x, right.values[b], value)) continue;
-      add(value, leftKey | ((right.keys[b] + rightAdd) << 4));
+      add(value, join.Join(leftKey, right.keys[b]));
     }
   }
 }
@@ -429,14 +335,14 @@ bool SplitScanner<Arithmetic>::Scan(const ScanSettings& settings, std::uint32_t 
   const std::uint32_t lasts = n >= 3 ? 4U : 1U;
   for (std::uint32_t m = begin; m < end; ++m) {
     if (stop != nullptr && stop->load(std::memory_order_relaxed)) return false;
-    if (!AllAllowed(settings.signs, m, middleSigns)) continue;
+    if (!SignSetHasAll(settings.signs, m, middleSigns)) continue;
     transientStamp_ = ++stamps_;
-    transient_->Rewind();
+    transient_.Rewind();
     std::uint64_t expressions = 0;
     for (std::uint32_t first = 0; first < firsts; ++first) {
-      if (n >= 2 && !Allowed(settings.signs, first)) continue;
+      if (n >= 2 && !SignSetHasAll(settings.signs, first, 1)) continue;
       for (std::uint32_t last = 0; last < lasts; ++last) {
-        if (n >= 3 && !Allowed(settings.signs, last)) continue;
+        if (n >= 3 && !SignSetHasAll(settings.signs, last, 1)) continue;
         const std::uint32_t gapSigns = n >= 3 ? first | (m << 2) | (last << (2 * (n - 2))) : first;
         if (settings.fullList) {
           ScanNaturalOrders(settings, gapSigns, counts);
@@ -455,7 +361,7 @@ template <class Arithmetic>
 void SplitScanner<Arithmetic>::ScanNaturalOrders(const ScanSettings& settings,
                                                  std::uint32_t gapSigns, HitCounter& counts) {
   const int n = n_;
-  const RowSigns signs = ValueTables::kLeadingMinus | (RowSigns{gapSigns} << 4);
+  const SignRow signs = SignRowOf(gapSigns, true);
   // ((x1 op x2) op x3) ..., and the same from (0 - x1).
   const auto fold = [&](int from, Value& value) {
     value = operands_[static_cast<std::size_t>(from)];
@@ -484,7 +390,7 @@ template <class Arithmetic>
 void SplitScanner<Arithmetic>::ScanExpression(const ScanSettings& settings, std::uint32_t gapSigns,
                                               HitCounter& counts) {
   const int n = n_;
-  const RowSigns signs = ValueTables::kLeadingMinus | (RowSigns{gapSigns} << 4);
+  const SignRow signs = SignRowOf(gapSigns, true);
   const RunIndex plain = MakeRunIndex(mask_, gapSigns, false);
   const RunIndex minus = MakeRunIndex(mask_, gapSigns, true);
   const bool negatedToo = settings.leadingMinus;
@@ -526,26 +432,13 @@ void SplitScanner<Arithmetic>::ScanExpression(const ScanSettings& settings, std:
 
 template <class Arithmetic>
 template <class Sink>
-void SplitScanner<Arithmetic>::Pairs(const Span& left, int leftSigns, const Span& right,
-                                     int rightSigns, OperatorCode op, const ScanSettings& settings,
-                                     bool negatedToo, Sink&& found) {
-  switch (op) {
-    case OperatorCode::Add:
-      PairsOf<OperatorCode::Add>(left, leftSigns, right, rightSigns, settings, negatedToo, found);
-      break;
-    case OperatorCode::Subtract:
-      PairsOf<OperatorCode::Subtract>(left, leftSigns, right, rightSigns, settings, negatedToo,
-                                      found);
-      break;
-    case OperatorCode::Multiply:
-      PairsOf<OperatorCode::Multiply>(left, leftSigns, right, rightSigns, settings, negatedToo,
-                                      found);
-      break;
-    case OperatorCode::Divide:
-      PairsOf<OperatorCode::Divide>(left, leftSigns, right, rightSigns, settings, negatedToo,
-                                    found);
-      break;
-  }
+inline void SplitScanner<Arithmetic>::Pairs(const Span& left, int leftSigns, const Span& right,
+                                            int rightSigns, OperatorCode op,
+                                            const ScanSettings& settings, bool negatedToo,
+                                            Sink&& found) {
+  WithOperator(op, [&](auto code) {
+    PairsOf<decltype(code)::value>(left, leftSigns, right, rightSigns, settings, negatedToo, found);
+  });
 }
 
 template <class Arithmetic>

@@ -1,4 +1,4 @@
-#include "search/hit_counter.h"
+#include "search/tables/hit_counter.h"
 
 #include <cstdlib>
 #include <new>

@@ -16,8 +16,8 @@
 #include <limits>
 #include <type_traits>
 
-#include "search/bit_cast.h"
-#include "search/wide_unsigned.h"
+#include "search/arithmetic/bit_cast.h"
+#include "search/arithmetic/wide_unsigned.h"
 
 namespace numerast {
 

@@ -8,16 +8,21 @@
 #include <string>
 #include <string_view>
 
-#include "search/rules.h"
+#include "search/walk/rules.h"
 
 namespace numerast {
 
 using RunIndex = std::uint32_t;
 
-// gapSigns: the operator codes of the signs between the numbers, two bits
-// each, the first gap lowest (at most 8 gaps: 16 bits).
+// The expression of split mask with the signs of row.
+inline constexpr RunIndex MakeRunIndex(unsigned mask, SignRow row) {
+  return (static_cast<RunIndex>(mask) << 18) | CombinationOf(row);
+}
+
+// The same from the signs between the numbers (two bits each, the first gap
+// lowest) and whether a minus stands in front.
 inline constexpr RunIndex MakeRunIndex(unsigned mask, std::uint32_t gapSigns, bool leadingMinus) {
-  return (static_cast<RunIndex>(mask) << 17) | (gapSigns << 1) | (leadingMinus ? 1U : 0U);
+  return MakeRunIndex(mask, SignRowOf(gapSigns, leadingMinus));
 }
 
 struct IndexedExpression {
@@ -27,9 +32,5 @@ struct IndexedExpression {
 
 // The expression at index over the used digits (1 to 9 decimal digits).
 IndexedExpression ExpressionAt(std::string_view digits, RunIndex index);
-
-// How many expressions a run over that many digits (1 to 9) tries under
-// rules: those with at least one sign that the rules allow.
-std::uint64_t TriedExpressions(int digits, const Rules& rules);
 
 }  // namespace numerast

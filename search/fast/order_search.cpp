@@ -1,0 +1,92 @@
+// The order search of a run: the fast search, with the walk where it is
+// the reference or where one order is all there is.
+#include <optional>
+#include <string_view>
+
+#include "search/arithmetic/value_arithmetic.h"
+#include "search/evaluation.h"
+#include "search/fast/fast_orders.h"
+#include "search/walk/order_walk.h"
+
+namespace numerast {
+
+namespace {
+
+using walk::EvaluateOrderWith;
+using walk::NaturalOrder;
+using walk::WalkOrdersWith;
+
+template <class Arithmetic>
+void SearchOrdersWith(SearchState& state, SearchHost& host, int k, OrderSearch kind,
+                      BasicFastOrderSearch<Arithmetic>& (*fast)(OrderSearcher&),
+                      OrderSearcher& searcher) {
+  if (kind == OrderSearch::Walk) {
+    WalkOrdersWith<Arithmetic>(state, host, k);
+    return;
+  }
+  // Every evaluation returns at once after a stop: nothing to do.
+  if (!state.Running) return;
+  if (k < 1 || k > MaxSigns) return;
+  // One sign, one order: the walk itself (it never reads the check box).
+  if (k == 1) {
+    WalkOrdersWith<Arithmetic>(state, host, k);
+    return;
+  }
+  // "Full list": the natural order only.
+  if (host.FullListChecked()) {
+    EvaluateOrderWith<Arithmetic>(state, host, NaturalOrder(k), k);
+    return;
+  }
+  const auto result = fast(searcher).FirstHit(state, host, k);
+  if (result.unsupported) {
+    WalkOrdersWith<Arithmetic>(state, host, k);
+    return;
+  }
+  // The listing itself, its pumps and Found are the walk's own.
+  if (result.hit) EvaluateOrderWith<Arithmetic>(state, host, result.order, k);
+}
+
+}  // namespace
+
+OrderSearcher::OrderSearcher(OrderSearch kind, Rules rules) : kind_(kind), rules_(rules) {}
+
+OrderSearcher::~OrderSearcher() = default;
+
+FastOrderSearch& OrderSearcher::Fast() {
+  if (!fast_) fast_ = std::make_unique<FastOrderSearch>();
+  return *fast_;
+}
+
+void TryExpression(SearchState& state, SearchHost& host, std::string_view expression, int k,
+                   OrderSearcher& searcher) {
+  state.Expression.assign(expression);
+  state.Found = false;
+  if (k == 0) return;
+  SearchOrders(state, host, k, searcher);
+}
+
+ExactOrderSearch& OrderSearcher::Exact() {
+  if (!exact_) exact_ = std::make_unique<ExactOrderSearch>();
+  return *exact_;
+}
+
+void SearchOrders(SearchState& state, SearchHost& host, int k, OrderSearcher& searcher) {
+  if (searcher.RunRules().exact) {
+    SearchOrdersWith<ExactArithmetic>(
+        state, host, k, searcher.Kind(),
+        [](OrderSearcher& s) -> ExactOrderSearch& { return s.Exact(); }, searcher);
+    return;
+  }
+  SearchOrdersWith<ExtendedArithmetic>(
+      state, host, k, searcher.Kind(),
+      [](OrderSearcher& s) -> FastOrderSearch& { return s.Fast(); }, searcher);
+}
+
+std::optional<EvaluationOrder> FirstHittingOrder(SearchState& state, SearchHost& host, int k,
+                                                 OrderSearcher& searcher) {
+  const FastOrderSearch::Result result = searcher.Fast().FirstHit(state, host, k);
+  if (!result.hit) return std::nullopt;
+  return result.order;
+}
+
+}  // namespace numerast
