@@ -213,7 +213,7 @@ void SplitScanner<Arithmetic>::Build(int i, int j, SignRow signs, Slot& slot, bo
         placeShift_ = 64 - std::countr_zero(places);
       },
       [this](auto op, const Span& left, int leftSigns, const Span& right, int rightSigns) {
-        Combine<decltype(op)::value>(left, leftSigns, right, rightSigns);
+        this->template Combine<decltype(op)::value>(left, leftSigns, right, rightSigns);
       });
   const std::size_t wholes = wholeScratch_.size();
   const std::size_t others = scratch_.size();
