@@ -1,6 +1,5 @@
 #include "cli/explore_output.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "cli/solve_command.h"
@@ -8,13 +7,6 @@
 #include "search/summary_text.h"
 
 namespace numerast {
-
-std::optional<OutputFormat> OutputFormatNamed(std::string_view name) {
-  if (name == "lines") return OutputFormat::Lines;
-  if (name == "tsv") return OutputFormat::Tsv;
-  if (name == "json") return OutputFormat::Json;
-  return std::nullopt;
-}
 
 std::optional<TargetSpec> ReadTargetSpec(std::string_view text, std::string& problem) {
   const std::size_t dots = text.find("..");
@@ -41,25 +33,6 @@ LineValue ValueOfLine(std::string_view line, std::int32_t target) {
   return LineValue{value->Text(), *value == Fraction::Whole(target)};
 }
 
-std::string JsonString(std::string_view text) {
-  std::string json(1, '"');
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      json += '\\';
-      json += c;
-    } else if (byte < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-      json += escape;
-    } else {
-      json += c;
-    }
-  }
-  json += '"';
-  return json;
-}
-
 std::string FormatLine(std::string_view line, const LineValue& value, OutputFormat format) {
   switch (format) {
     case OutputFormat::Lines:
@@ -73,24 +46,6 @@ std::string FormatLine(std::string_view line, const LineValue& value, OutputForm
   return "{\"line\":" + JsonString(line) +
          ",\"value\":" + (value.value ? JsonString(*value.value) : std::string("null")) +
          ",\"exact\":" + (value.exact ? "true" : "false") + "}";
-}
-
-std::string FormatRow(const TargetRow& row, OutputFormat format) {
-  switch (format) {
-    case OutputFormat::Lines:
-      return row.line;
-    case OutputFormat::Tsv:
-      return std::to_string(row.target) + '\t' + std::to_string(row.count) + '\t' + row.line;
-    case OutputFormat::Json:
-      break;
-  }
-  return "{\"target\":" + std::to_string(row.target) + ",\"count\":" + std::to_string(row.count) +
-         ",\"line\":" + JsonString(row.line) + "}";
-}
-
-std::string FormatUnreached(std::int32_t target, OutputFormat format) {
-  if (format == OutputFormat::Json) return "{\"target\":" + std::to_string(target) + "}";
-  return std::to_string(target);
 }
 
 std::string RunSummaryText(std::uint64_t lines, std::uint64_t approx, std::uint64_t tried,

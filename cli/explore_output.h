@@ -1,5 +1,6 @@
 // How numerast-solve writes what its exploring options find: result lines in
-// the three formats, table rows, unreached targets and the summaries.
+// the three formats and the summaries (table rows and unreached targets:
+// search/table_format.h).
 #pragma once
 
 #include <cstdint>
@@ -7,14 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "search/table_format.h"
 #include "search/target_table.h"
 
 namespace numerast {
-
-enum class OutputFormat { Lines, Tsv, Json };
-
-// "lines", "tsv" or "json"; nothing for any other text.
-std::optional<OutputFormat> OutputFormatNamed(std::string_view name);
 
 // TARGET as written: a whole number, or a range FROM..TO (FROM <= TO).
 struct TargetSpec {
@@ -42,16 +39,6 @@ LineValue ValueOfLine(std::string_view line, std::int32_t target);
 // {"line":...,"value":...,"exact":...} (json). A line without an exact value
 // has an empty value field (tsv) or "value":null (json).
 std::string FormatLine(std::string_view line, const LineValue& value, OutputFormat format);
-
-// A table row: TARGET, COUNT and LINE separated by tabs (tsv), a JSON object
-// {"target":...,"count":...,"line":...} (json), or the line alone (lines).
-std::string FormatRow(const TargetRow& row, OutputFormat format);
-
-// A target that nothing reaches: the number (lines, tsv) or {"target":...}.
-std::string FormatUnreached(std::int32_t target, OutputFormat format);
-
-// text as a JSON string, quotes included.
-std::string JsonString(std::string_view text);
 
 // The summary line of a run (without "numerast-solve: " and newline).
 std::string RunSummaryText(std::uint64_t lines, std::uint64_t approx, std::uint64_t tried,

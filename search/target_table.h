@@ -57,6 +57,38 @@ TargetTable ComputeTargetTable(const TableRequest& request, TableObserver* obser
 std::vector<std::int32_t> NearestReached(const TableRequest& request, std::int32_t target,
                                          TableObserver* observer = nullptr);
 
+// Sharing a table among workers of the caller's own (web workers, without
+// threads of the engine's): each share computes whole pieces of the digit
+// splits' work, chosen so that the shares' weights are balanced, on the
+// calling thread; joined, the shares give exactly ComputeTargetTable's rows.
+
+// What one share found for one target.
+struct TargetHits {
+  std::int32_t target = 0;
+  std::uint64_t count = 0;       // expressions of the share that hit target
+  std::uint32_t first = 0;       // the first of them in run order (its place in the run)
+  std::uint64_t firstOrder = 0;  // that expression's first order that hits (packed)
+};
+
+struct TableShare {
+  std::vector<TargetHits> hits;  // one per target hit, in no particular order
+  bool stopped = false;          // the observer stopped it: hits are incomplete
+};
+
+// Share part of parts (0 <= part < parts) of the work of request's table
+// (request.threads is not used). The observer is told the fraction of this
+// share done, on the calling thread, after each piece (a piece takes well
+// under a second even for nine digits).
+TableShare ComputeTableShare(const TableRequest& request, unsigned part, unsigned parts,
+                             TableObserver* observer = nullptr);
+
+// The table of request from the shares 0..parts-1 of one and the same
+// request: counts add up, and each row's line is that of the first
+// expression in run order. The observer hears of the writing of many rows'
+// lines, and may stop it.
+TargetTable JoinTableShares(const TableRequest& request, const std::vector<TableShare>& shares,
+                            TableObserver* observer = nullptr);
+
 struct TableSummary {
   std::uint64_t reached = 0;                              // targets of the range with a row
   std::optional<std::int32_t> smallestPositiveUnreached;  // within the range

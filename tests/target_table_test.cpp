@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "exact_reference.h"
@@ -294,6 +295,75 @@ TEST(TargetTables, TheObserverSeesProgressAndCanStop) {
   const TargetTable table = ComputeTargetTable(Request("12345678", -1000, 1000), &patient);
   EXPECT_FALSE(table.stopped);
   EXPECT_EQ(table.rows.size(), 2001U);
+}
+
+// Shares computed apart (as web workers do) and joined in any order give the
+// table's rows exactly: counts, and the first line in run order.
+TEST(TableShares, JoinToTheWholeTable) {
+  const std::vector<TableRequest> requests = {
+      Request("1234567", -1000, 1000),
+      Request("1234567", 0, 3),  // 1/234567 is within 1e-5 of 0
+      Request("12345678", 99, 101),
+      Request("1234567", -300, 300, Exact()),
+      Request("7654321", -300, 300, Exact(false, 0b1011)),
+      Request("10203040", -50, 50, Signs(0b0011, false)),
+      Request("98765432", 0, 200, Signs(0b1100)),
+      Request("5", -6, 6),
+  };
+  for (TableRequest request : requests) {
+    for (const bool fullList : {false, true}) {
+      request.fullList = fullList;
+      const TargetTable whole = ComputeTargetTable(request);
+      ASSERT_FALSE(whole.rows.empty()) << request.digits;
+      for (const unsigned parts : {1U, 2U, 3U, 7U}) {
+        std::vector<TableShare> shares;
+        for (unsigned part = parts; part-- > 0;) {
+          shares.push_back(ComputeTableShare(request, part, parts));
+          EXPECT_FALSE(shares.back().stopped);
+        }
+        const TargetTable joined = JoinTableShares(request, shares);
+        ASSERT_EQ(joined.rows.size(), whole.rows.size())
+            << request.digits << " parts " << parts << " full list " << fullList;
+        for (std::size_t r = 0; r < whole.rows.size(); ++r) {
+          EXPECT_EQ(joined.rows[r].target, whole.rows[r].target);
+          EXPECT_EQ(joined.rows[r].count, whole.rows[r].count) << whole.rows[r].target;
+          EXPECT_EQ(joined.rows[r].line, whole.rows[r].line) << whole.rows[r].target;
+        }
+      }
+    }
+  }
+}
+
+TEST(TableShares, ReportOnTheCallingThreadAndCanBeStopped) {
+  class Observer final : public TableObserver {
+   public:
+    explicit Observer(int calls) : calls_(calls) {}
+    bool Progress(double fraction) override {
+      EXPECT_EQ(std::this_thread::get_id(), thread_);
+      EXPECT_GE(fraction, last);
+      EXPECT_LE(fraction, 1.0);
+      last = fraction;
+      return --calls_ > 0;
+    }
+    double last = 0.0;
+
+   private:
+    int calls_;
+    std::thread::id thread_ = std::this_thread::get_id();
+  };
+  const TableRequest request = Request("12345678", -1000, 1000);
+  Observer stopAtOnce(1);
+  EXPECT_TRUE(ComputeTableShare(request, 0, 2, &stopAtOnce).stopped);
+  Observer patient(1000000);
+  const TableShare share = ComputeTableShare(request, 1, 2, &patient);
+  EXPECT_FALSE(share.stopped);
+  EXPECT_FALSE(share.hits.empty());
+  EXPECT_EQ(patient.last, 1.0);
+  // Parts that do not exist, and requests that cannot be searched, find nothing.
+  EXPECT_TRUE(ComputeTableShare(request, 2, 2).hits.empty());
+  EXPECT_TRUE(ComputeTableShare(request, 0, 0).hits.empty());
+  EXPECT_TRUE(ComputeTableShare(Request("12a", 0, 5), 0, 1).hits.empty());
+  EXPECT_TRUE(JoinTableShares(Request("123", 5, 4), {share}).rows.empty());
 }
 
 TEST(TargetTables, SummaryNamesReachedTargetsFirstGapAndMostWays) {

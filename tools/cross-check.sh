@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
-# The same lines on arm64 Linux and on 64-bit Windows as here: cross-builds
-# the engine, numerast-solve and the engine tests for both (Release, warnings
-# as errors, no window), runs the tests under qemu-aarch64 and wine, and
-# compares numerast-solve's output (lines, error line, exit status) with the
-# native program's on a table of inputs.
+# The same lines on arm64 Linux, on 64-bit Windows and in WebAssembly as
+# here: cross-builds the engine, numerast-solve and the engine tests for each
+# (Release, warnings as errors, no window), runs the tests under
+# qemu-aarch64, wine and node, and compares numerast-solve's output (lines,
+# error line, exit status) with the native program's on a table of inputs.
 #
-#   tools/cross-check.sh                 both targets
-#   tools/cross-check.sh aarch64         one of them: aarch64 or mingw
+#   tools/cross-check.sh                 all three targets
+#   tools/cross-check.sh aarch64         some of them: aarch64, mingw or wasm
 #
-# arm64 has no x87 type, so there the engine computes with its software
-# extended type; Windows (MinGW-w64) has the x87 type, and its test of the
-# software type against the hardware checks that the x87 unit rounds to 64
-# bits there too. Under emulation the slowest cases are left out (below);
-# they run natively in tools/test.sh.
+# arm64 and WebAssembly have no x87 type, so there the engine computes with
+# its software extended type; Windows (MinGW-w64) has the x87 type, and its
+# test of the software type against the hardware checks that the x87 unit
+# rounds to 64 bits there too. Under emulation the slowest cases are left out
+# (below); they run natively in tools/test.sh.
+#
+# wasm: numerast-solve for node (build-cross/wasm/cli/numerast-solve.js, with
+# threads and the real file system) also has its failed writes compared, and
+# the page's engine (tools/build-engine-wasm.sh, in build-cross/wasm-page) is
+# tested under node against the native command (web/engine/engine.test.mjs).
 #
 # Build trees: build-cross/<target> (or $CROSS_DIR/<target>); the native
 # numerast-solve is $NATIVE_SOLVE, or built in build-cross/native.
@@ -20,12 +25,24 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tools/install-deps.sh g++-aarch64-linux-gnu qemu-user g++-mingw-w64-x86-64-posix wine wine64
-
 root="${CROSS_DIR:-build-cross}"
 mkdir -p "$root"
 root="$(cd "$root" && pwd)"
-if [ $# -gt 0 ]; then targets=("$@"); else targets=(aarch64 mingw); fi
+if [ $# -gt 0 ]; then targets=("$@"); else targets=(aarch64 mingw wasm); fi
+
+declare -A packages=(
+  [aarch64]="g++-aarch64-linux-gnu qemu-user"
+  [mingw]="g++-mingw-w64-x86-64-posix wine wine64"
+  [wasm]="emscripten node-acorn nodejs"
+)
+needed=()
+for target in "${targets[@]}"; do
+  [ -n "${packages[$target]:-}" ] || { echo "cross-check: unknown target '$target' (aarch64, mingw or wasm)" >&2; exit 2; }
+  read -r -a more <<<"${packages[$target]}"
+  needed+=("${more[@]}")
+done
+tools/install-deps.sh "${needed[@]}"
+export NODE_PATH=/usr/share/nodejs  # emscripten's JavaScript optimizer needs node-acorn
 jobs="$(nproc)"
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
@@ -40,20 +57,30 @@ test_regex="^($(IFS='|'; echo "${tests[*]}"))\$"
 declare -A filters=(
   [aarch64]='-SevenDigits/*:FastOrders.WholeSplitsAnswerAsSingleSearches'
   [mingw]='-SevenDigits/*'
+  [wasm]='-SevenDigits/*'
 )
 declare -A toolchains=(
   [aarch64]=cmake/toolchains/aarch64-linux-gnu.cmake
   [mingw]=cmake/toolchains/x86_64-w64-mingw32.cmake
+  [wasm]=cmake/toolchains/wasm32-emscripten.cmake
+)
+declare -A options=(
+  [wasm]=-DNUMERAST_WASM_NODE_PROGRAMS=ON
 )
 
 # Inputs of numerast-solve: nine digits, hits that are only within the
-# tolerance (the first line of 123456 100 is ((1+(2/3))*(4+56))), negative
-# and extreme targets, zeros and divisions by zero, the order walk, the
-# natural order alone, and bad input.
+# tolerance (the first line of 123456 100 is ((1+(2/3))*(4+56)); 1/234567 hits
+# 0) with their exact values, negative and extreme targets, zeros and
+# divisions by zero, the order walk, the natural order alone, tables, and bad
+# input.
 inputs=(
   "123456789 100"
   "987654321 -7"
   "123456 100"
+  "--format tsv 1234567 0"
+  "--summary --exact 1234567 0"
+  "--format json -- 1234567 -50..50"
+  "--unreached --no-leading-minus --signs +-* 123456 1..300"
   "--full-list 123456 100"
   "--walk 12345 100"
   "--count 8 102030405 0"
@@ -75,26 +102,26 @@ if [ -z "$native" ]; then
   native="$root/native/cli/numerast-solve"
 fi
 
-# run OUT_PREFIX COMMAND...: stdout, stderr and exit status, CRs dropped.
+# run OUT_PREFIX COMMAND...: stdout, stderr and exit status, CRs dropped
+# (and the time at the end of a summary line).
 run() {
   local out="$1"
   shift
   local status=0
   "$@" >"$out.raw-out" 2>"$out.raw-err" || status=$?
   tr -d '\r' <"$out.raw-out" >"$out.out"
-  tr -d '\r' <"$out.raw-err" >"$out.err"
+  tr -d '\r' <"$out.raw-err" | sed -E 's/, [0-9.]+ s$/, (time) s/' >"$out.err"
   echo "$status" >"$out.status"
 }
 
 for target in "${targets[@]}"; do
-  toolchain="${toolchains[$target]:-}"
-  [ -n "$toolchain" ] || { echo "cross-check: unknown target '$target' (aarch64 or mingw)" >&2; exit 2; }
+  toolchain="${toolchains[$target]}"
   dir="$root/$target"
   say "$target: building (log in $dir.log)"
   start=$SECONDS
   if ! { cmake -S . -B "$dir" --toolchain "$toolchain" -DCMAKE_BUILD_TYPE=Release \
            -DNUMERAST_WERROR=ON -DNUMERAST_BUILD_WINDOW=OFF -DNUMERAST_BUILD_BENCHMARKS=OFF \
-           "${launcher[@]}" &&
+           ${options[$target]:-} "${launcher[@]}" &&
          cmake --build "$dir" -j"$jobs" --target numerast-solve "${tests[@]}"; } >"$dir.log" 2>&1; then
     tail -n 40 "$dir.log" >&2
     say "$target: build failed"
@@ -107,6 +134,8 @@ for target in "${targets[@]}"; do
     export WINEPREFIX="$root/wine-prefix" WINEDEBUG=-all
     # The first start makes the prefix (tens of seconds, and chatty).
     wineboot --init >"$root/wine-prefix.log" 2>&1 || true
+  elif [ "$target" = wasm ]; then
+    solve=(node "$dir/cli/numerast-solve.js")
   else
     solve=(qemu-aarch64 "$dir/cli/numerast-solve")
   fi
@@ -145,6 +174,42 @@ for target in "${targets[@]}"; do
     fi
   done
   say "$target: ${#inputs[@]} inputs compared in $((SECONDS - start)) s"
+
+  if [ "$target" = wasm ]; then
+    # A full disk: the same error line and exit status. (A pipe whose reader
+    # went away ends the native program through SIGPIPE; node ignores that
+    # signal, so there the write fails with EPIPE and the program ends quietly
+    # with 1, as the native one does where SIGPIPE is ignored.)
+    status=0
+    "$native" 123456 100 >/dev/full 2>"$compared/full.native.err" || status=$?
+    wasm_status=0
+    "${solve[@]}" 123456 100 >/dev/full 2>"$compared/full.wasm.err" || wasm_status=$?
+    if [ "$status" = "$wasm_status" ] && cmp -s "$compared/full.native.err" "$compared/full.wasm.err"; then
+      say "$target: numerast-solve 123456 100 >/dev/full: the same error line, exit $status"
+    else
+      say "$target: numerast-solve 123456 100 >/dev/full: DIFFERS (exit $status here, $wasm_status there)"
+      fail=1
+    fi
+    first="$("${solve[@]}" 123456789 0 2>"$compared/pipe.err" | head -n 1 || true)"
+    if [ "$first" = "(1/23456789)" ] && [ ! -s "$compared/pipe.err" ]; then
+      say "$target: numerast-solve 123456789 0 | head -1: the first line, nothing on stderr"
+    else
+      say "$target: numerast-solve 123456789 0 | head -1: DIFFERS ('$first')"
+      fail=1
+    fi
+
+    start=$SECONDS
+    page="$root/wasm-page"
+    if WASM_BUILD_DIR="$page" tools/build-engine-wasm.sh "$page/site" >"$page.log" 2>&1 &&
+       NUMERAST_ENGINE="$page/site/numerast-engine.mjs" NUMERAST_SOLVE="$native" \
+         node --test web/engine/engine.test.mjs >"$page.tests.log" 2>&1; then
+      say "$target: the page's engine built and tested under node in $((SECONDS - start)) s"
+    else
+      tail -n 60 "$page.log" "$page.tests.log" >&2 || true
+      say "$target: the page's engine FAILED (logs in $page.log and $page.tests.log)"
+      fail=1
+    fi
+  fi
   if [ "$target" = mingw ]; then wineserver -k 2>/dev/null || true; fi  # this prefix's server
 done
 

@@ -16,6 +16,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "search/arithmetic/bit_cast.h"
 #include "search/arithmetic/wide_unsigned.h"
 
 namespace numerast {
@@ -48,7 +49,7 @@ class SoftExtended {
 
   // A double, exactly (a signalling NaN comes out quiet, as the x87 loads it).
   constexpr explicit SoftExtended(double value) {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = BitCast<std::uint64_t>(value);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
     const auto exponent = static_cast<int>((bits >> 52) & 0x7FF);
     signExponent_ = (bits >> 63) != 0 ? kSignBit : std::uint16_t{0};
@@ -374,12 +375,12 @@ constexpr SoftExtended::operator double() const {
   constexpr std::uint64_t kInfinityBits = std::uint64_t{0x7FF} << 52;
   if (IsNaN()) {
     const std::uint64_t payload = (significand_ >> 11) & ((std::uint64_t{1} << 52) - 1);
-    return std::bit_cast<double>(sign | kInfinityBits | (std::uint64_t{1} << 51) | payload);
+    return BitCast<double>(sign | kInfinityBits | (std::uint64_t{1} << 51) | payload);
   }
-  if (IsInfinity()) return std::bit_cast<double>(sign | kInfinityBits);
-  if (IsZero()) return std::bit_cast<double>(sign);
+  if (IsInfinity()) return BitCast<double>(sign | kInfinityBits);
+  if (IsZero()) return BitCast<double>(sign);
   const Unpacked x = Unpack();
-  if (x.exponent > 1023) return std::bit_cast<double>(sign | kInfinityBits);
+  if (x.exponent > 1023) return BitCast<double>(sign | kInfinityBits);
   // Keep 53 bits, or fewer for a subnormal double (exponent below -1022).
   const int drop = x.exponent >= -1022 ? 11 : 11 + (-1022 - x.exponent);
   const wide::U128 kept = wide::ShiftRightSticky(wide::U128{x.significand, 0}, drop);
@@ -393,7 +394,7 @@ constexpr SoftExtended::operator double() const {
     bits += static_cast<std::uint64_t>(x.exponent + 1022) << 52;
     if (bits >= kInfinityBits) bits = kInfinityBits;
   }
-  return std::bit_cast<double>(sign | bits);
+  return BitCast<double>(sign | bits);
 }
 
 }  // namespace numerast

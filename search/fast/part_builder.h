@@ -87,11 +87,13 @@ class PartArena {
     if (current_ == chunks_.size()) {
       const std::size_t capacity =
           std::max(n, std::min(chunk_, firstChunk_ << std::min<std::size_t>(chunks_.size(), 8)));
-      Chunk added{std::make_unique_for_overwrite<Value[]>(capacity),
-                  std::make_unique_for_overwrite<double[]>(capacity),
-                  std::make_unique_for_overwrite<OrderKey[]>(capacity), nullptr, capacity};
+      // Left uninitialized (make_unique_for_overwrite, which not every
+      // standard library has yet).
+      Chunk added{std::unique_ptr<Value[]>(new Value[capacity]),
+                  std::unique_ptr<double[]>(new double[capacity]),
+                  std::unique_ptr<OrderKey[]>(new OrderKey[capacity]), nullptr, capacity};
       if constexpr (kWholes)
-        added.wholes = std::make_unique_for_overwrite<std::int64_t[]>(capacity);
+        added.wholes = std::unique_ptr<std::int64_t[]>(new std::int64_t[capacity]);
       chunks_.push_back(std::move(added));
       used_ = 0;
     }

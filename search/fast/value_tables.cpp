@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "search/arithmetic/bit_cast.h"
+
 namespace numerast {
 
 namespace {
@@ -158,7 +160,7 @@ typename BasicValueTables<Arithmetic>::MergedSpan BasicValueTables<Arithmetic>::
       const SignRow signs = ChoiceSigns(i, j, c);
       const Span span = Values(i, j, signs);
       for (std::uint32_t e = 0; e < span.size; ++e) {
-        const auto bits = std::bit_cast<std::uint64_t>(span.approx[e]);
+        const auto bits = BitCast<std::uint64_t>(span.approx[e]);
         const std::uint64_t order = (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
         mergedOrder_.push_back(SortItem{order, static_cast<std::uint32_t>(mergedScratch_.size())});
         mergedScratch_.push_back(MergedEntry{span.values[e], span.approx[e], span.keys[e], signs});

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "search/arithmetic/bit_cast.h"
 #include "search/arithmetic/value_arithmetic.h"
 
 namespace numerast {
@@ -242,7 +243,7 @@ void SplitScanner<Arithmetic>::Build(int i, int j, SignRow signs, Slot& slot, bo
 
 template <class Arithmetic>
 void SplitScanner<Arithmetic>::AddWhole(std::int64_t value, OrderKey key) {
-  std::uint64_t at = Hash(static_cast<std::uint64_t>(value), placeShift_);
+  auto at = static_cast<std::size_t>(Hash(static_cast<std::uint64_t>(value), placeShift_));
   while (true) {
     std::uint32_t& place = wholePlaces_[at];
     if (place == 0) {
@@ -255,14 +256,14 @@ void SplitScanner<Arithmetic>::AddWhole(std::int64_t value, OrderKey key) {
       if (key < entry.key) entry.key = key;
       return;
     }
-    at = (at + 1) & placeMask_;
+    at = static_cast<std::size_t>((at + 1) & placeMask_);
   }
 }
 
 template <class Arithmetic>
 void SplitScanner<Arithmetic>::AddOther(const Value& value, double approx, OrderKey key) {
   // Equal values have equal doubles: those are hashed.
-  std::uint64_t at = Hash(std::bit_cast<std::uint64_t>(approx), placeShift_);
+  auto at = static_cast<std::size_t>(Hash(BitCast<std::uint64_t>(approx), placeShift_));
   while (true) {
     std::uint32_t& place = places_[at];
     if (place == 0) {
@@ -275,7 +276,7 @@ void SplitScanner<Arithmetic>::AddOther(const Value& value, double approx, Order
       if (key < entry.key) entry.key = key;
       return;
     }
-    at = (at + 1) & placeMask_;
+    at = static_cast<std::size_t>((at + 1) & placeMask_);
   }
 }
 

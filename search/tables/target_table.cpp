@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <iterator>
 #include <limits>
+#include <tuple>
+#include <utility>
 
 #include "search/arithmetic/value_arithmetic.h"
 #include "search/candidates.h"
@@ -31,6 +33,11 @@ namespace {
 // Rows whose lines are written between two calls of the observer (a few
 // milliseconds).
 constexpr std::size_t kRowsBetweenProgress = 4096;
+
+// A share cuts the work into this many times more pieces than a worker of
+// ComputeTargetTable does: it tells its observer how far it has come only
+// between pieces.
+constexpr unsigned kSharePieces = 4;
 
 // A run of middle sign choices of one split.
 struct Task {
@@ -91,13 +98,7 @@ std::string LineOf(std::string_view digits, RunIndex index, OrderKey key, std::i
   return HitLine(expression.text, expression.k, UnpackOrder(key, expression.k), target, exact);
 }
 
-// The table; rows without their lines unless withLines.
-template <class Arithmetic>
-TargetTable Compute(const TableRequest& request, TableObserver* observer, bool withLines) {
-  const std::string& digits = request.digits;
-  const int n = static_cast<int>(digits.size());
-  const std::vector<Task> tasks = MakeTasks(n, WorkerCount(request.threads, n));
-  const unsigned workers = WorkerCount(request.threads, n, tasks.size());
+ScanSettings ScanSettingsOf(const TableRequest& request) {
   ScanSettings settings;
   settings.from = request.from;
   settings.to = request.to;
@@ -105,6 +106,53 @@ TargetTable Compute(const TableRequest& request, TableObserver* observer, bool w
   settings.signs = request.rules.signs;
   settings.fullList = request.fullList;
   settings.uncut = request.rules.uncut;
+  return settings;
+}
+
+std::vector<TargetHits> HitsOf(const HitCounter& counter) {
+  const std::vector<HitCounter::Entry> entries = counter.Taken();
+  std::vector<TargetHits> hits;
+  hits.reserve(entries.size());
+  for (const HitCounter::Entry& e : entries) {
+    hits.push_back(TargetHits{e.target, e.count, e.first, e.key});
+  }
+  return hits;
+}
+
+// The rows of the hits (one per target); without their lines unless
+// withLines.
+TargetTable RowsOf(std::vector<TargetHits> hits, const TableRequest& request,
+                   TableObserver* observer, bool withLines) {
+  std::sort(hits.begin(), hits.end(),
+            [](const TargetHits& a, const TargetHits& b) { return a.target < b.target; });
+  TargetTable table;
+  table.rows.resize(hits.size());
+  for (std::size_t r = 0; r < hits.size(); ++r) {
+    // Writing the lines of many rows takes a while too: the observer hears
+    // of it now and then, and may still stop the table.
+    if (observer != nullptr && withLines && r % kRowsBetweenProgress == kRowsBetweenProgress - 1 &&
+        !observer->Progress(1.0)) {
+      table.rows.clear();
+      table.stopped = true;
+      return table;
+    }
+    const TargetHits& h = hits[r];
+    table.rows[r] = TargetRow{
+        h.target, h.count,
+        withLines ? LineOf(request.digits, h.first, h.firstOrder, h.target, request.rules.exact)
+                  : std::string()};
+  }
+  return table;
+}
+
+// The table; rows without their lines unless withLines.
+template <class Arithmetic>
+TargetTable Compute(const TableRequest& request, TableObserver* observer, bool withLines) {
+  const std::string& digits = request.digits;
+  const int n = static_cast<int>(digits.size());
+  const std::vector<Task> tasks = MakeTasks(n, WorkerCount(request.threads, n));
+  const unsigned workers = WorkerCount(request.threads, n, tasks.size());
+  const ScanSettings settings = ScanSettingsOf(request);
 
   std::vector<HitCounter> counters(workers);
   std::atomic<std::size_t> next{0};
@@ -146,26 +194,46 @@ TargetTable Compute(const TableRequest& request, TableObserver* observer, bool w
 
   HitCounter& merged = counters[0];
   for (unsigned w = 1; w < workers; ++w) merged.Merge(counters[w]);
-  std::vector<HitCounter::Entry> entries = merged.Taken();
-  std::sort(
-      entries.begin(), entries.end(),
-      [](const HitCounter::Entry& a, const HitCounter::Entry& b) { return a.target < b.target; });
-  table.rows.resize(entries.size());
-  for (std::size_t r = 0; r < entries.size(); ++r) {
-    // Writing the lines of many rows takes a while too: the observer hears
-    // of it now and then, and may still stop the table.
-    if (observer != nullptr && withLines && r % kRowsBetweenProgress == kRowsBetweenProgress - 1 &&
-        !observer->Progress(1.0)) {
-      table.rows.clear();
-      table.stopped = true;
-      return table;
-    }
-    const HitCounter::Entry& e = entries[r];
-    table.rows[r] = TargetRow{
-        e.target, e.count,
-        withLines ? LineOf(digits, e.first, e.key, e.target, request.rules.exact) : std::string()};
+  return RowsOf(HitsOf(merged), request, observer, withLines);
+}
+
+// The share's pieces: the table's tasks, each given to the share that has
+// the least weight so far, biggest first.
+std::vector<Task> ShareTasks(int digits, unsigned part, unsigned parts) {
+  const std::vector<Task> tasks = MakeTasks(digits, parts * kSharePieces);
+  std::vector<double> loads(parts, 0.0);
+  std::vector<Task> mine;
+  for (const Task& task : tasks) {
+    const auto least =
+        static_cast<unsigned>(std::min_element(loads.begin(), loads.end()) - loads.begin());
+    loads[least] += task.weight;
+    if (least == part) mine.push_back(task);
   }
-  return table;
+  return mine;
+}
+
+template <class Arithmetic>
+TableShare ComputeShare(const TableRequest& request, unsigned part, unsigned parts,
+                        TableObserver* observer) {
+  const std::vector<Task> tasks = ShareTasks(static_cast<int>(request.digits.size()), part, parts);
+  const ScanSettings settings = ScanSettingsOf(request);
+  double total = 0.0;
+  for (const Task& task : tasks) total += task.weight;
+  HitCounter counts;
+  SplitScanner<Arithmetic> scanner;
+  std::atomic<std::uint64_t> scanned{0};
+  double done = 0.0;
+  for (const Task& task : tasks) {
+    int numbers = 0;
+    const auto values = SplitNumbers(request.digits, task.mask, numbers);
+    scanner.UseSplit(task.mask, values, numbers);
+    scanner.Scan(settings, task.begin, task.end, counts, &scanned, nullptr);
+    done += task.weight;
+    if (observer != nullptr && !observer->Progress(std::min(1.0, done / total))) {
+      return TableShare{{}, true};
+    }
+  }
+  return TableShare{HitsOf(counts), false};
 }
 
 bool Searchable(const TableRequest& request) {
@@ -184,6 +252,35 @@ TargetTable Table(const TableRequest& request, TableObserver* observer, bool wit
 
 TargetTable ComputeTargetTable(const TableRequest& request, TableObserver* observer) {
   return Table(request, observer, true);
+}
+
+TableShare ComputeTableShare(const TableRequest& request, unsigned part, unsigned parts,
+                             TableObserver* observer) {
+  if (!Searchable(request) || parts == 0 || part >= parts) return TableShare{};
+  return request.rules.exact ? ComputeShare<ExactArithmetic>(request, part, parts, observer)
+                             : ComputeShare<ExtendedArithmetic>(request, part, parts, observer);
+}
+
+TargetTable JoinTableShares(const TableRequest& request, const std::vector<TableShare>& shares,
+                            TableObserver* observer) {
+  if (!Searchable(request)) return TargetTable{};
+  std::vector<TargetHits> all;
+  for (const TableShare& share : shares)
+    all.insert(all.end(), share.hits.begin(), share.hits.end());
+  // Per target: the counts added up, the first expression (and its first
+  // order) in run order kept.
+  std::sort(all.begin(), all.end(), [](const TargetHits& a, const TargetHits& b) {
+    return std::tie(a.target, a.first, a.firstOrder) < std::tie(b.target, b.first, b.firstOrder);
+  });
+  std::vector<TargetHits> joined;
+  for (const TargetHits& h : all) {
+    if (!joined.empty() && joined.back().target == h.target) {
+      joined.back().count += h.count;
+    } else {
+      joined.push_back(h);
+    }
+  }
+  return RowsOf(std::move(joined), request, observer, true);
 }
 
 std::vector<std::int32_t> NearestReached(const TableRequest& request, std::int32_t target,

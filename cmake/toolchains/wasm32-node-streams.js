@@ -1,0 +1,12 @@
+// Under node with the real file system, Emscripten takes the standard streams
+// for terminals and cannot say what they are. They are told here, before main,
+// what node knows: a terminal or not, and (through /dev/std*) a pipe or a file.
+Module['onRuntimeInitialized'] = function () {
+  var tty = require('tty');
+  ['/dev/stdin', '/dev/stdout', '/dev/stderr'].forEach(function (path, fd) {
+    if (FS.streams[fd]) {
+      FS.streams[fd].tty = tty.isatty(fd);
+      FS.streams[fd].path = path;
+    }
+  });
+};

@@ -1,0 +1,29 @@
+// The formats in which a target table's rows are written, the same for the
+// command and every other front end.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "search/target_table.h"
+
+namespace numerast {
+
+enum class OutputFormat { Lines, Tsv, Json };
+
+// "lines", "tsv" or "json"; nothing for any other text.
+std::optional<OutputFormat> OutputFormatNamed(std::string_view name);
+
+// A table row: TARGET, COUNT and LINE separated by tabs (tsv), a JSON object
+// {"target":...,"count":...,"line":...} (json), or the line alone (lines).
+std::string FormatRow(const TargetRow& row, OutputFormat format);
+
+// A target that nothing reaches: the number (lines, tsv) or {"target":...}.
+std::string FormatUnreached(std::int32_t target, OutputFormat format);
+
+// text as a JSON string, quotes included.
+std::string JsonString(std::string_view text);
+
+}  // namespace numerast

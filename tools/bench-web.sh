@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Prints the page's figures beside their goals: a nine-digit run in headless
+# Chromium (first line, whole run against the native numerast-solve on the
+# same machine), the targets view over 0..11111 against the command's table,
+# how soon the page takes input after loading from 127.0.0.1, the size of
+# what it loads, the longest task on the page's thread during nine-digit
+# runs, and how long Stop takes. Builds the site (build-web/site) and a
+# Release numerast-solve in build-bench/ (or $BENCH_DIR). RUNS (default 3)
+# runs of each; the best counts. NUMERAST_SOLVE=PATH compares with that
+# numerast-solve instead of building one.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${BENCH_DIR:-build-bench}"
+tools/install-deps.sh chromium
+tools/build-web.sh build-web/site >/dev/null
+solve="${NUMERAST_SOLVE:-}"
+if [ -z "$solve" ]; then
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DNUMERAST_BUILD_TESTS=OFF -DNUMERAST_BUILD_WINDOW=OFF >/dev/null
+  cmake --build "$build" -j"$(nproc)" --target numerast-solve >/dev/null
+  solve="$build/cli/numerast-solve"
+fi
+solve="$(realpath "$solve")"
+cd web
+node bench/bench.mjs ../build-web/site "$solve" "${RUNS:-3}"

@@ -1,0 +1,107 @@
+// The page's engine under node against the native engine and command:
+//   NUMERAST_ENGINE=.../numerast-engine.mjs NUMERAST_SOLVE=.../numerast-solve \
+//     node --test web/engine/engine.test.mjs
+// (tools/cross-check.sh wasm runs it).
+import assert from 'node:assert/strict';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { test } from 'node:test';
+import { pathToFileURL } from 'node:url';
+
+const enginePath = process.env.NUMERAST_ENGINE;
+const solvePath = process.env.NUMERAST_SOLVE;
+if (!enginePath || !solvePath) throw new Error('set NUMERAST_ENGINE and NUMERAST_SOLVE');
+const { default: createEngine } = await import(pathToFileURL(enginePath).href);
+
+// The page compiles the module once and hands it to each worker's engine.
+const wasmModule = await WebAssembly.compile(readFileSync(enginePath.replace(/\.mjs$/, '.wasm')));
+const engine = await createEngine({ wasmModule });
+
+function solve(...args) {
+  return execFileSync(solvePath, args, { encoding: 'utf8', maxBuffer: 1 << 28 });
+}
+const rules = { exact: false, leadingMinus: true, signs: '+-*/', fullList: false };
+
+test('textToInt reads as the window does', () => {
+  // The values the native TextToInt gives (tests/text_to_int_test.cpp).
+  const cases = [
+    ['$1F', 31, true], ['0x64', 100, true], ['+7', 7, true], ['250', 250, true],
+    ['-7', -7, true], [' 7', 7, true], ['7 ', 7, false], ['12a', 12, false],
+    ['abc', 0, false], ['', 0, false], ['x1F', 31, true], ['-$10', 0, false],
+    ['2147483648', -2147483648, false], ['-2147483648', -2147483648, true],
+    ['$80000000', -2147483648, true], ['-', 0, false], ['0x', 0, false], ['+-5', 0, false],
+    ['1.5', 1, false], ['5\u00b2', 5, false], ['4\u00002', 4, false],
+    ['9999999999', 999999999, false], ['-2147483649', 2147483647, false],
+  ];
+  for (const [text, value, valid] of cases) {
+    assert.deepEqual(engine.textToInt(text), { value, valid }, JSON.stringify(text));
+  }
+});
+
+test('checkInput refuses as the window does', () => {
+  assert.equal(engine.checkInput('123456', 6), null);
+  assert.equal(engine.checkInput('12a456', 6).field, 'digits');
+  assert.equal(engine.checkInput('123', 6).field, 'digits');
+  assert.equal(engine.checkInput('1234567890', 10).field, 'count');
+  assert.equal(engine.checkInput('123', 0).field, 'count');
+  assert.match(engine.checkInput('12a456', 6).reason, /\S/);
+});
+
+test('runSplit over all splits lists the run lines in order', () => {
+  for (const [digits, target] of [['123456', 100], ['1234567', 0]]) {
+    const settings = { ...rules, digits, target };
+    const lines = [];
+    let pumps = 0;
+    for (let mask = 0; mask < engine.splitCount(digits.length); ++mask) {
+      engine.runSplit(settings, mask, (line) => lines.push(line), (signs) => {
+        assert.ok(signs >= 0 && signs <= 100);
+        ++pumps;
+      });
+    }
+    assert.deepEqual(lines, solve(digits, String(target)).split('\n').slice(0, -1));
+    assert.ok(pumps > 0);
+  }
+  assert.equal(engine.splitCount(9), 256);
+  assert.throws(() => engine.runSplit({ ...rules, digits: '12a', target: 1 }, 0, () => {}, () => {}));
+  assert.throws(() => engine.runSplit({ ...rules, digits: '123', target: 1 }, 4, () => {}, () => {}));
+});
+
+test('tablePart and joinTable give the command rows', () => {
+  const request = { ...rules, digits: '1234567', from: 0, to: 1000 };
+  const tsv = solve('--format', 'tsv', '--', '1234567', '0..1000');
+  for (const parts of [1, 2, 3]) {
+    const blocks = [];
+    for (let part = parts - 1; part >= 0; --part) {
+      let last = 0;
+      blocks.push(engine.tablePart(request, part, parts, (fraction) => {
+        assert.ok(fraction >= last && fraction <= 1);
+        last = fraction;
+      }));
+    }
+    const rows = engine.joinTable(request, blocks);
+    assert.equal(engine.formatRows(request, rows, 'tsv'), tsv, `${parts} parts`);
+  }
+  const rows = engine.joinTable(request, [engine.tablePart(request, 0, 1, () => {})]);
+  assert.equal(engine.formatRows(request, rows, 'json'),
+               solve('--format', 'json', '--', '1234567', '0..1000'));
+  const summary = spawnSync(solvePath, ['--summary', '1234567', '0..1000'], {
+    encoding: 'utf8' }).stderr;
+  assert.equal(engine.summary(request, rows, 0.25).replace(/, [0-9.]+ s$/, ''),
+               summary.trim().replace(/^numerast-solve: /, '').replace(/, [0-9.]+ s$/, ''));
+  // Blocks of another request, or not all of them, are refused.
+  const half = engine.tablePart(request, 0, 2, () => {});
+  assert.throws(() => engine.joinTable(request, [half]), /parts/);
+  assert.throws(() => engine.joinTable({ ...request, to: 999 }, [half,
+    engine.tablePart(request, 1, 2, () => {})]), /parts/);
+});
+
+test('tables with other rules and nearest targets agree with the command', () => {
+  const request = { ...rules, digits: '1234567', from: -200, to: 200, exact: true,
+                    leadingMinus: false, signs: '+*/' };
+  const blocks = [0, 1].map((part) => engine.tablePart(request, part, 2, () => {}));
+  assert.equal(engine.formatRows(request, engine.joinTable(request, blocks), 'tsv'),
+               solve('--exact', '--no-leading-minus', '--signs', '+*/', '--format', 'tsv', '--',
+                     '1234567', '-200..200'));
+  assert.deepEqual(engine.nearest({ ...rules, digits: '123', from: 0, to: 0 }, 100), [36]);
+  assert.deepEqual(engine.nearest({ ...rules, digits: '123', from: 0, to: 0 }, 6), [6]);
+});

@@ -1,0 +1,295 @@
+// The engine's functions as the page's script calls them (engine_api.js wraps
+// them as web/src/engine.d.ts says). Texts and blocks of bytes pass through
+// two buffers: the script writes a call's input (the digits, then the signs,
+// then any block) into the input buffer, and reads what a call returns from
+// the output buffer. Every call runs to its end on the calling thread; lines
+// and progress reach the script through the callbacks below.
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "search/input_check.h"
+#include "search/split_search.h"
+#include "search/summary_text.h"
+#include "search/table_format.h"
+#include "search/target_table.h"
+#include "search/version.h"
+#include "web/engine/blobs.h"
+#include "window/text_to_int.h"
+
+// NOLINTBEGIN: the script's side of the callbacks.
+EM_JS(void, NumerastLine, (const char* text, std::uint32_t size),
+      { Module["numerastCallbacks"].line(UTF8ToString(text, size)); });
+EM_JS(void, NumerastPump, (std::int32_t position), { Module["numerastCallbacks"].pump(position); });
+EM_JS(void, NumerastProgress, (double fraction),
+      { Module["numerastCallbacks"].progress(fraction); });
+// NOLINTEND
+
+namespace numerast::web {
+
+namespace {
+
+// Bits of a call's flags.
+constexpr int kFullList = 1;
+constexpr int kExact = 2;
+constexpr int kLeadingMinus = 4;
+
+constexpr int kFailed = -1;  // the output holds the reason
+
+std::vector<std::uint8_t> input;
+std::string output;
+
+// The call's input: digits and signs, then the rest.
+struct Input {
+  std::string digits;
+  Rules rules;
+  bool fullList = false;
+  std::string_view rest;
+};
+
+// The input of a call, or nothing (with the reason in the output).
+std::optional<Input> ReadInput(std::uint32_t digitsSize, std::uint32_t signsSize, int flags) {
+  if (std::size_t{digitsSize} + signsSize > input.size()) {
+    output = "the input does not hold the digits and signs";
+    return std::nullopt;
+  }
+  const std::string_view all(reinterpret_cast<const char*>(input.data()), input.size());
+  Input in;
+  in.digits = std::string(all.substr(0, digitsSize));
+  const std::optional<SignSet> signs = SignSetOf(all.substr(digitsSize, signsSize));
+  in.rest = all.substr(std::size_t{digitsSize} + signsSize);
+  if (!UsableDigits(in.digits, static_cast<std::int32_t>(in.digits.size()))) {
+    output = "digits must be 1 to 9 decimal digits";
+    return std::nullopt;
+  }
+  if (!signs) {
+    output = "signs must be one or more of +-*/";
+    return std::nullopt;
+  }
+  in.rules = Rules{(flags & kExact) != 0, (flags & kLeadingMinus) != 0, *signs};
+  in.fullList = (flags & kFullList) != 0;
+  return in;
+}
+
+SearchSettings SettingsOf(const Input& in, std::int32_t target) {
+  SearchSettings settings;
+  settings.digits = in.digits;
+  settings.target = target;
+  settings.fullList = in.fullList;
+  settings.rules = in.rules;
+  return settings;
+}
+
+TableRequest RequestOf(const Input& in, std::int32_t from, std::int32_t to) {
+  TableRequest request;
+  request.digits = in.digits;
+  request.from = from;
+  request.to = to;
+  request.fullList = in.fullList;
+  request.rules = in.rules;
+  request.threads = 1;  // never a thread of the engine's: the page has none to give
+  return request;
+}
+
+bool Fail(const char* reason) {
+  output = reason;
+  return false;
+}
+
+bool CheckRange(std::int32_t from, std::int32_t to) {
+  return from <= to || Fail("a table's range needs from at most to");
+}
+
+int SetOutput(const std::vector<std::uint8_t>& bytes) {
+  output.assign(bytes.begin(), bytes.end());
+  return 0;
+}
+
+// Lines and pumps of a split go to the script.
+class PageHost final : public SplitHost {
+ public:
+  void PumpEvents() override { NumerastPump(position_); }
+  void SetOperatorProgress(std::int32_t position) override { position_ = position; }
+  void AddResult(const std::string& line) override {
+    NumerastLine(line.data(), static_cast<std::uint32_t>(line.size()));
+  }
+
+ private:
+  std::int32_t position_ = 0;
+};
+
+class PageObserver final : public TableObserver {
+ public:
+  bool Progress(double fraction) override {
+    NumerastProgress(fraction);
+    return true;
+  }
+};
+
+bool SameSettings(const SearchSettings& a, const SearchSettings& b) {
+  return a.digits == b.digits && a.target == b.target && a.fullList == b.fullList &&
+         a.rules.exact == b.rules.exact && a.rules.leadingMinus == b.rules.leadingMinus &&
+         a.rules.signs == b.rules.signs;
+}
+
+// The search of the last settings, kept for the next split of the same run
+// (as each of the command's workers keeps its own).
+SplitSearch& SearchFor(const SearchSettings& settings) {
+  static std::unique_ptr<SplitSearch> search;
+  if (!search || !SameSettings(search->Settings(), settings)) {
+    search = std::make_unique<SplitSearch>(settings);
+  }
+  return *search;
+}
+
+}  // namespace
+
+}  // namespace numerast::web
+
+using namespace numerast;       // NOLINT(google-build-using-namespace)
+using namespace numerast::web;  // NOLINT(google-build-using-namespace)
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE std::uint8_t* NumerastInput(std::uint32_t size) {
+  input.resize(size);
+  return input.data();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* NumerastOutput() { return output.data(); }
+
+EMSCRIPTEN_KEEPALIVE std::uint32_t NumerastOutputSize() {
+  return static_cast<std::uint32_t>(output.size());
+}
+
+EMSCRIPTEN_KEEPALIVE int NumerastVersion() {
+  output = Version;
+  return 0;
+}
+
+// The value; the output is "1" when the window takes the text, else "0".
+EMSCRIPTEN_KEEPALIVE std::int32_t NumerastTextToInt(std::uint32_t size) {
+  const IntConversion conversion =
+      TextToInt(std::string_view(reinterpret_cast<const char*>(input.data()), size));
+  output = conversion.valid ? "1" : "0";
+  return conversion.value;
+}
+
+// 0 when a run can start on the input's first size bytes and count; else 1
+// (the digit count) or 2 (the digits), with the reason in the output.
+EMSCRIPTEN_KEEPALIVE int NumerastCheckInput(std::uint32_t size, std::int32_t count) {
+  const std::optional<InputProblem> problem =
+      CheckSearchInput(std::string_view(reinterpret_cast<const char*>(input.data()), size), count);
+  if (!problem) return 0;
+  output = problem->reason;
+  return problem->field == InputProblem::Field::DigitCount ? 1 : 2;
+}
+
+EMSCRIPTEN_KEEPALIVE int NumerastSplitCount(int digits) { return SplitSearch::SplitCount(digits); }
+
+EMSCRIPTEN_KEEPALIVE double NumerastSplitWeight(std::uint32_t digitsSize, std::uint32_t signsSize,
+                                                int flags, std::int32_t target, std::int32_t mask) {
+  const std::optional<Input> in = ReadInput(digitsSize, signsSize, flags);
+  if (!in) return kFailed;
+  return SplitSearch::SplitWeight(SettingsOf(*in, target), static_cast<GapMask>(mask));
+}
+
+EMSCRIPTEN_KEEPALIVE int NumerastRunSplit(std::uint32_t digitsSize, std::uint32_t signsSize,
+                                          int flags, std::int32_t target, std::int32_t mask) {
+  const std::optional<Input> in = ReadInput(digitsSize, signsSize, flags);
+  if (!in) return kFailed;
+  if (mask < 0 || mask >= SplitSearch::SplitCount(static_cast<int>(in->digits.size()))) {
+    output = "no such digit split";
+    return kFailed;
+  }
+  PageHost host;
+  SearchFor(SettingsOf(*in, target)).Run(static_cast<GapMask>(mask), host);
+  return 0;
+}
+
+// The share's block in the output.
+EMSCRIPTEN_KEEPALIVE int NumerastTablePart(std::uint32_t digitsSize, std::uint32_t signsSize,
+                                           int flags, std::int32_t from, std::int32_t to,
+                                           std::int32_t part, std::int32_t parts) {
+  const std::optional<Input> in = ReadInput(digitsSize, signsSize, flags);
+  if (!in || !CheckRange(from, to)) return kFailed;
+  if (parts < 1 || part < 0 || part >= parts) {
+    output = "a table's part must lie in 0..parts-1";
+    return kFailed;
+  }
+  const TableRequest request = RequestOf(*in, from, to);
+  PageObserver observer;
+  const auto p = static_cast<unsigned>(part);
+  const auto n = static_cast<unsigned>(parts);
+  return SetOutput(EncodeShare(request, p, n, ComputeTableShare(request, p, n, &observer)));
+}
+
+// The rest of the input: the shares' blocks one after the other. The rows in
+// the output.
+EMSCRIPTEN_KEEPALIVE int NumerastJoinTable(std::uint32_t digitsSize, std::uint32_t signsSize,
+                                           int flags, std::int32_t from, std::int32_t to) {
+  const std::optional<Input> in = ReadInput(digitsSize, signsSize, flags);
+  if (!in || !CheckRange(from, to)) return kFailed;
+  const TableRequest request = RequestOf(*in, from, to);
+  const std::optional<std::vector<TableShare>> shares = DecodeShares(request, in->rest);
+  if (!shares) {
+    output = "the parts are not all the parts of this table";
+    return kFailed;
+  }
+  return SetOutput(EncodeRows(JoinTableShares(request, *shares).rows));
+}
+
+// The rest of the input: rows. The summary in the output.
+EMSCRIPTEN_KEEPALIVE int NumerastSummary(std::uint32_t digitsSize, std::uint32_t signsSize,
+                                         int flags, std::int32_t from, std::int32_t to,
+                                         double seconds) {
+  const std::optional<Input> in = ReadInput(digitsSize, signsSize, flags);
+  if (!in || !CheckRange(from, to)) return kFailed;
+  std::optional<std::vector<TargetRow>> rows = DecodeRows(in->rest);
+  if (!rows) {
+    output = "the rows cannot be read";
+    return kFailed;
+  }
+  TargetTable table;
+  table.rows = std::move(*rows);
+  output = TableSummaryText(Summarize(table, from, to), from, to, seconds);
+  return 0;
+}
+
+// The reached targets nearest to target, as int32 values in the output.
+EMSCRIPTEN_KEEPALIVE int NumerastNearest(std::uint32_t digitsSize, std::uint32_t signsSize,
+                                         int flags, std::int32_t target) {
+  const std::optional<Input> in = ReadInput(digitsSize, signsSize, flags);
+  if (!in) return kFailed;
+  const std::vector<std::int32_t> nearest = NearestReached(RequestOf(*in, target, target), target);
+  output.assign(reinterpret_cast<const char*>(nearest.data()),
+                nearest.size() * sizeof(std::int32_t));
+  return 0;
+}
+
+// The rest of the input: rows; format 1 tsv, 2 json. The text in the output.
+EMSCRIPTEN_KEEPALIVE int NumerastFormatRows(std::uint32_t digitsSize, std::uint32_t signsSize,
+                                            int flags, int format) {
+  const std::optional<Input> in = ReadInput(digitsSize, signsSize, flags);
+  if (!in) return kFailed;
+  const std::optional<std::vector<TargetRow>> rows = DecodeRows(in->rest);
+  if (!rows) {
+    output = "the rows cannot be read";
+    return kFailed;
+  }
+  const OutputFormat outputFormat = format == 2 ? OutputFormat::Json : OutputFormat::Tsv;
+  std::string text;
+  for (const TargetRow& row : *rows) {
+    text += FormatRow(row, outputFormat);
+    text += '\n';
+  }
+  output = std::move(text);
+  return 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,37 @@
+// The messages between the page and its workers. A worker runs one job at a
+// time; a job is ended early only by ending the worker.
+import type { SolveSettings, TableRequest, TargetRow } from "./engine";
+
+export type ToWorker =
+  | { kind: "init"; module: WebAssembly.Module }
+  | { kind: "weights"; job: number; settings: SolveSettings; splits: number }
+  | { kind: "split"; job: number; settings: SolveSettings; mask: number }
+  | { kind: "part"; job: number; request: TableRequest; part: number; parts: number }
+  | { kind: "join"; job: number; request: TableRequest; parts: Uint8Array[] }
+  | { kind: "nearest"; job: number; request: TableRequest; target: number };
+
+export type FromWorker =
+  | { kind: "ready" }
+  | { kind: "weights"; job: number; weights: number[] }
+  | { kind: "lines"; job: number; mask: number; lines: string[] }
+  | { kind: "signs"; job: number; mask: number; signs: number }
+  | { kind: "split-done"; job: number; mask: number }
+  | { kind: "progress"; job: number; fraction: number }
+  | { kind: "part-done"; job: number; part: number; data: Uint8Array }
+  | { kind: "joined"; job: number; rows: TargetRow[] }
+  | { kind: "nearest"; job: number; targets: number[] }
+  | { kind: "failed"; job: number; message: string };
+
+// What the coordinators need of a worker: the browser's Worker, or a stand-in
+// in the tests.
+export interface WorkerChannel {
+  post(message: ToWorker, transfer?: Transferable[]): void;
+  listen(handler: (message: FromWorker) => void): void;
+}
+
+// Workers for one kind of job, all started from the one compiled engine.
+export interface WorkerSet {
+  readonly channels: readonly WorkerChannel[];
+  // Ends every worker at once (whatever they are doing) and starts fresh ones.
+  restart(): void;
+}

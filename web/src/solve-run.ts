@@ -1,0 +1,136 @@
+// One run of the Solve view: its digit splits shared among the workers, the
+// lines handed on in the run's order, the two bars.
+import type { SolveSettings } from "./engine";
+import type { JobRouter } from "./jobs";
+import type { WorkerSet } from "./protocol";
+import { OrderedLines, SplitQueue } from "./split-order";
+
+export interface SolveListener {
+  lines(lines: string[]): void; // the next lines in the run's order
+  progress(splits: number, signs: number): void; // the two bars, 0 to 100
+  done(): void;
+  failed(message: string): void;
+}
+
+// Below this many digits a run takes a few milliseconds: more workers would
+// not pay.
+export const parallelDigits = 7;
+
+// The bars' rounding: to the nearest integer, halves to even.
+export function roundHalfEven(x: number): number {
+  const down = Math.floor(x);
+  const rest = x - down;
+  if (rest > 0.5 || (rest === 0.5 && down % 2 !== 0)) return down + 1;
+  return down;
+}
+
+// Splits handed to a worker at a time. More would save the page's answer
+// between two splits, but a split queued behind a heavy one holds up every
+// line after it.
+const splitsAhead = 1;
+
+export function workersFor(digits: number, available: number, splits: number): number {
+  if (digits < parallelDigits) return 1;
+  return Math.max(1, Math.min(available, splits));
+}
+
+export class SolveRun {
+  private readonly job: number;
+  private queue: SplitQueue | null = null; // once the splits' weights are known
+  private readonly ordered: OrderedLines;
+  private readonly signsOf = new Map<number, number>();
+  private over = false;
+  private readonly splits: number;
+
+  constructor(
+    private readonly workers: WorkerSet,
+    private readonly router: JobRouter,
+    private readonly settings: SolveSettings,
+    splits: number,
+    private readonly listener: SolveListener,
+  ) {
+    this.splits = splits;
+    this.ordered = new OrderedLines(splits, (lines) => listener.lines(lines));
+    this.job = router.open((worker, message) => {
+      if (this.over) return;
+      switch (message.kind) {
+        case "weights":
+          this.share(message.weights);
+          return;
+        case "lines":
+          this.ordered.add(message.mask, message.lines);
+          return;
+        case "signs":
+          this.signsOf.set(message.mask, message.signs);
+          if (message.mask === this.ordered.frontSplit) this.showProgress();
+          return;
+        case "split-done":
+          this.signsOf.delete(message.mask);
+          this.ordered.finish(message.mask);
+          if (this.ordered.done) {
+            this.end();
+            listener.progress(0, 0);
+            listener.done();
+          } else {
+            this.showProgress();
+            this.give(worker);
+          }
+          return;
+        case "failed":
+          this.stop();
+          listener.failed(message.message);
+          return;
+        default:
+          return;
+      }
+    });
+  }
+
+  // The first worker works out how much work each split is (a few
+  // milliseconds for nine digits: not for the page's thread); then the
+  // splits are shared out.
+  start(): void {
+    this.workers.channels[0].post({
+      kind: "weights",
+      job: this.job,
+      settings: this.settings,
+      splits: this.splits,
+    });
+  }
+
+  private share(weights: number[]): void {
+    const count = workersFor(this.settings.digits.length, this.workers.channels.length, weights.length);
+    this.queue = new SplitQueue(weights, count);
+    for (let ahead = 0; ahead < splitsAhead; ++ahead) {
+      for (let worker = 0; worker < count; ++worker) this.give(worker);
+    }
+  }
+
+  // Ends the run at once: its workers are ended and fresh ones started. The
+  // lines handed on so far stay; no callback comes after this.
+  stop(): void {
+    if (this.over) return;
+    this.end();
+    this.workers.restart();
+  }
+
+  get running(): boolean {
+    return !this.over;
+  }
+
+  private end(): void {
+    this.over = true;
+    this.router.close(this.job);
+  }
+
+  private give(worker: number): void {
+    const mask = this.queue?.next() ?? null;
+    if (mask === null) return;
+    this.workers.channels[worker].post({ kind: "split", job: this.job, settings: this.settings, mask });
+  }
+
+  private showProgress(): void {
+    const front = this.ordered.frontSplit;
+    this.listener.progress(roundHalfEven((100 * front) / this.splits), this.signsOf.get(front) ?? 0);
+  }
+}

@@ -1,0 +1,106 @@
+// One table of the Targets view: its work shared among the workers in
+// parts, the parts joined by one of them into the rows.
+import type { TableRequest, TargetRow } from "./engine";
+import type { JobRouter } from "./jobs";
+import type { WorkerSet } from "./protocol";
+
+export interface TableListener {
+  progress(fraction: number): void; // 0 to 1
+  done(rows: TargetRow[]): void;
+  failed(message: string): void;
+}
+
+export class TableRun {
+  private readonly job: number;
+  private readonly parts: (Uint8Array | null)[];
+  private readonly fractions: number[];
+  private over = false;
+
+  constructor(
+    private readonly workers: WorkerSet,
+    private readonly router: JobRouter,
+    private readonly request: TableRequest,
+    listener: TableListener,
+  ) {
+    const count = Math.max(1, workers.channels.length);
+    this.parts = new Array<Uint8Array | null>(count).fill(null);
+    this.fractions = new Array<number>(count).fill(0);
+    this.job = router.open((_worker, message) => {
+      if (this.over) return;
+      switch (message.kind) {
+        case "progress": {
+          this.fractions[_worker] = message.fraction;
+          const sum = this.fractions.reduce((a, b) => a + b, 0);
+          listener.progress(sum / this.fractions.length);
+          return;
+        }
+        case "part-done": {
+          this.parts[message.part] = message.data;
+          this.fractions[_worker] = 1;
+          if (this.parts.every((part) => part !== null)) {
+            const parts = this.parts as Uint8Array[];
+            this.workers.channels[0].post(
+              { kind: "join", job: this.job, request: this.request, parts },
+              parts.map((part) => part.buffer),
+            );
+          }
+          return;
+        }
+        case "joined":
+          this.end();
+          listener.done(message.rows);
+          return;
+        case "failed":
+          this.stop();
+          listener.failed(message.message);
+          return;
+        default:
+          return;
+      }
+    });
+  }
+
+  start(): void {
+    const parts = this.parts.length;
+    for (let part = 0; part < parts; ++part) {
+      this.workers.channels[part].post({ kind: "part", job: this.job, request: this.request, part, parts });
+    }
+  }
+
+  stop(): void {
+    if (this.over) return;
+    this.end();
+    this.workers.restart();
+  }
+
+  get running(): boolean {
+    return !this.over;
+  }
+
+  private end(): void {
+    this.over = true;
+    this.router.close(this.job);
+  }
+}
+
+// One question to one worker: the nearest reached targets of a target that
+// nothing reaches.
+export function askNearest(
+  workers: WorkerSet,
+  router: JobRouter,
+  request: TableRequest,
+  target: number,
+): Promise<number[]> {
+  return new Promise((resolve, reject) => {
+    const job = router.open((_worker, message) => {
+      if (message.kind === "nearest") {
+        router.close(job);
+        resolve(message.targets);
+      } else if (message.kind === "failed") {
+        router.close(job);
+        reject(new Error(message.message));
+      }
+    });
+    workers.channels[0].post({ kind: "nearest", job, request, target });
+  });
+}

@@ -1,0 +1,350 @@
+// The Targets view: which targets the digits reach over a range, and in how
+// many ways: a chart, a sortable table, the summary, the unreached targets,
+// exports, and for a single unreached target the nearest reached ones.
+import type { Engine, TableRequest, TargetRow } from "./engine";
+import type { SolveFields, TargetsFields } from "./address";
+import { reasons } from "./address";
+import type { JobRouter } from "./jobs";
+import type { WorkerSet } from "./protocol";
+import { TableRun, askNearest } from "./table-run";
+import {
+  formatCount,
+  rowIndex,
+  rowsCsv,
+  sortedRows,
+  unreached,
+  wantsLogScale,
+  type SortKey,
+} from "./table-data";
+import { VirtualList } from "./virtual-list";
+import { WaysChart } from "./chart";
+import { byId, download, showReason } from "./dom";
+import { rowHeight } from "./solve-view";
+
+// How many unreached targets the page lists (the count says how many more).
+const unreachedShown = 2000;
+
+interface Shown {
+  request: TableRequest;
+  rows: TargetRow[];
+  seconds: number;
+}
+
+export class TargetsView {
+  private readonly digits = byId<HTMLInputElement>("t-digits");
+  private readonly count = byId<HTMLInputElement>("t-count");
+  private readonly from = byId<HTMLInputElement>("t-from");
+  private readonly to = byId<HTMLInputElement>("t-to");
+  private readonly exact = byId<HTMLInputElement>("t-exact");
+  private readonly noLead = byId<HTMLInputElement>("t-nolead");
+  private readonly signBoxes = [0, 1, 2, 3].map((i) => byId<HTMLInputElement>(`t-sign-${i}`));
+  private readonly fullList = byId<HTMLInputElement>("t-full-list");
+  private readonly button = byId<HTMLButtonElement>("compute");
+  private readonly bar = byId<HTMLProgressElement>("table-bar");
+  private readonly status = byId("targets-status");
+  private readonly logScale = byId<HTMLInputElement>("log-scale");
+  private readonly picked = byId("picked");
+  private readonly table: VirtualList;
+  private readonly chart: WaysChart;
+  private run: TableRun | null = null;
+  private shown: Shown | null = null;
+  private sorted: TargetRow[] = [];
+  private sortKey: SortKey = "target";
+  private descending = false;
+  private started = 0;
+  private asked = 0; // the nearest question whose answer is still wanted
+
+  constructor(
+    private readonly engine: Engine,
+    private readonly workers: () => WorkerSet,
+    private readonly router: JobRouter,
+    fields: TargetsFields,
+    private readonly changed: () => void,
+    private readonly open: (fields: SolveFields, note: string) => void,
+  ) {
+    const tableHost = byId("table");
+    this.table = new VirtualList(
+      tableHost,
+      {
+        rowHeight: rowHeight(),
+        idPrefix: "row",
+        rowRole: "row",
+        multiple: false,
+        render: (index, row) => {
+          const r = this.sorted[index];
+          if (row.childElementCount !== 3) {
+            row.textContent = "";
+            for (let i = 0; i < 3; ++i) {
+              const cell = document.createElement("span");
+              cell.setAttribute("role", "gridcell");
+              row.append(cell);
+            }
+          }
+          const [a, b, c] = row.children;
+          a.textContent = String(r.target);
+          b.textContent = formatCount(r.ways);
+          c.textContent = r.line;
+        },
+        activate: (index) => this.pick(this.sorted[index].target),
+      },
+      tableHost.querySelector<HTMLElement>(".head"),
+    );
+    this.chart = new WaysChart(
+      byId("chart"),
+      (text) => (byId("hover").textContent = text),
+      (target) => this.pick(target),
+    );
+    this.setFields(fields);
+    for (const input of [this.digits, this.count, this.from, this.to]) {
+      input.addEventListener("input", () => {
+        showReason(input, `${input.id}-reason`, null);
+        this.changed();
+      });
+    }
+    for (const box of [this.exact, this.noLead, this.fullList, ...this.signBoxes]) {
+      box.addEventListener("change", () => {
+        showReason(this.signBoxes[0], "t-signs-reason", null);
+        this.changed();
+      });
+    }
+    byId("targets-form").addEventListener("submit", (event) => {
+      event.preventDefault();
+      this.click();
+    });
+    this.logScale.addEventListener("change", () => this.chart.setLog(this.logScale.checked));
+    for (const button of tableHost.querySelectorAll<HTMLButtonElement>(".head button")) {
+      button.addEventListener("click", () => this.sortBy(button.dataset.key as SortKey));
+    }
+    byId("save-csv").addEventListener("click", () => this.save("csv"));
+    byId("save-json").addEventListener("click", () => this.save("json"));
+  }
+
+  fields(): TargetsFields {
+    return {
+      digits: this.digits.value,
+      count: this.count.value,
+      from: this.from.value,
+      to: this.to.value,
+      exact: this.exact.checked,
+      noLeadingMinus: this.noLead.checked,
+      signs: this.signBoxes
+        .filter((box) => box.checked)
+        .map((box) => box.dataset.sign)
+        .join(""),
+      fullList: this.fullList.checked,
+    };
+  }
+
+  setFields(fields: TargetsFields): void {
+    this.digits.value = fields.digits;
+    this.count.value = fields.count;
+    this.from.value = fields.from;
+    this.to.value = fields.to;
+    this.exact.checked = fields.exact;
+    this.noLead.checked = fields.noLeadingMinus;
+    for (const box of this.signBoxes) box.checked = fields.signs.includes(box.dataset.sign ?? "");
+    this.fullList.checked = fields.fullList;
+    for (const input of [this.digits, this.count, this.from, this.to])
+      showReason(input, `${input.id}-reason`, null);
+    showReason(this.signBoxes[0], "t-signs-reason", null);
+  }
+
+  refuse(field: keyof TargetsFields | "view", reason: string): void {
+    const inputs: Partial<Record<string, HTMLInputElement>> = {
+      digits: this.digits,
+      count: this.count,
+      from: this.from,
+      to: this.to,
+      signs: this.signBoxes[0],
+    };
+    const input = inputs[field];
+    if (input) showReason(input, field === "signs" ? "t-signs-reason" : `${input.id}-reason`, reason);
+    else this.status.textContent = reason;
+  }
+
+  click(): void {
+    if (this.run) {
+      this.stop();
+      return;
+    }
+    const request = this.request();
+    if (request) this.start(request);
+  }
+
+  // The table asked for, or null when a field is refused (with its reason).
+  private request(): TableRequest | null {
+    for (const input of [this.digits, this.count, this.from, this.to])
+      showReason(input, `${input.id}-reason`, null);
+    showReason(this.signBoxes[0], "t-signs-reason", null);
+    const refuse = (input: HTMLInputElement, id: string, reason: string) => {
+      showReason(input, id, reason);
+      input.focus();
+      return null;
+    };
+    const count = this.engine.textToInt(this.count.value);
+    const problem = this.engine.checkInput(this.digits.value, count.valid ? count.value : 0);
+    if (problem) {
+      return problem.field === "count"
+        ? refuse(this.count, "t-count-reason", problem.reason)
+        : refuse(this.digits, "t-digits-reason", problem.reason);
+    }
+    const from = this.engine.textToInt(this.from.value);
+    if (!from.valid) return refuse(this.from, "t-from-reason", reasons.wholeNumber);
+    const to = this.engine.textToInt(this.to.value);
+    if (!to.valid) return refuse(this.to, "t-to-reason", reasons.wholeNumber);
+    if (from.value > to.value) return refuse(this.to, "t-to-reason", reasons.range);
+    const signs = this.fields().signs;
+    if (signs.length === 0) return refuse(this.signBoxes[0], "t-signs-reason", reasons.noSign);
+    return {
+      digits: this.digits.value.slice(0, count.value),
+      from: from.value,
+      to: to.value,
+      fullList: this.fullList.checked,
+      exact: this.exact.checked,
+      leadingMinus: !this.noLead.checked,
+      signs,
+    };
+  }
+
+  private start(request: TableRequest): void {
+    this.button.textContent = "Stop";
+    this.bar.value = 0;
+    this.status.textContent = `Computing the targets ${request.from} to ${request.to} of ${request.digits}...`;
+    this.started = performance.now();
+    performance.mark("table-start");
+    const run = new TableRun(this.workers(), this.router, request, {
+      progress: (fraction) => (this.bar.value = Math.round(fraction * 100)),
+      done: (rows) => {
+        performance.mark("table-rows");
+        this.run = null;
+        this.idle();
+        this.showTable({ request, rows, seconds: (performance.now() - this.started) / 1000 });
+        performance.mark("table-end");
+      },
+      failed: (message) => {
+        this.run = null;
+        this.idle();
+        this.status.textContent = `The table failed: ${message}`;
+      },
+    });
+    this.run = run;
+    run.start();
+  }
+
+  private stop(): void {
+    this.run?.stop();
+    this.run = null;
+    this.idle();
+    this.status.textContent = "Stopped.";
+  }
+
+  private idle(): void {
+    this.button.textContent = "Compute";
+    this.bar.value = 0;
+  }
+
+  private showTable(shown: Shown): void {
+    this.shown = shown;
+    const { request, rows } = shown;
+    this.status.textContent = this.engine.summary(request, rows, shown.seconds);
+    this.picked.textContent = "";
+    this.sortKey = "target";
+    this.descending = false;
+    this.sorted = rows;
+    this.markSort();
+    this.table.host.setAttribute("aria-rowcount", String(rows.length + 1));
+    this.table.setCount(rows.length, true);
+    const log = wantsLogScale(rows);
+    this.logScale.checked = log;
+    this.chart.show(rows, request.from, request.to, log);
+    const missing = unreached(rows, request.from, request.to, unreachedShown);
+    byId("unreached-summary").textContent =
+      missing.total === 0
+        ? "Every target of the range is reached"
+        : `Targets not reached: ${formatCount(missing.total)}`;
+    byId("unreached").textContent =
+      missing.targets.join(" ") + (missing.total > missing.targets.length ? " ..." : "");
+    byId<HTMLButtonElement>("save-csv").disabled = false;
+    byId<HTMLButtonElement>("save-json").disabled = false;
+    if (request.from === request.to && rows.length === 0) this.showNearest(request);
+  }
+
+  private showNearest(request: TableRequest): void {
+    const asked = ++this.asked;
+    this.picked.textContent = `Nothing reaches ${request.from}; looking for the nearest...`;
+    askNearest(this.workers(), this.router, request, request.from).then(
+      (targets) => {
+        if (asked !== this.asked) return;
+        this.picked.textContent =
+          targets.length === 0
+            ? `Nothing reaches ${request.from}, nor any other target.`
+            : `Nothing reaches ${request.from}; nearest: ${targets.join(" and ")}`;
+      },
+      () => {},
+    );
+  }
+
+  private sortBy(key: SortKey): void {
+    if (!this.shown) return;
+    this.descending = key === this.sortKey ? !this.descending : false;
+    this.sortKey = key;
+    this.sorted = sortedRows(this.shown.rows, key, this.descending);
+    this.markSort();
+    this.table.setCount(this.sorted.length, true);
+  }
+
+  private markSort(): void {
+    for (const button of this.table.host.querySelectorAll<HTMLButtonElement>(".head button")) {
+      const sort =
+        button.dataset.key === this.sortKey ? (this.descending ? "descending" : "ascending") : "none";
+      button.parentElement?.setAttribute("aria-sort", sort);
+    }
+  }
+
+  // A target picked on the chart or in the table: its first line, and the
+  // target opened in the Solve view.
+  private pick(target: number): void {
+    if (!this.shown) return;
+    ++this.asked;
+    const { request, rows } = this.shown;
+    const index = rowIndex(rows, target);
+    const described = this.chart.describe(target);
+    if (index < 0) {
+      this.picked.textContent = described;
+      return;
+    }
+    const line = rows[index].line;
+    this.picked.textContent = `${described}, first ${line}`;
+    const sortedIndex = this.sorted.indexOf(rows[index]);
+    if (sortedIndex >= 0) this.table.select(sortedIndex);
+    this.open(
+      {
+        digits: request.digits,
+        count: String(request.digits.length),
+        target: String(target),
+        fullList: request.fullList,
+      },
+      `From the targets of ${request.digits}: ${described}, first ${line}` +
+        (request.exact || !request.leadingMinus || request.signs !== "+-*/"
+          ? " (under the Targets view's rules; Solve tries every sign and the leading minus)"
+          : ""),
+    );
+  }
+
+  private save(format: "csv" | "json"): void {
+    if (!this.shown) return;
+    const { request } = this.shown;
+    const stem = `numerast-${request.digits}-${request.from}..${request.to}`;
+    if (format === "csv") download(`${stem}.csv`, rowsCsv(this.sorted), "text/csv");
+    else download(`${stem}.jsonl`, this.engine.formatRows(request, this.sorted, "json"), "application/json");
+  }
+
+  // Text of the rows for the tests and the benchmark: exactly the command's rows.
+  rowsText(format: "tsv" | "json"): string {
+    return this.shown ? this.engine.formatRows(this.shown.request, this.shown.rows, format) : "";
+  }
+
+  csv(): string {
+    return rowsCsv(this.sorted);
+  }
+}

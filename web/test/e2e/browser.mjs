@@ -1,0 +1,68 @@
+// Headless Chromium (Debian's) on a site served from 127.0.0.1, for the
+// end-to-end tests, the benchmark and the screenshots.
+import puppeteer from "puppeteer-core";
+import { serve } from "../../serve.mjs";
+
+export async function openSite(dir) {
+  const server = await serve(dir, 0);
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
+    headless: true, // the new headless mode
+    args: ["--no-sandbox", "--disable-dev-shm-usage", "--no-first-run", "--disable-background-networking"],
+  });
+  const close = async () => {
+    await browser.close().catch(() => {});
+    await new Promise((done) => server.close(done));
+  };
+  return { server, origin, browser, close };
+}
+
+// A new page that records every request that leaves the origin, and every
+// error the page reports.
+export async function newPage(site, viewport = { width: 1000, height: 800 }) {
+  const page = await site.browser.newPage();
+  await page.setViewport(viewport);
+  const foreign = [];
+  const errors = [];
+  page.on("request", (request) => {
+    const url = request.url();
+    if (!url.startsWith(site.origin) && !url.startsWith("blob:") && !url.startsWith("data:"))
+      foreign.push(url);
+  });
+  page.on("pageerror", (error) => errors.push(String(error)));
+  page.on("console", (message) => {
+    if (message.type() === "error") errors.push(message.text());
+  });
+  return { page, foreign, errors };
+}
+
+export async function ready(page) {
+  await page.waitForFunction(() => document.documentElement.dataset.ready === "true", { timeout: 20000 });
+}
+
+export const statusText = (page, id = "solve-status") =>
+  page.$eval(`#${id}`, (element) => element.textContent ?? "");
+
+// Waits until the Solve view's run has ended (the status says how long it took).
+export async function runEnded(page, timeout = 120000) {
+  await page.waitForFunction(
+    () => !window.numerast.solving() && /\d s$/.test(document.getElementById("solve-status").textContent),
+    { timeout, polling: 50 },
+  );
+}
+
+// Every line of the Solve view's list, read from the page's copy of them.
+export async function allLines(page) {
+  return page.evaluate(async () => {
+    let text = "";
+    const original = navigator.clipboard.writeText;
+    navigator.clipboard.writeText = async (t) => {
+      text = t;
+    };
+    document.getElementById("copy-all").click();
+    await new Promise((done) => setTimeout(done, 50));
+    navigator.clipboard.writeText = original;
+    return text;
+  });
+}

@@ -1,0 +1,201 @@
+// The Solve view in headless Chromium against the native command.
+import { after, before, test } from "node:test";
+import assert from "node:assert/strict";
+import { allLines, newPage, openSite, ready, runEnded, statusText } from "./browser.mjs";
+import { sitePath, solve } from "./native.mjs";
+
+let site;
+before(async () => (site = await openSite(sitePath)));
+after(async () => site?.close());
+
+async function open(query = "") {
+  const opened = await newPage(site);
+  await opened.page.goto(`${site.origin}/index.html${query}`);
+  await ready(opened.page);
+  return opened;
+}
+
+test("the defaults and nine digits list the command's lines, in its order", async () => {
+  const { page, errors, foreign } = await open();
+  assert.deepEqual(
+    await page.$eval("#solve-form", (form) => [...form.querySelectorAll("input")].map((i) => i.value)),
+    ["6", "100", "123456"],
+  );
+  assert.equal(await page.$eval("#run", (b) => b.textContent), "Run");
+  await page.click("#run");
+  await runEnded(page);
+  assert.equal(await allLines(page), solve("123456", "100"));
+  assert.match(await statusText(page), /^11 lines, \d+\.\d\d s$/);
+
+  // The link of the nine-digit run starts it when opened.
+  await page.goto(`${site.origin}/index.html?digits=123456789&count=9&target=100&run=1`);
+  await ready(page);
+  await runEnded(page);
+  assert.match(await statusText(page), /^17,018 lines, \d+\.\d\d s$/);
+  assert.equal(await allLines(page), solve("123456789", "100"));
+  assert.deepEqual(
+    await page.$$eval("#solve progress", (bars) => bars.map((b) => b.value)),
+    [0, 0],
+    "both bars at 0 after the run",
+  );
+  assert.deepEqual(errors, []);
+  assert.deepEqual(foreign, []);
+});
+
+test("targets are read as the window reads them", async () => {
+  // "$6", "0x6", "+6" and " 6" are 6; "6 " reads 6 as well; "-$6" reads 0.
+  const cases = [
+    ["%246", "6"],
+    ["0x6", "6"],
+    ["%2B6", "6"],
+    ["%206", "6"],
+    ["6%20", "6"],
+    ["-5", "-5"],
+  ];
+  const { page } = await open();
+  for (const [typed, meant] of cases) {
+    // Typed text that is not a plain number is taken as typed input is (no refusal).
+    await page.goto(`${site.origin}/index.html?digits=1234&count=4&full=0`);
+    await ready(page);
+    await page.$eval(
+      "#target",
+      (input, text) => {
+        input.value = decodeURIComponent(text);
+        input.dispatchEvent(new Event("input", { bubbles: true }));
+      },
+      typed,
+    );
+    await page.click("#run");
+    await runEnded(page);
+    assert.equal(await allLines(page), solve("1234", "--", meant), typed);
+  }
+  // "-$10" reads 0 (the minus is not taken before a hexadecimal prefix).
+  await page.$eval("#target", (input) => {
+    input.value = "-$10";
+    input.dispatchEvent(new Event("input", { bubbles: true }));
+  });
+  assert.equal(await page.$eval("#target-reads", (e) => e.textContent), "reads as 0");
+});
+
+test("Stop mid-run keeps the lines found so far, ends at once, and Run starts afresh", async () => {
+  const { page } = await open("?digits=123456789&count=9&target=0");
+  const expected = solve("123456789", "0");
+  await page.click("#run");
+  await page.waitForFunction(() => document.querySelectorAll("#results .vrow:not([hidden])").length > 5, {
+    timeout: 30000,
+    polling: 10,
+  });
+  const stopTook = await page.evaluate(async () => {
+    const button = document.getElementById("run");
+    const t0 = performance.now();
+    button.click();
+    return { ms: performance.now() - t0, caption: button.textContent };
+  });
+  assert.equal(stopTook.caption, "Run");
+  const kept = await allLines(page);
+  assert.ok(kept.length > 0 && kept.length < expected.length);
+  assert.ok(expected.startsWith(kept), "the kept lines are the run's first lines");
+  assert.match(await statusText(page), /^Stopped: [\d,]+ lines?, \d+\.\d\d s$/);
+  await new Promise((done) => setTimeout(done, 300));
+  assert.equal(await allLines(page), kept, "nothing is added after the stop");
+  // A new run on fresh workers.
+  await page.$eval("#target", (input) => {
+    input.value = "100";
+    input.dispatchEvent(new Event("input", { bubbles: true }));
+  });
+  await page.click("#run");
+  await runEnded(page);
+  assert.equal(await allLines(page), solve("123456789", "100"));
+});
+
+test("input the search cannot take is refused with the reason next to the field", async () => {
+  const { page } = await open();
+  const reasons = () =>
+    page.evaluate(() => ({
+      count: document.getElementById("count-reason").textContent,
+      digits: document.getElementById("digits-reason").textContent,
+      target: document.getElementById("target-reads").textContent,
+      status: document.getElementById("solve-status").textContent,
+      caption: document.getElementById("run").textContent,
+    }));
+  const typed = async (id, text) => {
+    await page.$eval(
+      `#${id}`,
+      (input, value) => {
+        input.value = value;
+        input.dispatchEvent(new Event("input", { bubbles: true }));
+      },
+      text,
+    );
+  };
+  const cases = [
+    [
+      { count: "12", digits: "123456789" },
+      { count: "Use 1 to 9 digits.", digits: "" },
+    ],
+    [
+      { count: "4", digits: "12" },
+      { count: "", digits: "Type at least 4 digits." },
+    ],
+    [
+      { count: "3", digits: "1a3" },
+      { count: "", digits: "Use only the digits 0 to 9." },
+    ],
+    [
+      { count: "3", digits: "" },
+      { count: "", digits: "Type the digits to use." },
+    ],
+  ];
+  for (const [input, want] of cases) {
+    await typed("count", input.count);
+    await typed("digits", input.digits);
+    await page.click("#run");
+    const got = await reasons();
+    assert.equal(got.count, want.count, JSON.stringify(input));
+    assert.equal(got.digits, want.digits, JSON.stringify(input));
+    assert.equal(got.caption, "Run", "no run starts");
+  }
+  // The digit count cuts the digits, as the spin edit does.
+  await typed("digits", "123456");
+  await typed("count", "4");
+  assert.equal(await page.$eval("#digits", (i) => i.value), "1234");
+  await typed("count", "abc");
+  assert.equal(await page.$eval("#digits", (i) => i.value), "1234");
+  await page.focus("#count");
+  await page.keyboard.press("ArrowUp");
+  assert.equal(await page.$eval("#count", (i) => i.value), "1");
+  assert.equal(await page.$eval("#digits", (i) => i.value), "1");
+
+  // Links with values the page cannot take start no run and say why.
+  for (const [query, field, reason] of [
+    ["?count=abc&run=1", "count", "Use 1 to 9 digits."],
+    ["?digits=12a&count=3&run=1", "digits", "Use only the digits 0 to 9."],
+    ["?target=12a&run=1", "target", "Type a whole number from -2147483648 to 2147483647."],
+  ]) {
+    await page.goto(`${site.origin}/index.html${query}`);
+    await ready(page);
+    await new Promise((done) => setTimeout(done, 100));
+    const got = await reasons();
+    assert.equal(got[field], reason, query);
+    assert.equal(got.caption, "Run", query);
+    assert.equal(await page.$$eval("#results .vrow:not([hidden])", (rows) => rows.length), 0, query);
+  }
+});
+
+test("odd addresses open the page without an error and start nothing they should not", async () => {
+  const { page, errors } = await open();
+  for (const query of [
+    "?%",
+    "?digits=%F0%9F%98%80&count=%00&run=1",
+    "?view=targets&from=-2147483649&to=2147483648&run=1",
+    "?count=9&count=1&digits=1&digits=123456789&target=&run=1",
+    "?__proto__=1&constructor=2&run=yes",
+    "?" + "digits=9&".repeat(500) + "run=1",
+    "?target=" + "9".repeat(5000) + "&run=1",
+  ]) {
+    await page.goto(`${site.origin}/index.html${query}`);
+    await ready(page);
+    await page.waitForFunction(() => !window.numerast.solving(), { timeout: 60000 });
+  }
+  assert.deepEqual(errors, []);
+});

@@ -1,0 +1,86 @@
+// A stand-in for the engine in the unit tests: the window's reading of
+// integers, its refusals, and splits and tables with made-up lines, enough
+// to drive the page's own code without WebAssembly.
+import type { Engine, InputProblem, SolveSettings, TableRequest, TargetRow } from "../src/engine";
+
+export function textToInt(text: string): { value: number; valid: boolean } {
+  let i = 0;
+  while (text[i] === " ") ++i;
+  if (i === text.length) return { value: 0, valid: false };
+  let hex = false;
+  let negative = false;
+  if (text[i] === "$" || text[i] === "x" || text[i] === "X") {
+    hex = true;
+    ++i;
+  } else if (text[i] === "0" && (text[i + 1] === "x" || text[i + 1] === "X")) {
+    hex = true;
+    i += 2;
+  } else if (text[i] === "+" || text[i] === "-") {
+    negative = text[i] === "-";
+    ++i;
+  }
+  if (i === text.length) return { value: 0, valid: false };
+  let value = 0;
+  for (; i < text.length; ++i) {
+    const d = hex ? parseInt(text[i], 16) : /[0-9]/.test(text[i]) ? Number(text[i]) : NaN;
+    if (Number.isNaN(d) || (hex && !/[0-9a-fA-F]/.test(text[i]))) return { value: value | 0, valid: false };
+    if (hex ? value > 0x0fffffff : value > 214748364) return { value: value | 0, valid: false };
+    value = hex ? value * 16 + d : value * 10 + d;
+    value = value >>> 0;
+  }
+  if (hex) return { value: value | 0, valid: true };
+  if (negative) {
+    const v = -value | 0;
+    return { value: v, valid: v <= 0 };
+  }
+  return { value: value | 0, valid: value <= 2147483647 };
+}
+
+export function checkInput(digits: string, count: number): InputProblem | null {
+  if (count < 1 || count > 9) return { field: "count", reason: "Use 1 to 9 digits." };
+  if (digits.length === 0) return { field: "digits", reason: "Type the digits to use." };
+  if (digits.length < count) return { field: "digits", reason: `Type at least ${count} digits.` };
+  if (!/^[0-9]*$/.test(digits.slice(0, count)))
+    return { field: "digits", reason: "Use only the digits 0 to 9." };
+  return null;
+}
+
+// Split mask lists (mask % 3) lines "mask.i", and reports its signs 0, 50.
+export function fakeLines(mask: number): string[] {
+  return Array.from({ length: mask % 3 }, (_, i) => `${mask}.${i}`);
+}
+
+// Targets divisible by 3 are reached, in (target % 7) + 1 ways.
+export function fakeRows(from: number, to: number): TargetRow[] {
+  const rows: TargetRow[] = [];
+  for (let t = from; t <= to; ++t) {
+    if (t % 3 === 0) rows.push({ target: t, ways: (Math.abs(t) % 7) + 1, line: `(${t})` });
+  }
+  return rows;
+}
+
+export const fakeEngine: Engine = {
+  version: () => "fake",
+  textToInt,
+  checkInput,
+  splitCount: (digits) => 2 ** (digits - 1),
+  splitWeight: (_settings, mask) => 1 + (mask % 5),
+  runSplit(_settings: SolveSettings, mask, onLine, onPump) {
+    onPump(0);
+    for (const line of fakeLines(mask)) onLine(line);
+    onPump(50);
+  },
+  tablePart(request: TableRequest, part, parts, onProgress) {
+    onProgress(1);
+    return new Uint8Array([part, parts]);
+  },
+  joinTable: (request, parts) => {
+    if (parts.length === 0) throw new Error("no parts");
+    return fakeRows(request.from, request.to);
+  },
+  summary: (_request, rows, seconds) => `${rows.length} targets, ${seconds.toFixed(3)} s`,
+  nearest: (_request, target) => [target - (((target % 3) + 3) % 3)],
+  formatRows: (_request, rows, format) =>
+    rows.map((r) => (format === "tsv" ? `${r.target}\t${r.ways}\t${r.line}` : JSON.stringify(r))).join("\n") +
+    "\n",
+};

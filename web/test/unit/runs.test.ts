@@ -1,0 +1,119 @@
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { JobRouter } from "../../src/jobs";
+import { SolveRun, roundHalfEven } from "../../src/solve-run";
+import { TableRun, askNearest } from "../../src/table-run";
+import type { SolveSettings, TargetRow } from "../../src/engine";
+import { fakeLines, fakeRows } from "../fake-engine";
+import { FakeWorkerSet, settle } from "../fake-workers";
+
+const rules = { exact: false, leadingMinus: true, signs: "+-*/" };
+
+function solveSettings(digits: string): SolveSettings {
+  return { ...rules, digits, target: 100, fullList: false };
+}
+
+function startRun(digits: string, workerCount: number) {
+  const router = new JobRouter();
+  const workers = new FakeWorkerSet(workerCount, router.dispatch);
+  const splits = 2 ** (digits.length - 1);
+  const seen = { lines: [] as string[], bars: [] as [number, number][], done: 0, failed: [] as string[] };
+  const run = new SolveRun(workers, router, solveSettings(digits), splits, {
+    lines: (lines) => seen.lines.push(...lines),
+    progress: (a, b) => seen.bars.push([a, b]),
+    done: () => ++seen.done,
+    failed: (message) => seen.failed.push(message),
+  });
+  run.start();
+  const expected = Array.from({ length: splits }, (_, m) => fakeLines(m)).flat();
+  return { run, workers, seen, expected };
+}
+
+test("a run lists every split's lines in the run's order, on one worker or several", async () => {
+  for (const [digits, workerCount] of [
+    ["5", 2],
+    ["123456", 2],
+    ["123456789", 1],
+    ["123456789", 2],
+    ["123456789", 3],
+  ] as const) {
+    const { run, workers, seen, expected } = startRun(digits, workerCount);
+    while (run.running) await settle(5);
+    assert.deepEqual(seen.lines, expected, `${digits} on ${workerCount}`);
+    assert.equal(seen.done, 1);
+    assert.deepEqual(seen.bars.at(-1), [0, 0], "both bars end at 0");
+    assert.ok(seen.bars.every(([a, b]) => a >= 0 && a <= 100 && b >= 0 && b <= 100));
+    assert.equal(workers.restarts, 0);
+    const splitsPosted = workers.posted.filter((m) => m.kind === "split");
+    const masks = splitsPosted.map((m) => (m.kind === "split" ? m.mask : -1));
+    assert.equal(new Set(masks).size, masks.length, "each split searched once");
+    assert.equal(masks.length, 2 ** (digits.length - 1));
+    const used = new Set(workers.postedTo.filter((_, i) => workers.posted[i].kind === "split")).size;
+    assert.equal(used, digits.length < 7 ? 1 : workerCount, "short runs stay on one worker");
+  }
+});
+
+test("a stop keeps the lines so far, ends the workers and reports nothing after", async () => {
+  const { run, workers, seen, expected } = startRun("123456789", 2);
+  while (seen.lines.length < 20) await settle(1);
+  run.stop();
+  const kept = seen.lines.length;
+  const bars = seen.bars.length;
+  await settle(50);
+  assert.equal(workers.restarts, 1);
+  assert.equal(seen.lines.length, kept);
+  assert.equal(seen.bars.length, bars);
+  assert.equal(seen.done, 0);
+  assert.ok(!run.running);
+  assert.deepEqual(seen.lines, expected.slice(0, kept), "the lines kept are the run's first lines");
+  run.stop(); // a second stop does nothing
+  assert.equal(workers.restarts, 1);
+});
+
+test("a table is computed in parts, joined by one worker, and stoppable", async () => {
+  const request = { ...rules, digits: "1234", from: -10, to: 30, fullList: false };
+  for (const count of [1, 2, 4]) {
+    const router = new JobRouter();
+    const workers = new FakeWorkerSet(count, router.dispatch);
+    let rows: TargetRow[] | null = null;
+    const fractions: number[] = [];
+    new TableRun(workers, router, request, {
+      progress: (f) => fractions.push(f),
+      done: (r) => (rows = r),
+      failed: assert.fail,
+    }).start();
+    await settle(30);
+    assert.deepEqual(rows, fakeRows(-10, 30));
+    assert.equal(workers.posted.filter((m) => m.kind === "part").length, count);
+    const join = workers.posted.find((m) => m.kind === "join");
+    assert.ok(join && join.kind === "join" && join.parts.length === count);
+    assert.ok(fractions.every((f) => f >= 0 && f <= 1));
+    assert.deepEqual(await askNearest(workers, router, request, 7), [6]);
+  }
+  const router = new JobRouter();
+  const workers = new FakeWorkerSet(2, router.dispatch);
+  let finished = false;
+  const table = new TableRun(workers, router, request, {
+    progress: () => {},
+    done: () => (finished = true),
+    failed: assert.fail,
+  });
+  table.start();
+  table.stop();
+  await settle(30);
+  assert.equal(finished, false);
+  assert.equal(workers.restarts, 1);
+});
+
+test("the bars round halves to even", () => {
+  const cases: [number, number][] = [
+    [0, 0],
+    [0.5, 0],
+    [1.5, 2],
+    [2.5, 2],
+    [37.5, 38],
+    [96.875, 97],
+    [3.125, 3],
+  ];
+  for (const [x, want] of cases) assert.equal(roundHalfEven(x), want, String(x));
+});
