@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <ranges>
 
 namespace numerast {
 
@@ -25,11 +24,12 @@ std::int64_t UnreachedModel::TargetAt(std::int64_t index) const {
   // reaches, a count that never falls: the index-th such target comes after
   // every row with no more than index of them before it.
   const std::vector<TargetRow>& rows = *rows_;
-  const auto reachedBefore = std::ranges::partition_point(
-      std::views::iota(std::size_t{0}, rows.size()), [&](std::size_t k) {
-        return rows[k].target - from_ - static_cast<std::int64_t>(k) <= index;
+  const auto reachedBefore =
+      std::partition_point(rows.begin(), rows.end(), [&](const TargetRow& row) {
+        const std::int64_t k = &row - rows.data();
+        return row.target - from_ - k <= index;
       });
-  return from_ + index + static_cast<std::int64_t>(*reachedBefore);
+  return from_ + index + (reachedBefore - rows.begin());
 }
 
 int UnreachedModel::RowOf(std::int64_t target) const {
