@@ -4,6 +4,7 @@
 // keeps the address in step with them.
 import type { Engine } from "./engine";
 import { readAddress, writeAddress, type View, type SolveFields, type TargetsFields } from "./address";
+import { fieldDefaults } from "./defaults";
 import { JobRouter } from "./jobs";
 import { loadEngine } from "./engine-loader";
 import { BrowserWorkerSet } from "./workers";
@@ -11,18 +12,6 @@ import { SolveView } from "./solve-view";
 import { TargetsView } from "./targets-view";
 import { byId } from "./dom";
 import type { WorkerSet } from "./protocol";
-
-const solveDefaults: SolveFields = { count: "6", target: "100", digits: "123456", fullList: false };
-const targetsDefaults: TargetsFields = {
-  digits: "123456",
-  count: "6",
-  from: "0",
-  to: "1000",
-  exact: false,
-  noLeadingMinus: false,
-  signs: "+-*/",
-  fullList: false,
-};
 
 async function compileEngine(): Promise<WebAssembly.Module> {
   const response = await fetch(new URL("./numerast-engine.wasm", import.meta.url));
@@ -42,7 +31,7 @@ async function start(): Promise<void> {
   const targetsWorkers = () =>
     (tableWorkers ??= new BrowserWorkerSet(workerCount(), module, router.dispatch));
 
-  const address = readAddress(location.search, { solve: solveDefaults, targets: targetsDefaults }, engine);
+  const address = readAddress(location.search, fieldDefaults, engine);
   let view: View = address.view;
   let built = false; // the views fill their fields while they are made
   const updateAddress = () => {

@@ -1,21 +1,10 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { readAddress, readSigns, reasons, writeAddress, type AddressState } from "../../src/address";
+import { fieldDefaults } from "../../src/defaults";
 import { checkInput, textToInt } from "../fake-engine";
 
-const defaults = {
-  solve: { count: "6", target: "100", digits: "123456", fullList: false },
-  targets: {
-    digits: "123456",
-    count: "6",
-    from: "0",
-    to: "1000",
-    exact: false,
-    noLeadingMinus: false,
-    signs: "+-*/",
-    fullList: false,
-  },
-};
+const defaults = fieldDefaults;
 const engine = { textToInt, checkInput };
 const read = (search: string) => readAddress(search, defaults, engine);
 
