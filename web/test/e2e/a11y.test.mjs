@@ -4,7 +4,7 @@ import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
-import { newPage, openSite, ready, runEnded } from "./browser.mjs";
+import { newPage, openSite, painted, ready, runEnded } from "./browser.mjs";
 import { sitePath } from "./native.mjs";
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
@@ -87,10 +87,12 @@ test("the keyboard runs a search and moves through the lines", async () => {
   await runEnded(page);
   await page.focus("#results");
   await page.keyboard.press("End");
+  await painted(page);
   const active = await page.$eval("#results", (e) => e.getAttribute("aria-activedescendant"));
   assert.equal(active, "line-10");
   await page.keyboard.down("Shift");
   await page.keyboard.press("ArrowUp");
   await page.keyboard.up("Shift");
+  await painted(page);
   assert.equal(await page.$$eval('#results [aria-selected="true"]', (rows) => rows.length), 2);
 });

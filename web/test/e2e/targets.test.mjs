@@ -1,7 +1,7 @@
 // The Targets view in headless Chromium against the native command's tables.
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
-import { newPage, openSite, ready, statusText } from "./browser.mjs";
+import { newPage, openSite, painted, ready, statusText } from "./browser.mjs";
 import { sitePath, solve, summary } from "./native.mjs";
 
 let site;
@@ -50,6 +50,7 @@ test("a table over 0..1000 has the command's rows, in every export", async () =>
   // Sorting by ways, most first.
   await page.click('#table .head button[data-key="ways"]');
   await page.click('#table .head button[data-key="ways"]');
+  await painted(page);
   const firstWays = await page.$eval(
     "#table .vrow:not(.head):not([hidden]) span:nth-child(2)",
     (e) => e.textContent,
