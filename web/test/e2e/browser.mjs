@@ -44,7 +44,9 @@ export async function ready(page) {
 // Resolves once the page has drawn its next frames: lists and tables redraw
 // their rows on an animation frame, not in the handler that changed them.
 export const painted = (page) =>
-  page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => done()))));
+  page.evaluate(
+    () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => done()))),
+  );
 
 export const statusText = (page, id = "solve-status") =>
   page.$eval(`#${id}`, (element) => element.textContent ?? "");
