@@ -110,17 +110,29 @@ int SetOutput(const std::vector<std::uint8_t>& bytes) {
   return 0;
 }
 
-// Lines and pumps of a split go to the script.
+// Lines and pumps of a split go to the script. A nine-digit run pumps over a
+// million times, thousands of times a millisecond, and a call into the
+// script (which then reads its clock) costs far more than the pump itself:
+// the script hears of a pump when the signs' position has moved, and
+// otherwise of every kPumpsPerCall-th one (well under a millisecond apart).
 class PageHost final : public SplitHost {
  public:
-  void PumpEvents() override { NumerastPump(position_); }
+  void PumpEvents() override {
+    if (position_ == told_ && ++skipped_ < kPumpsPerCall) return;
+    skipped_ = 0;
+    told_ = position_;
+    NumerastPump(position_);
+  }
   void SetOperatorProgress(std::int32_t position) override { position_ = position; }
   void AddResult(const std::string& line) override {
     NumerastLine(line.data(), static_cast<std::uint32_t>(line.size()));
   }
 
  private:
+  static constexpr std::int32_t kPumpsPerCall = 1024;
   std::int32_t position_ = 0;
+  std::int32_t told_ = -1;
+  std::int32_t skipped_ = 0;
 };
 
 class PageObserver final : public TableObserver {
