@@ -13,8 +13,15 @@ import { TargetsView } from "./targets-view";
 import { byId } from "./dom";
 import type { WorkerSet } from "./protocol";
 
+// Compiled as it downloads, which also lets the browser keep the compiled
+// (and optimised) code for the next visit; a host that serves the file as
+// another type than application/wasm gets the plain compile.
 async function compileEngine(): Promise<WebAssembly.Module> {
   const response = await fetch(new URL("./numerast-engine.wasm", import.meta.url));
+  const type = response.headers.get("content-type")?.split(";")[0].trim();
+  if (type === "application/wasm" && typeof WebAssembly.compileStreaming === "function") {
+    return WebAssembly.compileStreaming(response);
+  }
   return WebAssembly.compile(await response.arrayBuffer());
 }
 
