@@ -5,17 +5,22 @@ import type { SolveSettings, TableRequest, TargetRow } from "./engine";
 export type ToWorker =
   | { kind: "init"; module: WebAssembly.Module }
   | { kind: "weights"; job: number; settings: SolveSettings; splits: number }
-  | { kind: "split"; job: number; settings: SolveSettings; mask: number }
+  | { kind: "splits"; job: number; settings: SolveSettings; masks: number[] }
   | { kind: "part"; job: number; request: TableRequest; part: number; parts: number }
   | { kind: "join"; job: number; request: TableRequest; parts: Uint8Array[] }
   | { kind: "nearest"; job: number; request: TableRequest; target: number };
 
+// Lines found in one digit split, in the order it found them.
+export interface SplitLines {
+  mask: number;
+  lines: string[];
+}
+
 export type FromWorker =
   | { kind: "ready" }
   | { kind: "weights"; job: number; weights: number[] }
-  | { kind: "lines"; job: number; mask: number; lines: string[] }
+  | { kind: "found"; job: number; lines: SplitLines[]; ended: number[] }
   | { kind: "signs"; job: number; mask: number; signs: number }
-  | { kind: "split-done"; job: number; mask: number }
   | { kind: "progress"; job: number; fraction: number }
   | { kind: "part-done"; job: number; part: number; data: Uint8Array }
   | { kind: "joined"; job: number; rows: TargetRow[] }

@@ -24,10 +24,9 @@ export function roundHalfEven(x: number): number {
   return down;
 }
 
-// Splits handed to a worker at a time. More would save the page's answer
-// between two splits, but a split queued behind a heavy one holds up every
-// line after it.
-const splitsAhead = 1;
+// Shares of splits (SplitQueue.nextChunk) a worker holds at a time: the one
+// it searches and the next, so that it never waits for the page's answer.
+const chunksAhead = 2;
 
 export function workersFor(digits: number, available: number, splits: number): number {
   if (digits < parallelDigits) return 1;
@@ -41,6 +40,7 @@ export class SolveRun {
   private readonly signsOf = new Map<number, number>();
   private over = false;
   private readonly splits: number;
+  private held: number[][][] = []; // by worker: the shares given and not ended
 
   constructor(
     private readonly workers: WorkerSet,
@@ -57,24 +57,24 @@ export class SolveRun {
         case "weights":
           this.share(message.weights);
           return;
-        case "lines":
-          this.ordered.add(message.mask, message.lines);
-          return;
-        case "signs":
-          this.signsOf.set(message.mask, message.signs);
-          if (message.mask === this.ordered.frontSplit) this.showProgress();
-          return;
-        case "split-done":
-          this.signsOf.delete(message.mask);
-          this.ordered.finish(message.mask);
+        case "found":
+          for (const { mask, lines } of message.lines) this.ordered.add(mask, lines);
+          for (const mask of message.ended) {
+            this.signsOf.delete(mask);
+            this.ordered.finish(mask);
+            this.ended(worker, mask);
+          }
           if (this.ordered.done) {
             this.end();
             listener.progress(0, 0);
             listener.done();
           } else {
             this.showProgress();
-            this.give(worker);
           }
+          return;
+        case "signs":
+          this.signsOf.set(message.mask, message.signs);
+          if (message.mask === this.ordered.frontSplit) this.showProgress();
           return;
         case "failed":
           this.stop();
@@ -101,7 +101,8 @@ export class SolveRun {
   private share(weights: number[]): void {
     const count = workersFor(this.settings.digits.length, this.workers.channels.length, weights.length);
     this.queue = new SplitQueue(weights, count);
-    for (let ahead = 0; ahead < splitsAhead; ++ahead) {
+    this.held = Array.from({ length: count }, () => []);
+    for (let ahead = 0; ahead < chunksAhead; ++ahead) {
       for (let worker = 0; worker < count; ++worker) this.give(worker);
     }
   }
@@ -124,9 +125,22 @@ export class SolveRun {
   }
 
   private give(worker: number): void {
-    const mask = this.queue?.next() ?? null;
-    if (mask === null) return;
-    this.workers.channels[worker].post({ kind: "split", job: this.job, settings: this.settings, mask });
+    const masks = this.queue?.nextChunk() ?? [];
+    if (masks.length === 0) return;
+    this.held[worker].push([...masks]);
+    this.workers.channels[worker].post({ kind: "splits", job: this.job, settings: this.settings, masks });
+  }
+
+  // A worker searches its shares in the order given; once it has ended
+  // one, it gets the next.
+  private ended(worker: number, mask: number): void {
+    const shares = this.held[worker];
+    const first = shares?.[0];
+    if (!first || first[0] !== mask) return;
+    first.shift();
+    if (first.length > 0) return;
+    shares.shift();
+    this.give(worker);
   }
 
   private showProgress(): void {

@@ -28,14 +28,40 @@ export class SplitQueue {
     this.left = weights.reduce((sum, w) => sum + w, 0);
   }
 
+  // A worker's share at a time is about this part of the work not yet handed
+  // out per worker: big enough to spare the page a message per split, and
+  // smaller towards the end, so that the workers end together.
+  static readonly chunkShare = 1 / 8;
+
   // The next split to search; null when every split has been handed out.
   next(): number | null {
+    return this.take(true);
+  }
+
+  // The next splits for one worker to search one after the other: a heavy
+  // split on its own, else splits in the run's order up to about chunkShare
+  // of the work left per worker. Empty when every split has been handed out.
+  nextChunk(): number[] {
+    const budget = (SplitQueue.chunkShare * this.left) / this.workers;
+    const chunk: number[] = [];
+    let weight = 0;
+    for (;;) {
+      const split = this.take(chunk.length === 0);
+      if (split === null) break;
+      chunk.push(split);
+      weight += this.weights[split];
+      if (weight >= budget || split !== this.nextInOrder) break;
+    }
+    return chunk;
+  }
+
+  private take(heavyFirst: boolean): number | null {
     const n = this.weights.length;
     while (this.nextInOrder < n && this.handedOut[this.nextInOrder]) ++this.nextInOrder;
     while (this.nextHeaviest < n && this.handedOut[this.heaviest[this.nextHeaviest]]) ++this.nextHeaviest;
     if (this.nextInOrder === n) return null;
     let split = this.nextInOrder;
-    if (this.workers > 1) {
+    if (heavyFirst && this.workers > 1) {
       const heavy = this.heaviest[this.nextHeaviest];
       if (this.weights[heavy] >= (SplitQueue.earlyShare * this.left) / this.workers) split = heavy;
     }

@@ -1,10 +1,11 @@
 // What a worker does with each message, on whatever engine it was given.
 import type { Engine } from "./engine";
-import type { FromWorker, ToWorker } from "./protocol";
+import type { FromWorker, SplitLines, ToWorker } from "./protocol";
 
-// Found lines go to the page at least this often (and in batches of at most
-// kBatchLines), so that the first lines show at once and a long run does not
-// flood the page with messages.
+// Found lines and ended splits go to the page at least this often (and lines
+// in batches of at most kBatchLines), so that a run does not flood the
+// page's thread with messages: a nine-digit run has 256 splits, most of
+// them over in well under a millisecond.
 const kLineWaitMs = 25;
 const kBatchLines = 4000;
 // The lower bar moves at most this often.
@@ -28,37 +29,56 @@ export function makeHandler(engine: Engine, post: Post, now: () => number = () =
         }
         return;
       }
-      case "split": {
-        const { job, settings, mask } = message;
-        let batch: string[] = [];
-        let sent = now();
+      case "splits": {
+        // The splits one after the other. What the page has not heard of
+        // yet (lines by split, and the splits ended) goes in one message:
+        // the first lines of the job at once, then at most every
+        // kLineWaitMs, and at the end of the job.
+        const { job, settings, masks } = message;
+        let found: SplitLines[] = [];
+        let ended: number[] = [];
+        let current: string[] | null = null; // the lines of the split searched, in found
+        let held = 0;
+        let sent = -Infinity;
         let signsSent = -Infinity;
         let lastSigns = -1;
         const flush = () => {
-          if (batch.length > 0) post({ kind: "lines", job, mask, lines: batch });
-          batch = [];
+          if (found.length > 0 || ended.length > 0) post({ kind: "found", job, lines: found, ended });
+          found = [];
+          ended = [];
+          current = null;
+          held = 0;
           sent = now();
         };
         try {
-          engine.runSplit(
-            settings,
-            mask,
-            (line) => {
-              batch.push(line);
-              if (batch.length >= kBatchLines || now() - sent >= kLineWaitMs) flush();
-            },
-            (signs) => {
-              if (signs === lastSigns) return;
-              const t = now();
-              if (t - signsSent < kSignsWaitMs) return;
-              signsSent = t;
-              lastSigns = signs;
-              if (batch.length > 0 && t - sent >= kLineWaitMs) flush();
-              post({ kind: "signs", job, mask, signs });
-            },
-          );
+          for (const mask of masks) {
+            lastSigns = -1;
+            engine.runSplit(
+              settings,
+              mask,
+              (line) => {
+                if (current === null) {
+                  current = [];
+                  found.push({ mask, lines: current });
+                }
+                current.push(line);
+                if (++held >= kBatchLines || now() - sent >= kLineWaitMs) flush();
+              },
+              (signs) => {
+                if (signs === lastSigns) return;
+                const t = now();
+                if (t - signsSent < kSignsWaitMs) return;
+                signsSent = t;
+                lastSigns = signs;
+                if (t - sent >= kLineWaitMs) flush();
+                post({ kind: "signs", job, mask, signs });
+              },
+            );
+            current = null;
+            ended.push(mask);
+            if (now() - sent >= kLineWaitMs) flush();
+          }
           flush();
-          post({ kind: "split-done", job, mask });
         } catch (error) {
           post({ kind: "failed", job, message: String(error) });
         }

@@ -44,11 +44,12 @@ test("a run lists every split's lines in the run's order, on one worker or sever
     assert.deepEqual(seen.bars.at(-1), [0, 0], "both bars end at 0");
     assert.ok(seen.bars.every(([a, b]) => a >= 0 && a <= 100 && b >= 0 && b <= 100));
     assert.equal(workers.restarts, 0);
-    const splitsPosted = workers.posted.filter((m) => m.kind === "split");
-    const masks = splitsPosted.map((m) => (m.kind === "split" ? m.mask : -1));
+    const masks = workers.posted.flatMap((m) => (m.kind === "splits" ? m.masks : []));
     assert.equal(new Set(masks).size, masks.length, "each split searched once");
     assert.equal(masks.length, 2 ** (digits.length - 1));
-    const used = new Set(workers.postedTo.filter((_, i) => workers.posted[i].kind === "split")).size;
+    const shares = workers.posted.filter((m) => m.kind === "splits").length;
+    assert.ok(shares < masks.length || masks.length === 1, "splits go to the workers in shares");
+    const used = new Set(workers.postedTo.filter((_, i) => workers.posted[i].kind === "splits")).size;
     assert.equal(used, digits.length < 7 ? 1 : workerCount, "short runs stay on one worker");
   }
 });

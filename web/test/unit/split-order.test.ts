@@ -21,6 +21,36 @@ test("the queue hands out every split once: in order for one worker, heavy ones 
   assert.deepEqual(drain(new SplitQueue([], 2)), []);
 });
 
+test("shares hold every split once: a heavy split alone, the rest in order, smaller towards the end", () => {
+  const weights = Array.from({ length: 64 }, (_, i) => (i === 40 ? 200 : 1 + (i % 3)));
+  for (const workers of [1, 2, 3]) {
+    const queue = new SplitQueue(weights, workers);
+    const shares: number[][] = [];
+    for (let share = queue.nextChunk(); share.length > 0; share = queue.nextChunk()) shares.push(share);
+    const all = shares.flat();
+    assert.deepEqual(
+      [...all].sort((a, b) => a - b),
+      weights.map((_, i) => i),
+      `${workers} workers`,
+    );
+    assert.ok(shares.length < weights.length, "fewer shares than splits");
+    if (workers > 1) assert.deepEqual(shares[0], [40], "the heavy split first, on its own");
+    else
+      assert.deepEqual(
+        all,
+        weights.map((_, i) => i),
+        "one worker: the run's order",
+      );
+    for (const share of shares) {
+      if (share.includes(40)) continue;
+      for (let k = 1; k < share.length; ++k) assert.ok(share[k] > share[k - 1], "in order within a share");
+    }
+    const weight = (share: number[]) => share.reduce((sum, i) => sum + weights[i], 0);
+    assert.ok(weight(shares.at(-1)!) <= weight(shares[workers > 1 ? 1 : 0]), "the last share no bigger");
+  }
+  assert.deepEqual(new SplitQueue([], 2).nextChunk(), []);
+});
+
 test("ordered lines come out in the run's order whatever order the splits end in", () => {
   const splits = 40;
   const linesOf = (s: number) => Array.from({ length: s % 4 }, (_, i) => `${s}:${i}`);
