@@ -22,6 +22,25 @@ function solve(...args) {
 }
 const rules = { exact: false, leadingMinus: true, signs: '+-*/', fullList: false };
 
+test('defaults are those of search/defaults.h, with every sign', () => {
+  const header = readFileSync(new URL('../../search/defaults.h', import.meta.url), 'utf8');
+  const constant = (name) => {
+    const found = header.match(new RegExp(`\\b${name} = ("?)(-?\\w+)\\1;`));
+    assert.ok(found, `${name} in search/defaults.h`);
+    return found[1] ? found[2] : Number(found[2]);
+  };
+  const defaults = engine.defaults();
+  assert.deepEqual(defaults, {
+    digits: constant('DefaultDigits'),
+    digitCount: constant('DefaultDigitCount'),
+    target: constant('DefaultTarget'),
+    from: constant('DefaultTableFrom'),
+    to: constant('DefaultTableTo'),
+    signs: '+-*/',
+  });
+  assert.equal(engine.checkInput(defaults.digits, defaults.digitCount), null);
+});
+
 test('textToInt reads as the window does', () => {
   // The values the native TextToInt gives (tests/text_to_int_test.cpp).
   const cases = [

@@ -129,6 +129,20 @@ export default async function createEngine(options = {}) {
       check(core._NumerastVersion());
       return outputText();
     },
+    defaults() {
+      check(core._NumerastDefaults());
+      const bytes = outputBytes();
+      const view = new DataView(bytes.buffer);
+      const digitsEnd = 20 + view.getInt32(16, true);
+      return {
+        digits: decoder.decode(bytes.subarray(20, digitsEnd)),
+        digitCount: view.getInt32(0, true),
+        target: view.getInt32(4, true),
+        from: view.getInt32(8, true),
+        to: view.getInt32(12, true),
+        signs: decoder.decode(bytes.subarray(digitsEnd)),
+      };
+    },
     textToInt(text) {
       const [size] = input(String(text));
       const value = core._NumerastTextToInt(size);

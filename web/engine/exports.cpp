@@ -6,6 +6,7 @@
 // and progress reach the script through the callbacks below.
 #include <emscripten/emscripten.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "search/defaults.h"
 #include "search/input_check.h"
 #include "search/split_search.h"
 #include "search/summary_text.h"
@@ -143,6 +145,15 @@ class PageObserver final : public TableObserver {
   }
 };
 
+// The signs of set as written, in their usual order ("+-*/").
+std::string SignsText(SignSet set) {
+  std::string text;
+  for (const OperatorCode code : AllOperators) {
+    if (SignSetHas(set, code)) text += OperatorSign(code);
+  }
+  return text;
+}
+
 bool SameSettings(const SearchSettings& a, const SearchSettings& b) {
   return a.digits == b.digits && a.target == b.target && a.fullList == b.fullList &&
          a.rules.exact == b.rules.exact && a.rules.leadingMinus == b.rules.leadingMinus &&
@@ -181,6 +192,20 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t NumerastOutputSize() {
 
 EMSCRIPTEN_KEEPALIVE int NumerastVersion() {
   output = Version;
+  return 0;
+}
+
+// What a search starts from when nobody has chosen otherwise. The output
+// holds the digit count, the target, the first and last target of a table
+// and the size of the digits as int32 values, then the digits, then the
+// signs (every sign).
+EMSCRIPTEN_KEEPALIVE int NumerastDefaults() {
+  const std::array<std::int32_t, 5> numbers = {DefaultDigitCount, DefaultTarget, DefaultTableFrom,
+                                               DefaultTableTo,
+                                               static_cast<std::int32_t>(DefaultDigits.size())};
+  output.assign(reinterpret_cast<const char*>(numbers.data()), sizeof(numbers));
+  output += DefaultDigits;
+  output += SignsText(AllSigns);
   return 0;
 }
 

@@ -1,18 +1,27 @@
-// The fields each view starts from: the window's defaults (digits 123456,
-// count 6, target 100) and the targets window's range 0..1000 with every rule
-// at its usual setting.
+// The fields each view starts from: the engine's defaults (the window's first
+// digits, count and target, and the targets window's first range and signs)
+// with every rule at its usual setting.
+import type { Engine } from "./engine";
 import type { SolveFields, TargetsFields } from "./address";
 
-export const fieldDefaults = {
-  solve: { count: "6", target: "100", digits: "123456", fullList: false },
-  targets: {
-    digits: "123456",
-    count: "6",
-    from: "0",
-    to: "1000",
-    exact: false,
-    noLeadingMinus: false,
-    signs: "+-*/",
-    fullList: false,
-  },
-} satisfies { solve: SolveFields; targets: TargetsFields };
+export interface FieldDefaults {
+  solve: SolveFields;
+  targets: TargetsFields;
+}
+
+export function fieldDefaults(engine: Pick<Engine, "defaults">): FieldDefaults {
+  const { digits, digitCount, target, from, to, signs } = engine.defaults();
+  return {
+    solve: { count: String(digitCount), target: String(target), digits, fullList: false },
+    targets: {
+      digits,
+      count: String(digitCount),
+      from: String(from),
+      to: String(to),
+      exact: false,
+      noLeadingMinus: false,
+      signs,
+      fullList: false,
+    },
+  };
+}

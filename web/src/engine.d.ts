@@ -25,6 +25,17 @@ export interface TableRequest extends Rules {
   fullList: boolean;
 }
 
+// What a search starts from when nobody has chosen otherwise: the window's first settings, and
+// the range of the first table of its targets window.
+export interface EngineDefaults {
+  digits: string;
+  digitCount: number;
+  target: number;
+  from: number;
+  to: number;
+  signs: Signs; // every sign
+}
+
 // One reached target: ways is the number of lines a run for this target lists, line the first.
 export interface TargetRow {
   target: number;
@@ -39,6 +50,7 @@ export interface InputProblem {
 
 export interface Engine {
   version(): string;
+  defaults(): EngineDefaults;
   // The window's reading of a number typed into its target box or digit count ("$1F", "0x64",
   // "+7", ...): the value, and whether the window takes it.
   textToInt(text: string): { value: number; valid: boolean };

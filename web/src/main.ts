@@ -38,7 +38,7 @@ async function start(): Promise<void> {
   const targetsWorkers = () =>
     (tableWorkers ??= new BrowserWorkerSet(workerCount(), module, router.dispatch));
 
-  const address = readAddress(location.search, fieldDefaults, engine);
+  const address = readAddress(location.search, fieldDefaults(engine), engine);
   let view: View = address.view;
   let built = false; // the views fill their fields while they are made
   const updateAddress = () => {

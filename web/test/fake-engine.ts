@@ -61,6 +61,8 @@ export function fakeRows(from: number, to: number): TargetRow[] {
 
 export const fakeEngine: Engine = {
   version: () => "fake",
+  // Not the real engine's defaults, so that a copy of those in the page shows.
+  defaults: () => ({ digits: "24680", digitCount: 4, target: -12, from: -50, to: 250, signs: "+*" }),
   textToInt,
   checkInput,
   splitCount: (digits) => 2 ** (digits - 1),

@@ -2,18 +2,39 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { readAddress, readSigns, reasons, writeAddress, type AddressState } from "../../src/address";
 import { fieldDefaults } from "../../src/defaults";
-import { checkInput, textToInt } from "../fake-engine";
+import { checkInput, fakeEngine, textToInt } from "../fake-engine";
 
-const defaults = fieldDefaults;
+const defaults = fieldDefaults(fakeEngine);
 const engine = { textToInt, checkInput };
 const read = (search: string) => readAddress(search, defaults, engine);
+
+test("the fields start from the engine's defaults with every rule at its usual setting", () => {
+  assert.deepEqual(defaults, {
+    solve: { count: "4", target: "-12", digits: "24680", fullList: false },
+    targets: {
+      digits: "24680",
+      count: "4",
+      from: "-50",
+      to: "250",
+      exact: false,
+      noLeadingMinus: false,
+      signs: "+*",
+      fullList: false,
+    },
+  });
+});
 
 test("links fill the fields of their view and start a run only when every value is taken", () => {
   const cases: [string, Partial<AddressState> & { fields?: object; why?: string[] }][] = [
     ["", { view: "solve", run: false, fields: defaults.solve }],
+    ["?view=targets", { view: "targets", run: false, fields: defaults.targets }],
     [
       "?digits=123456789&count=9&target=100&run=1",
-      { view: "solve", run: true, fields: { ...defaults.solve, digits: "123456789", count: "9" } },
+      {
+        view: "solve",
+        run: true,
+        fields: { ...defaults.solve, digits: "123456789", count: "9", target: "100" },
+      },
     ],
     ["?target=$1F&full=1&run=1", { run: true, fields: { ...defaults.solve, target: "$1F", fullList: true } }],
     ["?target=0x64", { fields: { ...defaults.solve, target: "0x64" } }],
@@ -132,7 +153,11 @@ test("no address makes the reader throw, hang or start a run with a bad value", 
     assert.ok(got.view === "solve" || got.view === "targets");
     for (const view of ["solve", "targets"] as const) {
       for (const [key, value] of Object.entries(got[view])) {
-        assert.equal(typeof value, typeof (defaults[view] as Record<string, unknown>)[key], search);
+        assert.equal(
+          typeof value,
+          typeof (defaults[view] as unknown as Record<string, unknown>)[key],
+          search,
+        );
         if (typeof value === "string") assert.ok(value.length <= 100, search);
       }
     }
