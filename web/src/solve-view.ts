@@ -11,8 +11,6 @@ import { linesStatus, formatCount } from "./table-data";
 import { VirtualList } from "./virtual-list";
 import { byId, copyText, showReason } from "./dom";
 
-export const defaultRules = { exact: false, leadingMinus: true, signs: "+-*/" };
-
 export class SolveView {
   private readonly count = byId<HTMLInputElement>("count");
   private readonly target = byId<HTMLInputElement>("target");
@@ -31,6 +29,8 @@ export class SolveView {
   // The window's settings as its handlers keep them.
   private digitCount: number;
   private targetValue: number;
+  // The window's rules: every sign, the leading minus, hits within the tolerance.
+  private readonly rules: Pick<SolveSettings, "exact" | "leadingMinus" | "signs">;
 
   constructor(
     private readonly engine: Engine,
@@ -48,7 +48,9 @@ export class SolveView {
         row.textContent = this.lines[index];
       },
     });
-    this.digitCount = 6;
+    const defaults = engine.defaults();
+    this.rules = { exact: false, leadingMinus: true, signs: defaults.signs };
+    this.digitCount = defaults.digitCount;
     this.targetValue = 0;
     this.setFields(fields);
     this.count.addEventListener("input", () => this.countChanged());
@@ -153,7 +155,7 @@ export class SolveView {
 
   private start(): void {
     const settings: SolveSettings = {
-      ...defaultRules,
+      ...this.rules,
       digits: this.digits.value.slice(0, this.digitCount),
       target: this.targetValue,
       fullList: this.fullList.checked,

@@ -325,7 +325,7 @@ export class TargetsView {
         fullList: request.fullList,
       },
       `From the targets of ${request.digits}: ${described}, first ${line}` +
-        (request.exact || !request.leadingMinus || request.signs !== "+-*/"
+        (request.exact || !request.leadingMinus || request.signs !== this.engine.defaults().signs
           ? " (under the Targets view's rules; Solve tries every sign and the leading minus)"
           : ""),
     );
