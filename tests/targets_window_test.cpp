@@ -887,6 +887,18 @@ TEST_F(TargetsWindowTest, CopiesTheSelectedTargetsNotReached) {
     QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers,
                       list.visualRect(w.unreachedModel->index(row)).center());
   };
+  // The menu pops up without waiting; "Copy" wants a selection.
+  emit list.customContextMenuRequested(QPoint(10, 10));
+  auto* menu = list.findChild<QMenu*>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->isVisible());
+  ASSERT_EQ(menu->actions().size(), 2);
+  EXPECT_EQ(menu->actions()[0]->text(), "Copy");
+  EXPECT_FALSE(menu->actions()[0]->isEnabled());
+  EXPECT_EQ(menu->actions()[1]->text(), "Copy all");
+  EXPECT_TRUE(menu->actions()[1]->isEnabled());
+  menu->close();
+
   click(1, Qt::NoModifier);
   click(3, Qt::ShiftModifier);
   click(5, Qt::ControlModifier);
