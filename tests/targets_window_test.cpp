@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
 #include <QItemSelectionModel>
@@ -14,6 +15,7 @@
 #include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QListView>
 #include <QListWidget>
 #include <QLogValueAxis>
 #include <QMenu>
@@ -43,6 +45,7 @@
 #include "window/table_computer.h"
 #include "window/table_export.h"
 #include "window/target_table_model.h"
+#include "window/unreached_copy.h"
 #include "window/unreached_model.h"
 #include "window/ways_chart.h"
 #include "window/ways_columns.h"
@@ -869,6 +872,81 @@ TEST(WaysScale, LogWhenTheWaysSpanMoreThanTwoDecades) {
   for (const auto& c : cases) EXPECT_EQ(WantsLogScale(c.rows), c.log) << c.rows.size();
 }
 
+// The list of targets not reached copies its selection, as the command
+// lists them, with Ctrl+C.
+TEST_F(TargetsWindowTest, CopiesTheSelectedTargetsNotReached) {
+  TargetsWindow& w = Open();
+  TableRequest r;
+  r.digits = "1234";  // leaves 29 30 38 39 41 42 43 44 45 47 ... 59
+  r.from = 20;
+  r.to = 60;
+  Compute(w, r);
+  w.listTabs->setCurrentWidget(w.unreachedView);
+  QListView& list = *w.unreachedView;
+  const auto click = [&](int row, Qt::KeyboardModifiers modifiers) {
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers,
+                      list.visualRect(w.unreachedModel->index(row)).center());
+  };
+  // The menu pops up without waiting; "Copy" wants a selection.
+  emit list.customContextMenuRequested(QPoint(10, 10));
+  auto* menu = list.findChild<QMenu*>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->isVisible());
+  ASSERT_EQ(menu->actions().size(), 2);
+  EXPECT_EQ(menu->actions()[0]->text(), "Copy");
+  EXPECT_FALSE(menu->actions()[0]->isEnabled());
+  EXPECT_EQ(menu->actions()[1]->text(), "Copy all");
+  EXPECT_TRUE(menu->actions()[1]->isEnabled());
+  menu->close();
+
+  click(1, Qt::NoModifier);
+  click(3, Qt::ShiftModifier);
+  click(5, Qt::ControlModifier);
+  QApplication::clipboard()->clear();
+  QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), "30\n38\n39\n42\n");
+  const QString summary = w.summaryLabel->text();
+  QTest::keyClick(&list, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(
+      QApplication::clipboard()->text(),
+      "29\n30\n38\n39\n41\n42\n43\n44\n45\n47\n48\n49\n50\n51\n52\n53\n54\n55\n56\n57\n58\n59\n");
+  EXPECT_EQ(w.summaryLabel->text(), summary);  // nothing cut, nothing said
+}
+
+// A table of the whole 32-bit range: the list shows its first rows, Ctrl+A
+// selects them as one range, and "Copy all" copies the first of the four
+// billion targets and says so.
+TEST_F(TargetsWindowTest, TheWholeRangeListsAndCopiesItsFirstTargets) {
+  TargetsWindow& w = Open();
+  TableRequest r;
+  r.digits = "1";
+  r.from = kLowest;
+  r.to = kHighest;
+  Compute(w, r);
+  w.listTabs->setCurrentWidget(w.unreachedView);
+  QListView& list = *w.unreachedView;
+  ASSERT_EQ(w.unreachedModel->Count(), (std::int64_t{1} << 32) - 1);  // 1 alone reached
+  EXPECT_EQ(w.unreachedModel->rowCount(), UnreachedModel::kListedRows);
+  QTest::keyClick(&list, Qt::Key_A, Qt::ControlModifier);
+  ASSERT_EQ(list.selectionModel()->selection().size(), 1);
+  EXPECT_EQ(list.selectionModel()->selection()[0].height(), UnreachedModel::kListedRows);
+  QApplication::clipboard()->clear();
+  QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text().count('\n'), UnreachedModel::kListedRows);
+  EXPECT_TRUE(QApplication::clipboard()->text().startsWith("-2147483648\n-2147483647\n"));
+
+  QAction* copyAll = nullptr;
+  for (QAction* action : list.actions()) {
+    if (action->text() == "Copy all") copyAll = action;
+  }
+  ASSERT_NE(copyAll, nullptr);
+  copyAll->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text().count('\n'), kMaxCopiedTargets);
+  EXPECT_EQ(w.summaryLabel->text(),
+            CopyNote({QString(), kMaxCopiedTargets, w.unreachedModel->Count()}, true));
+}
+
 // The targets not reached of a range too wide to list: each is worked out
 // from the rows.
 TEST(UnreachedList, WholeRange) {
@@ -877,15 +955,17 @@ TEST(UnreachedList, WholeRange) {
                      std::vector<TargetRow>{{kLowest, 1, ""}, {0, 2, ""}, {1, 1, ""}}),
                  kLowest, kHighest);
   EXPECT_EQ(model.Count(), (std::int64_t{1} << 32) - 3);
-  EXPECT_EQ(model.rowCount(), std::numeric_limits<int>::max());
+  EXPECT_EQ(model.rowCount(), UnreachedModel::kListedRows);
   EXPECT_EQ(model.TargetAt(0), std::int64_t{kLowest} + 1);
   EXPECT_EQ(model.TargetAt(-std::int64_t{kLowest} - 2), -1);
   EXPECT_EQ(model.TargetAt(-std::int64_t{kLowest} - 1), 2);
   EXPECT_EQ(model.TargetAt(model.Count() - 1), kHighest);
-  EXPECT_EQ(model.RowOf(-1), -std::int64_t{kLowest} - 2);
+  EXPECT_EQ(model.RowOf(std::int64_t{kLowest} + 3), 2);
+  EXPECT_EQ(model.RowOf(kLowest + UnreachedModel::kListedRows), UnreachedModel::kListedRows - 1);
+  EXPECT_EQ(model.RowOf(-1), -1);  // beyond the rows a list view shows
   EXPECT_EQ(model.RowOf(0), -1);
   EXPECT_EQ(model.RowOf(kLowest), -1);
-  EXPECT_EQ(model.RowOf(kHighest), -1);  // beyond the rows a list view shows
+  EXPECT_EQ(model.RowOf(kHighest), -1);
   model.SetTable(nullptr, 0, 10);
   EXPECT_EQ(model.Count(), 0);
   EXPECT_EQ(model.RowOf(3), -1);

@@ -36,6 +36,7 @@
 #include "window/table_copy.h"
 #include "window/table_export.h"
 #include "window/target_table_model.h"
+#include "window/unreached_copy.h"
 #include "window/unreached_model.h"
 #include "window/ways_chart.h"
 #include "window/ways_columns.h"
@@ -272,6 +273,8 @@ void TargetsWindow::CreateControls() {
   unreachedView->setUniformItemSizes(true);
   unreachedView->setItemDelegate(numbers);
   unreachedView->setAccessibleName(QStringLiteral("Targets not reached"));
+  AddUnreachedCopyActions(*unreachedView, *unreachedModel,
+                          [this](const QString& note) { summaryLabel->setText(note); });
   listTabs->addTab(tableView, QStringLiteral("Reached"));
   listTabs->addTab(unreachedView, QStringLiteral("Not reached"));
   tableLayout->addLayout(tableBar);

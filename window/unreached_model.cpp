@@ -1,7 +1,6 @@
 #include "window/unreached_model.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace numerast {
 
@@ -43,7 +42,7 @@ int UnreachedModel::RowOf(std::int64_t target) const {
 
 int UnreachedModel::rowCount(const QModelIndex& parent) const {
   if (parent.isValid()) return 0;
-  return static_cast<int>(std::min<std::int64_t>(Count(), std::numeric_limits<int>::max()));
+  return static_cast<int>(std::min<std::int64_t>(Count(), kListedRows));
 }
 
 QVariant UnreachedModel::data(const QModelIndex& index, int role) const {

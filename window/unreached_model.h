@@ -23,8 +23,16 @@ class UnreachedModel : public QAbstractListModel {
   void SetTable(std::shared_ptr<const std::vector<TargetRow>> rows, std::int64_t from,
                 std::int64_t to);
 
+  // The most rows the model gives a view. A list view lays out every row
+  // when it first shows the model, about 30 bytes and 0.2 microseconds each,
+  // and places them at pixel positions that overflow an int beyond some
+  // hundred million rows: a list of the whole 32-bit range would run the
+  // program out of memory. A million rows lay out in a fraction of a second;
+  // the chart and "Go to target" reach the targets further on.
+  static constexpr int kListedRows = 1'000'000;
+
   // How many targets of the range nothing reaches (a list view shows at most
-  // the first INT_MAX of them).
+  // the first kListedRows of them).
   std::int64_t Count() const;
   // The index-th of them, from 0.
   std::int64_t TargetAt(std::int64_t index) const;
