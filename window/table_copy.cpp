@@ -1,15 +1,13 @@
 #include "window/table_copy.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QTableView>
 #include <vector>
 
-#include "window/click_through_menu.h"
+#include "window/copy_actions.h"
 #include "window/target_table_model.h"
 
 namespace numerast {
@@ -32,28 +30,6 @@ void AppendRow(QString& text, const TargetTableModel& model, int row) {
 void CopyToClipboard(const QString& text) {
   if (!text.isEmpty()) QApplication::clipboard()->setText(text);
 }
-
-// The view itself copies only its current cell on the copy key; this copies
-// every selected row instead.
-class CopyKeyFilter : public QObject {
- public:
-  CopyKeyFilter(QTableView& view, const TargetTableModel& model)
-      : QObject(&view), view_(view), model_(model) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
-      CopyToClipboard(SelectedRowsText(view_, model_));
-      return true;
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  QTableView& view_;
-  const TargetTableModel& model_;
-};
 
 }  // namespace
 
@@ -86,29 +62,9 @@ QString AllRowsText(const TargetTableModel& model) {
 void AddTableCopyActions(QTableView& view, const TargetTableModel& model) {
   view.setSelectionBehavior(QAbstractItemView::SelectRows);
   view.setSelectionMode(QAbstractItemView::ExtendedSelection);
-
-  auto* copy = new QAction(QStringLiteral("Copy"), &view);
-  copy->setShortcut(QKeySequence::Copy);
-  copy->setShortcutContext(Qt::WidgetShortcut);
-  QObject::connect(copy, &QAction::triggered, &view,
-                   [&view, &model] { CopyToClipboard(SelectedRowsText(view, model)); });
-  auto* copyAll = new QAction(QStringLiteral("Copy all"), &view);
-  QObject::connect(copyAll, &QAction::triggered, &view,
-                   [&model] { CopyToClipboard(AllRowsText(model)); });
-  view.addAction(copy);
-  view.addAction(copyAll);
-
-  auto* menu = new TClickThroughMenu(&view);
-  menu->addAction(copy);
-  menu->addAction(copyAll);
-  view.setContextMenuPolicy(Qt::CustomContextMenu);
-  QObject::connect(&view, &QWidget::customContextMenuRequested, menu,
-                   [&view, &model, menu, copy, copyAll](const QPoint& at) {
-                     copy->setEnabled(view.selectionModel()->hasSelection());
-                     copyAll->setEnabled(model.rowCount() > 0);
-                     menu->popup(view.viewport()->mapToGlobal(at));
-                   });
-  view.installEventFilter(new CopyKeyFilter(view, model));
+  AddCopyActions(
+      view, [&view, &model] { CopyToClipboard(SelectedRowsText(view, model)); },
+      [&model] { CopyToClipboard(AllRowsText(model)); }, [&model] { return model.rowCount() > 0; });
 }
 
 }  // namespace numerast

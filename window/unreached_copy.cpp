@@ -1,6 +1,5 @@
 #include "window/unreached_copy.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QItemSelectionModel>
@@ -11,7 +10,7 @@
 #include <string>
 
 #include "search/table_format.h"
-#include "window/click_through_menu.h"
+#include "window/copy_actions.h"
 #include "window/unreached_model.h"
 
 namespace numerast {
@@ -48,24 +47,17 @@ void Copy(const CopiedTargets& copy, bool all, const std::function<void(const QS
   if (const QString note = CopyNote(copy, all); !note.isEmpty()) say(note);
 }
 
-// The view itself copies only its current row on the copy key, and selects
-// all row by row; this copies the selection instead, and selects all rows
-// as one range.
-class ListKeyFilter : public QObject {
+// The view itself selects all row by row; this selects all rows as one
+// range.
+class SelectAllFilter : public QObject {
  public:
-  ListKeyFilter(QListView& view, const UnreachedModel& model,
-                std::function<void(const QString&)> say)
-      : QObject(&view), view_(view), model_(model), say_(std::move(say)) {}
+  SelectAllFilter(QListView& view, const UnreachedModel& model)
+      : QObject(&view), view_(view), model_(model) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->matches(QKeySequence::Copy)) {
-      Copy(RowsTargetsText(model_, SelectedSpans(view_)), false, say_);
-      return true;
-    }
-    if (key->matches(QKeySequence::SelectAll)) {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::SelectAll)) {
       if (model_.rowCount() > 0) {
         view_.selectionModel()->select(
             QItemSelection(model_.index(0), model_.index(model_.rowCount() - 1)),
@@ -79,7 +71,6 @@ class ListKeyFilter : public QObject {
  private:
   QListView& view_;
   const UnreachedModel& model_;
-  std::function<void(const QString&)> say_;
 };
 
 }  // namespace
@@ -130,30 +121,11 @@ QString CopyNote(const CopiedTargets& copy, bool all) {
 void AddUnreachedCopyActions(QListView& view, const UnreachedModel& model,
                              std::function<void(const QString&)> say) {
   view.setSelectionMode(QAbstractItemView::ExtendedSelection);
-
-  auto* copy = new QAction(QStringLiteral("Copy"), &view);
-  copy->setShortcut(QKeySequence::Copy);
-  copy->setShortcutContext(Qt::WidgetShortcut);
-  QObject::connect(copy, &QAction::triggered, &view, [&view, &model, say] {
-    Copy(RowsTargetsText(model, SelectedSpans(view)), false, say);
-  });
-  auto* copyAll = new QAction(QStringLiteral("Copy all"), &view);
-  QObject::connect(copyAll, &QAction::triggered, &view,
-                   [&model, say] { Copy(AllTargetsText(model), true, say); });
-  view.addAction(copy);
-  view.addAction(copyAll);
-
-  auto* menu = new TClickThroughMenu(&view);
-  menu->addAction(copy);
-  menu->addAction(copyAll);
-  view.setContextMenuPolicy(Qt::CustomContextMenu);
-  QObject::connect(&view, &QWidget::customContextMenuRequested, menu,
-                   [&view, &model, menu, copy, copyAll](const QPoint& at) {
-                     copy->setEnabled(view.selectionModel()->hasSelection());
-                     copyAll->setEnabled(model.Count() > 0);
-                     menu->popup(view.viewport()->mapToGlobal(at));
-                   });
-  view.installEventFilter(new ListKeyFilter(view, model, std::move(say)));
+  AddCopyActions(
+      view, [&view, &model, say] { Copy(RowsTargetsText(model, SelectedSpans(view)), false, say); },
+      [&model, say] { Copy(AllTargetsText(model), true, say); },
+      [&model] { return model.Count() > 0; });
+  view.installEventFilter(new SelectAllFilter(view, model));
 }
 
 }  // namespace numerast
