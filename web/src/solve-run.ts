@@ -2,7 +2,8 @@
 // lines handed on in the run's order, the two bars.
 import type { SolveSettings } from "./engine";
 import type { JobRouter } from "./jobs";
-import type { WorkerSet } from "./protocol";
+import type { FromWorker, WorkerSet } from "./protocol";
+import { WorkerJob } from "./worker-job";
 import { OrderedLines, SplitQueue } from "./split-order";
 
 export interface SolveListener {
@@ -33,57 +34,52 @@ export function workersFor(digits: number, available: number, splits: number): n
   return Math.max(1, Math.min(available, splits));
 }
 
-export class SolveRun {
-  private readonly job: number;
+export class SolveRun extends WorkerJob {
   private queue: SplitQueue | null = null; // once the splits' weights are known
   private readonly ordered: OrderedLines;
   private readonly signsOf = new Map<number, number>();
-  private over = false;
   private readonly splits: number;
   private held: number[][][] = []; // by worker: the shares given and not ended
 
   constructor(
-    private readonly workers: WorkerSet,
-    private readonly router: JobRouter,
+    workers: WorkerSet,
+    router: JobRouter,
     private readonly settings: SolveSettings,
     splits: number,
     private readonly listener: SolveListener,
   ) {
+    super(workers, router, (message) => listener.failed(message));
     this.splits = splits;
     this.ordered = new OrderedLines(splits, (lines) => listener.lines(lines));
-    this.job = router.open((worker, message) => {
-      if (this.over) return;
-      switch (message.kind) {
-        case "weights":
-          this.share(message.weights);
-          return;
-        case "found":
-          for (const { mask, lines } of message.lines) this.ordered.add(mask, lines);
-          for (const mask of message.ended) {
-            this.signsOf.delete(mask);
-            this.ordered.finish(mask);
-            this.ended(worker, mask);
-          }
-          if (this.ordered.done) {
-            this.end();
-            listener.progress(0, 0);
-            listener.done();
-          } else {
-            this.showProgress();
-          }
-          return;
-        case "signs":
-          this.signsOf.set(message.mask, message.signs);
-          if (message.mask === this.ordered.frontSplit) this.showProgress();
-          return;
-        case "failed":
-          this.stop();
-          listener.failed(message.message);
-          return;
-        default:
-          return;
-      }
-    });
+  }
+
+  protected receive(worker: number, message: FromWorker): void {
+    switch (message.kind) {
+      case "weights":
+        this.share(message.weights);
+        return;
+      case "found":
+        for (const { mask, lines } of message.lines) this.ordered.add(mask, lines);
+        for (const mask of message.ended) {
+          this.signsOf.delete(mask);
+          this.ordered.finish(mask);
+          this.ended(worker, mask);
+        }
+        if (this.ordered.done) {
+          this.end();
+          this.listener.progress(0, 0);
+          this.listener.done();
+        } else {
+          this.showProgress();
+        }
+        return;
+      case "signs":
+        this.signsOf.set(message.mask, message.signs);
+        if (message.mask === this.ordered.frontSplit) this.showProgress();
+        return;
+      default:
+        return;
+    }
   }
 
   // The first worker works out how much work each split is (a few
@@ -105,23 +101,6 @@ export class SolveRun {
     for (let ahead = 0; ahead < chunksAhead; ++ahead) {
       for (let worker = 0; worker < count; ++worker) this.give(worker);
     }
-  }
-
-  // Ends the run at once: its workers are ended and fresh ones started. The
-  // lines handed on so far stay; no callback comes after this.
-  stop(): void {
-    if (this.over) return;
-    this.end();
-    this.workers.restart();
-  }
-
-  get running(): boolean {
-    return !this.over;
-  }
-
-  private end(): void {
-    this.over = true;
-    this.router.close(this.job);
   }
 
   private give(worker: number): void {

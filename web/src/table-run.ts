@@ -2,7 +2,8 @@
 // parts, the parts joined by one of them into the rows.
 import type { TableRequest, TargetRow } from "./engine";
 import type { JobRouter } from "./jobs";
-import type { WorkerSet } from "./protocol";
+import type { FromWorker, WorkerSet } from "./protocol";
+import { WorkerJob } from "./worker-job";
 
 export interface TableListener {
   progress(fraction: number): void; // 0 to 1
@@ -10,54 +11,20 @@ export interface TableListener {
   failed(message: string): void;
 }
 
-export class TableRun {
-  private readonly job: number;
+export class TableRun extends WorkerJob {
   private readonly parts: (Uint8Array | null)[];
   private readonly fractions: number[];
-  private over = false;
 
   constructor(
-    private readonly workers: WorkerSet,
-    private readonly router: JobRouter,
+    workers: WorkerSet,
+    router: JobRouter,
     private readonly request: TableRequest,
-    listener: TableListener,
+    private readonly listener: TableListener,
   ) {
+    super(workers, router, (message) => listener.failed(message));
     const count = Math.max(1, workers.channels.length);
     this.parts = new Array<Uint8Array | null>(count).fill(null);
     this.fractions = new Array<number>(count).fill(0);
-    this.job = router.open((_worker, message) => {
-      if (this.over) return;
-      switch (message.kind) {
-        case "progress": {
-          this.fractions[_worker] = message.fraction;
-          const sum = this.fractions.reduce((a, b) => a + b, 0);
-          listener.progress(sum / this.fractions.length);
-          return;
-        }
-        case "part-done": {
-          this.parts[message.part] = message.data;
-          this.fractions[_worker] = 1;
-          if (this.parts.every((part) => part !== null)) {
-            const parts = this.parts as Uint8Array[];
-            this.workers.channels[0].post(
-              { kind: "join", job: this.job, request: this.request, parts },
-              parts.map((part) => part.buffer),
-            );
-          }
-          return;
-        }
-        case "joined":
-          this.end();
-          listener.done(message.rows);
-          return;
-        case "failed":
-          this.stop();
-          listener.failed(message.message);
-          return;
-        default:
-          return;
-      }
-    });
   }
 
   start(): void {
@@ -67,19 +34,33 @@ export class TableRun {
     }
   }
 
-  stop(): void {
-    if (this.over) return;
-    this.end();
-    this.workers.restart();
-  }
-
-  get running(): boolean {
-    return !this.over;
-  }
-
-  private end(): void {
-    this.over = true;
-    this.router.close(this.job);
+  protected receive(worker: number, message: FromWorker): void {
+    switch (message.kind) {
+      case "progress": {
+        this.fractions[worker] = message.fraction;
+        const sum = this.fractions.reduce((a, b) => a + b, 0);
+        this.listener.progress(sum / this.fractions.length);
+        return;
+      }
+      case "part-done": {
+        this.parts[message.part] = message.data;
+        this.fractions[worker] = 1;
+        if (this.parts.every((part) => part !== null)) {
+          const parts = this.parts as Uint8Array[];
+          this.workers.channels[0].post(
+            { kind: "join", job: this.job, request: this.request, parts },
+            parts.map((part) => part.buffer),
+          );
+        }
+        return;
+      }
+      case "joined":
+        this.end();
+        this.listener.done(message.rows);
+        return;
+      default:
+        return;
+    }
   }
 }
 
