@@ -33,11 +33,6 @@ export class SplitQueue {
   // smaller towards the end, so that the workers end together.
   static readonly chunkShare = 1 / 8;
 
-  // The next split to search; null when every split has been handed out.
-  next(): number | null {
-    return this.take(true);
-  }
-
   // The next splits for one worker to search one after the other: a heavy
   // split on its own, else splits in the run's order up to about chunkShare
   // of the work left per worker. Empty when every split has been handed out.
@@ -55,6 +50,8 @@ export class SplitQueue {
     return chunk;
   }
 
+  // The next split to hand out (a heavy one out of order only when
+  // heavyFirst); null when every split has been handed out.
   private take(heavyFirst: boolean): number | null {
     const n = this.weights.length;
     while (this.nextInOrder < n && this.handedOut[this.nextInOrder]) ++this.nextInOrder;

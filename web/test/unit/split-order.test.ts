@@ -4,7 +4,7 @@ import { OrderedLines, SplitQueue } from "../../src/split-order";
 
 function drain(queue: SplitQueue): number[] {
   const order: number[] = [];
-  for (let split = queue.next(); split !== null; split = queue.next()) order.push(split);
+  for (let share = queue.nextChunk(); share.length > 0; share = queue.nextChunk()) order.push(...share);
   return order;
 }
 
