@@ -37,6 +37,7 @@
 #include <QValueAxis>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "qt_printers.h"
 #include "search/summary_text.h"
@@ -92,6 +93,15 @@ class TargetsWindowTest : public ::testing::Test {
     return *window;
   }
 
+  // The table of digits over from..to, with the usual rules.
+  static TableRequest Range(std::string digits, std::int32_t from, std::int32_t to) {
+    TableRequest r;
+    r.digits = std::move(digits);
+    r.from = from;
+    r.to = to;
+    return r;
+  }
+
   // Sets the targets window's inputs and computes, waiting for the table.
   void Compute(TargetsWindow& w, const TableRequest& r, bool wait = true) {
     w.digitsEdit->setText(QString::fromStdString(r.digits));
@@ -125,13 +135,7 @@ class TargetsWindowTest : public ::testing::Test {
   }
 
   // A table long enough to be stopped: nine digits over every 32-bit target.
-  static TableRequest LongTable() {
-    TableRequest request;
-    request.digits = "123456789";
-    request.from = kLowest;
-    request.to = kHighest;
-    return request;
-  }
+  static TableRequest LongTable() { return Range("123456789", kLowest, kHighest); }
 
   QStringList Lines() const {
     QStringList lines;
@@ -208,10 +212,7 @@ class Tables : public TargetsWindowTest, public ::testing::WithParamInterface<Ta
 
 TEST_P(Tables, ShowTheEnginesRows) {
   const TableCase& c = GetParam();
-  TableRequest request;
-  request.digits = c.digits;
-  request.from = c.from;
-  request.to = c.to;
+  TableRequest request = Range(c.digits, c.from, c.to);
   request.fullList = c.fullList;
   request.rules = c.rules;
   const TargetTable expected = ComputeTargetTable(request);
@@ -354,10 +355,7 @@ TEST_F(TargetsWindowTest, StopDuringATable) {
   EXPECT_EQ(shown.count(), 0);
   EXPECT_EQ(w.Shown(), before);
 
-  TableRequest small;
-  small.digits = "123";
-  small.from = 0;
-  small.to = 10;
+  const TableRequest small = Range("123", 0, 10);
   Compute(w, small);
   EXPECT_EQ(w.Shown()->table.rows.size(), ComputeTargetTable(small).rows.size());
 }
@@ -367,10 +365,7 @@ TEST_F(TargetsWindowTest, ComputeDuringATableReplacesIt) {
   TargetsWindow& w = Open();
   QSignalSpy shown(&w, &TargetsWindow::TableShown);
   Compute(w, LongTable(), false);
-  TableRequest small;
-  small.digits = "1234";
-  small.from = 0;
-  small.to = 20;
+  const TableRequest small = Range("1234", 0, 20);
   Compute(w, small);
   EXPECT_EQ(shown.count(), 1);
   EXPECT_EQ(w.Shown()->request.digits, "1234");
@@ -448,10 +443,7 @@ TEST(TargetsWindowLifetime, DestroyedDuringATable) {
 // main window's target box, as if typed there.
 TEST_F(TargetsWindowTest, ClickOnTheChartPicksATarget) {
   TargetsWindow& w = Open();
-  TableRequest r;
-  r.digits = "123456";
-  r.from = 90;
-  r.to = 200;
+  TableRequest r = Range("123456", 90, 200);
   Compute(w, r);
   form.Edit2->setText("5");
   QTest::mouseClick(w.chart->viewport(), Qt::LeftButton, Qt::NoModifier, w.chart->PointAt(100));
@@ -478,10 +470,7 @@ TEST_F(TargetsWindowTest, ClickOnTheChartPicksATarget) {
 
 TEST_F(TargetsWindowTest, FewestBracketsSwitchesTheTablesLines) {
   TargetsWindow& w = Open();
-  TableRequest r;
-  r.digits = "123456";
-  r.from = 100;
-  r.to = 100;
+  TableRequest r = Range("123456", 100, 100);
   Compute(w, r);
   EXPECT_FALSE(w.fewestBracketsBox->isChecked());
   const QModelIndex line = w.model->index(0, TargetTableModel::kLine);
@@ -502,10 +491,7 @@ TEST_F(TargetsWindowTest, FewestBracketsSwitchesTheTablesLines) {
 
 TEST_F(TargetsWindowTest, HoverTellsTargetAndWays) {
   TargetsWindow& w = Open();
-  TableRequest r;
-  r.digits = "123456";
-  r.from = 90;
-  r.to = 200;
+  TableRequest r = Range("123456", 90, 200);
   Compute(w, r);
   const auto moveTo = [&](std::int64_t target) {
     const QPoint at = w.chart->PointAt(target);
@@ -562,10 +548,7 @@ TEST_F(TargetsWindowTest, LogScaleKeepsTheUnreachedBelowTheBaseline) {
     return used;
   };
   // From 1 way to hundreds.
-  TableRequest wide;
-  wide.digits = "123456";
-  wide.from = 0;
-  wide.to = 300;
+  const TableRequest wide = Range("123456", 0, 300);
   Compute(w, wide);
   ASSERT_TRUE(WantsLogScale(w.Shown()->table.rows));
   EXPECT_TRUE(w.logScaleBox->isChecked());
@@ -591,10 +574,7 @@ TEST_F(TargetsWindowTest, LogScaleKeepsTheUnreachedBelowTheBaseline) {
   checkLog();
 
   // A table whose ways stay within two decades starts linear.
-  TableRequest r;
-  r.digits = "123";
-  r.from = 0;
-  r.to = 30;
+  TableRequest r = Range("123", 0, 30);
   Compute(w, r);
   ASSERT_FALSE(WantsLogScale(w.Shown()->table.rows));
   EXPECT_FALSE(w.logScaleBox->isChecked());
@@ -662,10 +642,7 @@ TEST_F(TargetsWindowTest, TheTableShownWhileANewOneIsComputed) {
   EXPECT_EQ(form.Edit2->text(), "5");
   EXPECT_TRUE(w.pickedLabel->text().isEmpty());
 
-  TableRequest r;
-  r.digits = "12345";
-  r.from = 0;
-  r.to = 500;
+  TableRequest r = Range("12345", 0, 500);
   Compute(w, r);
   EXPECT_FALSE(w.progressBar->isVisible());
   EXPECT_FALSE(w.chart->OutOfDate());
@@ -695,10 +672,7 @@ TEST_F(TargetsWindowTest, StopWithNoTableShown) {
 // table along.
 TEST_F(TargetsWindowTest, GoToTargetAndZoomInStep) {
   TargetsWindow& w = Open();
-  TableRequest r;
-  r.digits = "123456";
-  r.from = 0;
-  r.to = 2000;
+  TableRequest r = Range("123456", 0, 2000);
   Compute(w, r);
   const auto goTo = [&](const QString& text) {
     w.goToEdit->setText(text);
@@ -756,10 +730,7 @@ TEST_F(TargetsWindowTest, NumbersInTheUsersLocale) {
   const QLocale before;
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   TargetsWindow& w = Open();
-  TableRequest r;
-  r.digits = "123456";
-  r.from = -1000;
-  r.to = 2000;
+  TableRequest r = Range("123456", -1000, 2000);
   Compute(w, r);
   w.fromBox->setValue(kLowest);
   w.toBox->setValue(kHighest);
@@ -876,10 +847,7 @@ TEST(WaysScale, LogWhenTheWaysSpanMoreThanTwoDecades) {
 // lists them, with Ctrl+C.
 TEST_F(TargetsWindowTest, CopiesTheSelectedTargetsNotReached) {
   TargetsWindow& w = Open();
-  TableRequest r;
-  r.digits = "1234";  // leaves 29 30 38 39 41 42 43 44 45 47 ... 59
-  r.from = 20;
-  r.to = 60;
+  TableRequest r = Range("1234", 20, 60);  // leaves 29 30 38 39 41 42 43 44 45 47 ... 59
   Compute(w, r);
   w.listTabs->setCurrentWidget(w.unreachedView);
   QListView& list = *w.unreachedView;
@@ -919,10 +887,7 @@ TEST_F(TargetsWindowTest, CopiesTheSelectedTargetsNotReached) {
 // billion targets and says so.
 TEST_F(TargetsWindowTest, TheWholeRangeListsAndCopiesItsFirstTargets) {
   TargetsWindow& w = Open();
-  TableRequest r;
-  r.digits = "1";
-  r.from = kLowest;
-  r.to = kHighest;
+  TableRequest r = Range("1", kLowest, kHighest);
   Compute(w, r);
   w.listTabs->setCurrentWidget(w.unreachedView);
   QListView& list = *w.unreachedView;
