@@ -19,8 +19,13 @@ WideFraction WideFraction::Of(const Fraction& f) {
 }
 
 std::string WideFraction::Text() const {
-  std::string text = negative ? "-" + std::to_string(num) : std::to_string(num);
-  if (den != 1) text += "/" + std::to_string(den);
+  std::string text;
+  if (negative) text += '-';
+  text += std::to_string(num);
+  if (den != 1) {
+    text += '/';
+    text += std::to_string(den);
+  }
   return text;
 }
 
