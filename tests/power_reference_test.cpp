@@ -1,0 +1,182 @@
+// The slow reference with powers: its arithmetic and whole runs on cases
+// worked out by hand, and, without ^, the engine's exact tables and runs.
+#include "power_reference.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "recording_host.h"
+#include "search/candidates.h"
+#include "search/evaluation.h"
+#include "search/target_table.h"
+
+namespace numerast {
+namespace {
+
+using testing::PowerHit;
+using testing::PowerReferenceTable;
+using testing::PowerReferenceValue;
+using testing::PowerRules;
+using testing::PowerTable;
+using Lines = std::vector<std::string>;
+
+struct ValueCase {
+  const char* expression;
+  std::vector<int> order;
+  const char* value;  // nothing: no value
+  const char* line = "";
+};
+
+TEST(PowerReference, ComputesPowersExactlyOrNotAtAll) {
+  const std::vector<ValueCase> cases = {
+      {"2^3^2", {2, 1}, "512", "(2^(3^2))"},
+      {"2^3^2", {1, 2}, "64", "((2^3)^2)"},
+      {"-2^2", {1, 2}, "4", "((-2)^2)"},
+      {"-2^2", {2, 1}, "-4", "(-(2^2))"},
+      {"-2^3", {1, 2}, "-8", "((-2)^3)"},
+      {"0^0", {1}, "1", "(0^0)"},
+      {"0^1-2", {1, 2}, "-2", "((0^1)-2)"},
+      {"0^1-2", {2, 1}, nullptr},  // 0^-1
+      {"2^1-3", {2, 1}, "1/4", "(2^(1-3))"},
+      {"-2^1-4", {1, 3, 2}, "-1/8", "((-2)^(1-4))"},
+      {"4^1/2", {2, 1}, nullptr},  // 4^(1/2): not a whole exponent
+      {"1^999999999", {1}, "1", "(1^999999999)"},
+      {"-1^999999999", {1, 2}, "-1", "((-1)^999999999)"},
+      {"-1^999999998", {1, 2}, "1", "((-1)^999999998)"},
+      {"2^63", {1}, "9223372036854775808", "(2^63)"},
+      {"-2^63", {1, 2}, "-9223372036854775808", "((-2)^63)"},
+      {"2^64", {1}, nullptr},
+      {"2^64-1", {1, 2}, nullptr},  // 2^64 on the way is too large too
+      {"2^64-1", {2, 1}, "9223372036854775808", "(2^(64-1))"},
+      {"1/2^63", {1, 2}, "1/9223372036854775808", "((1/2)^63)"},
+      {"1/2^64", {1, 2}, nullptr},
+      {"1/2^64", {2, 1}, nullptr},
+      {"3^40", {1}, "12157665459056928801", "(3^40)"},
+      {"3^41", {1}, nullptr},
+      {"9^9^9", {1, 2}, nullptr},
+      {"9^9^9", {2, 1}, nullptr},
+      {"1/0^0", {1, 2}, nullptr},
+      {"1/0^0", {2, 1}, "1", "(1/(0^0))"},
+  };
+  for (const ValueCase& c : cases) {
+    const auto value = PowerReferenceValue(c.expression, c.order);
+    ASSERT_EQ(value.has_value(), c.value != nullptr) << c.expression;
+    if (!value) continue;
+    EXPECT_EQ(value->value, c.value) << c.expression;
+    EXPECT_EQ(value->line, c.line) << c.expression;
+  }
+}
+
+Lines LinesOf(const PowerTable& table, std::int64_t target) {
+  Lines lines;
+  const auto row = table.find(target);
+  if (row == table.end()) return lines;
+  for (const PowerHit& hit : row->second) lines.push_back(hit.line);
+  return lines;
+}
+
+TEST(PowerReference, RunsWithPowersListWhatIsWorkedOutByHand) {
+  // 22: '2+2', '-2+2', '2-2', '-2-2', '2*2', ..., '2^2', '-2^2' and '-22'.
+  const PowerTable twos = PowerReferenceTable("22", -10, 10);
+  EXPECT_EQ(LinesOf(twos, 4), (Lines{"(2+2)", "(2*2)", "(2^2)", "((-2)^2)"}));
+  EXPECT_EQ(LinesOf(twos, -4), (Lines{"(-(2+2))", "((-2)-2)", "((-2)*2)", "(-(2^2))"}));
+  EXPECT_EQ(LinesOf(twos, 1), (Lines{"(2/2)"}));
+  EXPECT_EQ(LinesOf(twos, 0), (Lines{"((-2)+2)", "(2-2)", "(-(2-2))"}));
+  EXPECT_EQ(twos.size(), 5U);  // -4, -1, 0, 1, 4
+  EXPECT_EQ(LinesOf(twos, -1), (Lines{"((-2)/2)"}));
+
+  // 00: 0^0 is 1, and -(0^0) is -1; nothing divides by zero.
+  const PowerTable zeros = PowerReferenceTable("00", -2, 2);
+  EXPECT_EQ(LinesOf(zeros, 1), (Lines{"(0^0)", "((-0)^0)"}));
+  EXPECT_EQ(LinesOf(zeros, -1), (Lines{"(-(0^0))"}));
+  EXPECT_EQ(LinesOf(zeros, 0),
+            (Lines{"(-00)", "(0+0)", "((-0)+0)", "(0-0)", "((-0)-0)", "(0*0)", "((-0)*0)"}));
+  EXPECT_EQ(zeros.size(), 3U);
+
+  // Without the minus in front, -(2^2) is out of reach; without ^ so is 2^2.
+  const PowerTable plain = PowerReferenceTable("22", -10, 10, PowerRules{false, "+-*/^"});
+  EXPECT_EQ(LinesOf(plain, 4), (Lines{"(2+2)", "(2*2)", "(2^2)"}));
+  EXPECT_EQ(LinesOf(plain, -4), Lines{});
+  EXPECT_EQ(LinesOf(PowerReferenceTable("22", 4, 4, PowerRules{true, "*^"}), 4),
+            (Lines{"(2*2)", "(2^2)", "((-2)^2)"}));
+}
+
+Lines RunWith(const std::string& digits, std::int32_t target, const Rules& rules) {
+  SearchState state;
+  state.DigitCount = static_cast<std::int32_t>(digits.size());
+  state.Target = target;
+  testing::RecordingHost host;
+  StartRun(state, host, digits, OrderSearch::Fast, rules);
+  return host.results;
+}
+
+struct EngineCase {
+  const char* digits;
+  std::int32_t from;
+  std::int32_t to;
+  bool leadingMinus = true;
+};
+
+void PrintTo(const EngineCase& c, std::ostream* os) {
+  *os << c.digits << " " << c.from << ".." << c.to << (c.leadingMinus ? "" : " no leading minus");
+}
+
+class FourSignsAgainstTheEngine : public ::testing::TestWithParam<EngineCase> {};
+
+// Every target of the range: the engine's exact table and its single runs
+// list what the reference finds, and the reference's first order is one the
+// engine evaluates to the target with the same line.
+TEST_P(FourSignsAgainstTheEngine, AgreeOnEveryTarget) {
+  const EngineCase& c = GetParam();
+  const Rules rules{true, c.leadingMinus, AllSigns};
+  const PowerTable reference =
+      PowerReferenceTable(c.digits, c.from, c.to, PowerRules{c.leadingMinus, "+-*/"});
+
+  TableRequest request;
+  request.digits = c.digits;
+  request.from = c.from;
+  request.to = c.to;
+  request.rules = rules;
+  request.threads = 2;
+  const TargetTable table = ComputeTargetTable(request);
+  EXPECT_FALSE(reference.empty());
+  ASSERT_EQ(table.rows.size(), reference.size());
+  auto row = table.rows.begin();
+  for (const auto& [target, hits] : reference) {
+    EXPECT_EQ(row->target, target);
+    EXPECT_EQ(row->count, hits.size()) << target;
+    EXPECT_EQ(row->line, hits.front().line) << target;
+    ++row;
+  }
+
+  for (std::int32_t target = c.from; target <= c.to; ++target) {
+    EXPECT_EQ(RunWith(c.digits, target, rules), LinesOf(reference, target)) << target;
+  }
+  for (const auto& [target, hits] : reference) {
+    for (const PowerHit& hit : hits) {
+      const int k = static_cast<int>(hit.order.size());
+      EvaluationOrder order{};
+      std::copy(hit.order.begin(), hit.order.end(), order.begin());
+      std::string line;
+      const auto value = ExactValue(hit.expression, k, order, &line);
+      ASSERT_TRUE(value.has_value()) << hit.expression;
+      EXPECT_EQ(*value, Fraction::Whole(target)) << hit.expression;
+      EXPECT_EQ(line, hit.line);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SmallDigits, FourSignsAgainstTheEngine,
+    ::testing::Values(EngineCase{"5", -6, 6}, EngineCase{"0", -1, 1}, EngineCase{"07", -8, 8},
+                      EngineCase{"505", -30, 30, false}, EngineCase{"2468", -40, 40},
+                      EngineCase{"12345", -60, 60}, EngineCase{"10203", -15, 15, false},
+                      EngineCase{"90807", -25, 25}, EngineCase{"123456", -30, 110},
+                      EngineCase{"100200", -10, 10, false}));
+
+}  // namespace
+}  // namespace numerast
