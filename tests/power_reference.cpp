@@ -8,6 +8,8 @@
 #include <numeric>
 #include <utility>
 
+#include "exact_reference.h"
+
 namespace numerast::testing {
 
 namespace {
@@ -141,11 +143,7 @@ std::vector<std::string> PowerExpressions(const std::string& digits, const Power
   std::vector<std::string> expressions;
   const std::size_t n = digits.size();
   for (unsigned mask = 0; mask < (1U << (n - 1)); ++mask) {
-    std::vector<std::string> numbers{std::string(1, digits[0])};
-    for (std::size_t d = 1; d < n; ++d) {
-      if (((mask >> (d - 1)) & 1U) != 0) numbers.emplace_back();
-      numbers.back() += digits[d];
-    }
+    const std::vector<std::string> numbers = ReferenceNumbers(digits, mask);
     // The signs as a number in base 5, the one in front lowest.
     const std::size_t slots = numbers.size();
     std::size_t combinations = 1;

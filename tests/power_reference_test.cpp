@@ -105,15 +105,6 @@ TEST(PowerReference, RunsWithPowersListWhatIsWorkedOutByHand) {
             (Lines{"(2*2)", "(2^2)", "((-2)^2)"}));
 }
 
-Lines RunWith(const std::string& digits, std::int32_t target, const Rules& rules) {
-  SearchState state;
-  state.DigitCount = static_cast<std::int32_t>(digits.size());
-  state.Target = target;
-  testing::RecordingHost host;
-  StartRun(state, host, digits, OrderSearch::Fast, rules);
-  return host.results;
-}
-
 struct EngineCase {
   const char* digits;
   std::int32_t from;
@@ -154,7 +145,10 @@ TEST_P(FourSignsAgainstTheEngine, AgreeOnEveryTarget) {
   }
 
   for (std::int32_t target = c.from; target <= c.to; ++target) {
-    EXPECT_EQ(RunWith(c.digits, target, rules), LinesOf(reference, target)) << target;
+    const auto n = static_cast<std::int32_t>(std::string(c.digits).size());
+    EXPECT_EQ(testing::RunLines(c.digits, n, target, false, OrderSearch::Fast, rules),
+              LinesOf(reference, target))
+        << target;
   }
   for (const auto& [target, hits] : reference) {
     for (const PowerHit& hit : hits) {

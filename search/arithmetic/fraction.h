@@ -18,10 +18,11 @@
 // two such numbers: that is done in 128 bits.
 #pragma once
 
+#include <bit>
 #include <cassert>
 #include <cstdint>
-#include <numeric>
 #include <string>
+#include <utility>
 
 namespace numerast {
 
@@ -156,8 +157,25 @@ __extension__ using Unsigned128 = unsigned __int128;
 
 inline constexpr Unsigned128 kWideLimit = Unsigned128{1} << 64;
 
-inline WideFraction Negated(const WideFraction& a) {
-  return WideFraction{a.num, a.den, a.num != 0 && !a.negative};
+// The greatest common divisor, by halving (no division).
+inline std::uint64_t Gcd(std::uint64_t a, std::uint64_t b) {
+  if (a == 0) return b;
+  if (b == 0) return a;
+  const int shift = std::countr_zero(a | b);
+  a >>= std::countr_zero(a);
+  do {
+    b >>= std::countr_zero(b);
+    if (a > b) std::swap(a, b);
+    b -= a;
+  } while (b != 0);
+  return a << shift;
+}
+
+// t / d for a divisor of t, in 64 bits where t fits them.
+inline Unsigned128 DivideExactly(Unsigned128 t, std::uint64_t d) {
+  if (d == 1) return t;
+  if ((t >> 64) == 0) return static_cast<std::uint64_t>(t) / d;
+  return t / d;
 }
 
 // a + b where b's sign is bNegative (so that subtraction is addition).
@@ -171,7 +189,18 @@ inline bool AddSigned(const WideFraction& a, const WideFraction& b, bool bNegati
     result = WideFraction{b.num, b.den, bNegative};
     return true;
   }
-  const std::uint64_t g = a.den == b.den ? a.den : std::gcd(a.den, b.den);
+  if (a.den == 1 && b.den == 1) {
+    if (a.negative == bNegative) {
+      std::uint64_t sum = 0;
+      if (__builtin_add_overflow(a.num, b.num, &sum)) return false;
+      result = WideFraction{sum, 1, a.negative};
+    } else {
+      result = a.num >= b.num ? WideFraction{a.num - b.num, 1, a.num != b.num && a.negative}
+                              : WideFraction{b.num - a.num, 1, bNegative};
+    }
+    return true;
+  }
+  const std::uint64_t g = a.den == b.den ? a.den : Gcd(a.den, b.den);
   const std::uint64_t aOver = a.den / g;
   const Unsigned128 x = static_cast<Unsigned128>(a.num) * (b.den / g);
   const Unsigned128 y = static_cast<Unsigned128>(b.num) * aOver;
@@ -190,8 +219,13 @@ inline bool AddSigned(const WideFraction& a, const WideFraction& b, bool bNegati
     result = WideFraction{};
     return true;
   }
-  const std::uint64_t g2 = g == 1 ? 1 : std::gcd(static_cast<std::uint64_t>(t % g), g);
-  const Unsigned128 num = t / g2;
+  std::uint64_t g2 = 1;
+  if (g != 1) {
+    const std::uint64_t rest =
+        (t >> 64) == 0 ? static_cast<std::uint64_t>(t) % g : static_cast<std::uint64_t>(t % g);
+    g2 = Gcd(rest, g);
+  }
+  const Unsigned128 num = DivideExactly(t, g2);
   const Unsigned128 den = static_cast<Unsigned128>(aOver) * (b.den / g2);
   if (num >= kWideLimit || den >= kWideLimit) return false;
   result = WideFraction{static_cast<std::uint64_t>(num), static_cast<std::uint64_t>(den), negative};
@@ -217,8 +251,8 @@ inline bool Multiply(const WideFraction& a, const WideFraction& b, WideFraction&
     result = WideFraction{};
     return true;
   }
-  const std::uint64_t g1 = a.num == 1 || b.den == 1 ? 1 : std::gcd(a.num, b.den);
-  const std::uint64_t g2 = b.num == 1 || a.den == 1 ? 1 : std::gcd(b.num, a.den);
+  const std::uint64_t g1 = a.num == 1 || b.den == 1 ? 1 : detail::Gcd(a.num, b.den);
+  const std::uint64_t g2 = b.num == 1 || a.den == 1 ? 1 : detail::Gcd(b.num, a.den);
   const Unsigned128 num = static_cast<Unsigned128>(a.num / g1) * (b.num / g2);
   const Unsigned128 den = static_cast<Unsigned128>(a.den / g2) * (b.den / g1);
   if (num >= detail::kWideLimit || den >= detail::kWideLimit) return false;
