@@ -178,6 +178,17 @@ std::optional<OrderValue> PowerReferenceValue(const std::string& expression,
   return OrderValue{value.get_str(), line};
 }
 
+std::optional<std::string> PowerReferenceStep(char sign, const std::string& left,
+                                              const std::string& right) {
+  mpq_class a(left, 10);
+  mpq_class b(right, 10);
+  a.canonicalize();
+  b.canonicalize();
+  mpq_class result;
+  if (!Step(sign, a, b, result)) return std::nullopt;
+  return result.get_str();
+}
+
 PowerTable PowerReferenceTable(const std::string& digits, std::int64_t from, std::int64_t to,
                                const PowerRules& rules) {
   PowerTable table;

@@ -42,6 +42,11 @@ struct OrderValue {
 std::optional<OrderValue> PowerReferenceValue(const std::string& expression,
                                               const std::vector<int>& order);
 
+// left sign right for two values written in lowest terms ("7", "-22/3"),
+// in the same form; nothing where it has no value.
+std::optional<std::string> PowerReferenceStep(char sign, const std::string& left,
+                                              const std::string& right);
+
 // One expression that hits a target, with its first order that hits and the
 // line a run lists for it.
 struct PowerHit {

@@ -6,10 +6,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <numeric>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "recording_host.h"
+#include "search/arithmetic/fraction.h"
 #include "search/candidates.h"
 #include "search/evaluation.h"
 #include "search/target_table.h"
@@ -18,6 +22,7 @@ namespace numerast {
 namespace {
 
 using testing::PowerHit;
+using testing::PowerReferenceStep;
 using testing::PowerReferenceTable;
 using testing::PowerReferenceValue;
 using testing::PowerRules;
@@ -69,6 +74,72 @@ TEST(PowerReference, ComputesPowersExactlyOrNotAtAll) {
     EXPECT_EQ(value->value, c.value) << c.expression;
     EXPECT_EQ(value->line, c.line) << c.expression;
   }
+}
+
+// The engine's wide fractions (search/arithmetic/fraction.h) against the
+// reference's steps in GMP, on values near the edges of 64 bits and far
+// below them.
+TEST(PowerReference, AgreesWithTheWideFractionsOnEveryStep) {
+  std::mt19937_64 random(28);
+  const auto part = [&random](bool denominator) -> std::uint64_t {
+    switch (random() % 5) {
+      case 0:
+        return random() % 10 + (denominator ? 1 : 0);
+      case 1:
+        return random() % 100000 + 1;
+      case 2:
+        return (random() >> (random() % 64)) | 1U;
+      case 3:
+        return (std::uint64_t{1} << (random() % 64)) - (random() % 3 == 0 ? 1 : 0);
+      default:
+        return random() | (std::uint64_t{1} << 63);
+    }
+  };
+  const auto value = [&]() {
+    std::uint64_t num = part(false);
+    std::uint64_t den = random() % 3 == 0 ? 1 : part(true);
+    if (den == 0) den = 1;
+    const std::uint64_t g = std::gcd(num, den);
+    num /= g;
+    den /= g;
+    return WideFraction{num, den, num != 0 && random() % 2 == 0};
+  };
+  const auto exponent = [&]() {
+    if (random() % 8 == 0) return value();
+    const auto n = static_cast<std::int64_t>(random() % 141) - 70;
+    return WideFraction::Whole(n);
+  };
+  int hits = 0;
+  for (int trial = 0; trial < 200000; ++trial) {
+    const char sign = "+-*/^"[trial % 5];
+    const WideFraction a = value();
+    const WideFraction b = sign == '^' ? exponent() : value();
+    WideFraction result;
+    bool ok = false;
+    switch (sign) {
+      case '+':
+        ok = Add(a, b, result);
+        break;
+      case '-':
+        ok = Subtract(a, b, result);
+        break;
+      case '*':
+        ok = Multiply(a, b, result);
+        break;
+      case '/':
+        ok = Divide(a, b, result);
+        break;
+      default:
+        ok = Power(a, b, result);
+        break;
+    }
+    const std::optional<std::string> expected = PowerReferenceStep(sign, a.Text(), b.Text());
+    ASSERT_EQ(ok, expected.has_value()) << a.Text() << sign << b.Text();
+    if (!ok) continue;
+    ASSERT_EQ(result.Text(), *expected) << a.Text() << sign << b.Text();
+    ++hits;
+  }
+  EXPECT_GT(hits, 50000);  // both outcomes are well represented
 }
 
 Lines LinesOf(const PowerTable& table, std::int64_t target) {
