@@ -109,7 +109,8 @@ TEST(PowerReference, AgreesWithTheWideFractionsOnEveryStep) {
     const auto n = static_cast<std::int64_t>(random() % 141) - 70;
     return WideFraction::Whole(n);
   };
-  int hits = 0;
+  int values = 0;
+  int none = 0;
   for (int trial = 0; trial < 200000; ++trial) {
     const char sign = "+-*/^"[trial % 5];
     const WideFraction a = value();
@@ -135,11 +136,16 @@ TEST(PowerReference, AgreesWithTheWideFractionsOnEveryStep) {
     }
     const std::optional<std::string> expected = PowerReferenceStep(sign, a.Text(), b.Text());
     ASSERT_EQ(ok, expected.has_value()) << a.Text() << sign << b.Text();
-    if (!ok) continue;
+    if (!ok) {
+      ++none;
+      continue;
+    }
     ASSERT_EQ(result.Text(), *expected) << a.Text() << sign << b.Text();
-    ++hits;
+    ++values;
   }
-  EXPECT_GT(hits, 50000);  // both outcomes are well represented
+  // Both outcomes are well represented.
+  EXPECT_GT(values, 50000);
+  EXPECT_GT(none, 20000);
 }
 
 Lines LinesOf(const PowerTable& table, std::int64_t target) {
