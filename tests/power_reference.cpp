@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <numeric>
 #include <utility>
 
@@ -187,6 +189,19 @@ std::optional<std::string> PowerReferenceStep(char sign, const std::string& left
   mpq_class result;
   if (!Step(sign, a, b, result)) return std::nullopt;
   return result.get_str();
+}
+
+bool IsNearestDouble(const std::string& value, double d) {
+  mpq_class exact(value, 10);
+  exact.canonicalize();
+  const mpq_class error = abs(exact - mpq_class(d));
+  const mpq_class above = abs(exact - mpq_class(std::nextafter(d, HUGE_VAL)));
+  const mpq_class below = abs(exact - mpq_class(std::nextafter(d, -HUGE_VAL)));
+  if (error > above || error > below) return false;
+  if (error < above && error < below) return true;
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &d, sizeof bits);
+  return (bits & 1U) == 0;  // a tie: the even one
 }
 
 PowerTable PowerReferenceTable(const std::string& digits, std::int64_t from, std::int64_t to,

@@ -47,6 +47,10 @@ std::optional<OrderValue> PowerReferenceValue(const std::string& expression,
 std::optional<std::string> PowerReferenceStep(char sign, const std::string& left,
                                               const std::string& right);
 
+// Whether d is the double nearest to value (written in lowest terms), ties
+// going to the even one.
+bool IsNearestDouble(const std::string& value, double d);
+
 // One expression that hits a target, with its first order that hits and the
 // line a run lists for it.
 struct PowerHit {

@@ -76,45 +76,53 @@ TEST(PowerReference, ComputesPowersExactlyOrNotAtAll) {
   }
 }
 
-// The engine's wide fractions (search/arithmetic/fraction.h) against the
-// reference's steps in GMP, on values near the edges of 64 bits and far
-// below them.
-TEST(PowerReference, AgreesWithTheWideFractionsOnEveryStep) {
-  std::mt19937_64 random(28);
-  const auto part = [&random](bool denominator) -> std::uint64_t {
-    switch (random() % 5) {
-      case 0:
-        return random() % 10 + (denominator ? 1 : 0);
-      case 1:
-        return random() % 100000 + 1;
-      case 2:
-        return (random() >> (random() % 64)) | 1U;
-      case 3:
-        return (std::uint64_t{1} << (random() % 64)) - (random() % 3 == 0 ? 1 : 0);
-      default:
-        return random() | (std::uint64_t{1} << 63);
-    }
-  };
-  const auto value = [&]() {
-    std::uint64_t num = part(false);
-    std::uint64_t den = random() % 3 == 0 ? 1 : part(true);
+// Random values near the edges of 64 bits and far below them.
+class RandomValues {
+ public:
+  WideFraction Value() {
+    std::uint64_t num = Part(false);
+    std::uint64_t den = random_() % 3 == 0 ? 1 : Part(true);
     if (den == 0) den = 1;
     const std::uint64_t g = std::gcd(num, den);
     num /= g;
     den /= g;
-    return WideFraction{num, den, num != 0 && random() % 2 == 0};
-  };
-  const auto exponent = [&]() {
-    if (random() % 8 == 0) return value();
-    const auto n = static_cast<std::int64_t>(random() % 141) - 70;
-    return WideFraction::Whole(n);
-  };
+    return WideFraction{num, den, num != 0 && random_() % 2 == 0};
+  }
+  // Mostly whole numbers from -70 to 70.
+  WideFraction Exponent() {
+    if (random_() % 8 == 0) return Value();
+    return WideFraction::Whole(static_cast<std::int64_t>(random_() % 141) - 70);
+  }
+
+ private:
+  std::uint64_t Part(bool denominator) {
+    switch (random_() % 5) {
+      case 0:
+        return random_() % 10 + (denominator ? 1 : 0);
+      case 1:
+        return random_() % 100000 + 1;
+      case 2:
+        return (random_() >> (random_() % 64)) | 1U;
+      case 3:
+        return (std::uint64_t{1} << (random_() % 64)) - (random_() % 3 == 0 ? 1 : 0);
+      default:
+        return random_() | (std::uint64_t{1} << 63);
+    }
+  }
+
+  std::mt19937_64 random_{28};
+};
+
+// The engine's wide fractions (search/arithmetic/fraction.h) against the
+// reference's steps in GMP.
+TEST(PowerReference, AgreesWithTheWideFractionsOnEveryStep) {
+  RandomValues random;
   int values = 0;
   int none = 0;
   for (int trial = 0; trial < 200000; ++trial) {
     const char sign = "+-*/^"[trial % 5];
-    const WideFraction a = value();
-    const WideFraction b = sign == '^' ? exponent() : value();
+    const WideFraction a = random.Value();
+    const WideFraction b = sign == '^' ? random.Exponent() : random.Value();
     WideFraction result;
     bool ok = false;
     switch (sign) {
@@ -146,6 +154,17 @@ TEST(PowerReference, AgreesWithTheWideFractionsOnEveryStep) {
   // Both outcomes are well represented.
   EXPECT_GT(values, 50000);
   EXPECT_GT(none, 20000);
+}
+
+TEST(PowerReference, RoundsWideFractionsToTheNearestDouble) {
+  RandomValues random;
+  for (int trial = 0; trial < 100000; ++trial) {
+    const WideFraction v = random.Value();
+    ASSERT_TRUE(testing::IsNearestDouble(v.Text(), v.ToDouble())) << v.Text();
+  }
+  // A tie: 2^53 + 1 lies halfway between two doubles.
+  EXPECT_EQ(WideFraction::Whole((std::int64_t{1} << 53) + 1).ToDouble(), 0x1p53);
+  EXPECT_EQ((WideFraction{(std::uint64_t{1} << 54) + 3, 2}).ToDouble(), 0x1p53 + 2);
 }
 
 Lines LinesOf(const PowerTable& table, std::int64_t target) {

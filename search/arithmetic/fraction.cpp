@@ -1,5 +1,7 @@
 #include "search/arithmetic/fraction.h"
 
+#include <bit>
+#include <cmath>
 #include <numeric>
 
 namespace numerast {
@@ -16,6 +18,29 @@ WideFraction WideFraction::Of(const Fraction& f) {
   const std::uint64_t magnitude =
       negative ? 0 - static_cast<std::uint64_t>(r.num) : static_cast<std::uint64_t>(r.num);
   return WideFraction{magnitude, static_cast<std::uint64_t>(r.den), negative};
+}
+
+double WideFraction::ToDouble() const {
+  constexpr std::uint64_t kExactInDouble = std::uint64_t{1} << 53;
+  double magnitude = 0;
+  if (num < kExactInDouble && den < kExactInDouble) {
+    // Both parts are exact doubles: the division rounds once.
+    magnitude = static_cast<double>(num) / static_cast<double>(den);
+  } else {
+    // The quotient scaled by 2^shift to 56 or 57 bits, its lowest bit set
+    // when anything is left over: converting it rounds as the exact value
+    // would (the bits below the rounding bit are nonzero exactly when the
+    // value's are), and the scaling back is exact (the value lies between
+    // 2^-64 and 2^64).
+    const int bits = std::countl_zero(den) - std::countl_zero(num);  // about log2(num / den)
+    const int shift = 56 - bits;
+    const detail::Unsigned128 dividend = shift >= 0 ? detail::Unsigned128{num} << shift : num;
+    const detail::Unsigned128 divisor = shift >= 0 ? den : detail::Unsigned128{den} << -shift;
+    const auto quotient = static_cast<std::uint64_t>(dividend / divisor);
+    const std::uint64_t sticky = dividend % divisor != 0 ? 1U : 0U;
+    magnitude = std::ldexp(static_cast<double>(quotient | sticky), -shift);
+  }
+  return negative ? -magnitude : magnitude;
 }
 
 std::string WideFraction::Text() const {

@@ -144,6 +144,10 @@ struct WideFraction {
   static WideFraction Of(const Fraction& f);
 
   bool IsWhole() const { return den == 1; }
+  // The value rounded once to the nearest double (ties to even), alike on
+  // every platform: equal values give equal doubles, and the order of
+  // values is kept.
+  double ToDouble() const;
   // In lowest terms, as written: "7", "-22/3".
   std::string Text() const;
 
