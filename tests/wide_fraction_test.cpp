@@ -136,6 +136,20 @@ TEST(WideFraction, ComesFromTheFourSignsFractions) {
   EXPECT_EQ(WideFraction::Whole(-5).Text(), "-5");
 }
 
+// Rounded once, alike everywhere: parts beyond 2^53 are not rounded first.
+TEST(WideFraction, RoundsToTheNearestDouble) {
+  EXPECT_EQ(Value(1, 3).ToDouble(), 1.0 / 3.0);
+  EXPECT_EQ(Negative(2, 3).ToDouble(), -2.0 / 3.0);
+  EXPECT_EQ(Value(kMax).ToDouble(), 0x1p64);
+  EXPECT_EQ(Value(1, kMax).ToDouble(), 0x1p-64);
+  EXPECT_EQ(Value(kMax, kMax - 1).ToDouble(), 1.0);
+  EXPECT_EQ(Value((std::uint64_t{1} << 53) + 1).ToDouble(), 0x1p53);  // a tie: to even
+  EXPECT_EQ(Value((std::uint64_t{1} << 54) + 3, 2).ToDouble(), 0x1p53 + 2);
+  // 1 / (2^53 + 1) lies just above the double below 2^-53; dividing by the
+  // denominator rounded to a double first would give 2^-53.
+  EXPECT_EQ(Value(1, (std::uint64_t{1} << 53) + 1).ToDouble(), 0x1p-53 - 0x1p-106);
+}
+
 TEST(WideFraction, ComparesValues) {
   EXPECT_LT(Negative(1, 2), Value(1, 3));
   EXPECT_LT(Negative(1, 2), Negative(1, 3));
