@@ -165,7 +165,7 @@ std::vector<std::string> PowerExpressions(const std::string& digits, const Power
         }
         expression += numbers[t];
       }
-      if (allowed && (slots > 1 || lead == 1)) expressions.push_back(expression);
+      if (allowed && (slots > 1 || lead == 1 || rules.uncut)) expressions.push_back(expression);
     }
   }
   return expressions;

@@ -26,10 +26,11 @@ namespace numerast::testing {
 struct PowerRules {
   bool leadingMinus = true;
   std::string signs = "+-*/^";  // the signs allowed between numbers
+  bool uncut = false;           // the digits left uncut count too, as the number they are
 };
 
 // The expressions of a run, in its order: '1+23', '-1+23', ... A plain
-// number (no sign at all) is not among them.
+// number (no sign at all) is among them only uncut, first.
 std::vector<std::string> PowerExpressions(const std::string& digits, const PowerRules& rules = {});
 
 // The value of expression under order (order[s] names the sign, 1..k from

@@ -199,6 +199,10 @@ TEST(PowerReference, RunsWithPowersListWhatIsWorkedOutByHand) {
   EXPECT_EQ(LinesOf(plain, -4), Lines{});
   EXPECT_EQ(LinesOf(PowerReferenceTable("22", 4, 4, PowerRules{true, "*^"}), 4),
             (Lines{"(2*2)", "(2^2)", "((-2)^2)"}));
+  // Uncut, 22 is the first way to 22; -22 is -(22) only.
+  const PowerTable uncut = PowerReferenceTable("22", -22, 22, PowerRules{true, "+-*/^", true});
+  EXPECT_EQ(LinesOf(uncut, 22), Lines{"22"});
+  EXPECT_EQ(LinesOf(uncut, -22), Lines{"(-22)"});
 }
 
 struct EngineCase {
@@ -206,10 +210,12 @@ struct EngineCase {
   std::int32_t from;
   std::int32_t to;
   bool leadingMinus = true;
+  bool uncut = false;
 };
 
 void PrintTo(const EngineCase& c, std::ostream* os) {
-  *os << c.digits << " " << c.from << ".." << c.to << (c.leadingMinus ? "" : " no leading minus");
+  *os << c.digits << " " << c.from << ".." << c.to << (c.leadingMinus ? "" : " no leading minus")
+      << (c.uncut ? " uncut" : "");
 }
 
 class FourSignsAgainstTheEngine : public ::testing::TestWithParam<EngineCase> {};
@@ -219,9 +225,9 @@ class FourSignsAgainstTheEngine : public ::testing::TestWithParam<EngineCase> {}
 // engine evaluates to the target with the same line.
 TEST_P(FourSignsAgainstTheEngine, AgreeOnEveryTarget) {
   const EngineCase& c = GetParam();
-  const Rules rules{true, c.leadingMinus, AllSigns};
+  const Rules rules{true, c.leadingMinus, AllSigns, c.uncut};
   const PowerTable reference =
-      PowerReferenceTable(c.digits, c.from, c.to, PowerRules{c.leadingMinus, "+-*/"});
+      PowerReferenceTable(c.digits, c.from, c.to, PowerRules{c.leadingMinus, "+-*/", c.uncut});
 
   TableRequest request;
   request.digits = c.digits;
@@ -249,6 +255,7 @@ TEST_P(FourSignsAgainstTheEngine, AgreeOnEveryTarget) {
   for (const auto& [target, hits] : reference) {
     for (const PowerHit& hit : hits) {
       const int k = static_cast<int>(hit.order.size());
+      if (k == 0) continue;  // the uncut number: its line is checked with the runs'
       EvaluationOrder order{};
       std::copy(hit.order.begin(), hit.order.end(), order.begin());
       std::string line;
@@ -266,7 +273,9 @@ INSTANTIATE_TEST_SUITE_P(
                       EngineCase{"505", -30, 30, false}, EngineCase{"2468", -40, 40},
                       EngineCase{"12345", -60, 60}, EngineCase{"10203", -15, 15, false},
                       EngineCase{"90807", -25, 25}, EngineCase{"123456", -30, 110},
-                      EngineCase{"100200", -10, 10, false}));
+                      EngineCase{"100200", -10, 10, false}, EngineCase{"100", 90, 110, true, true},
+                      EngineCase{"007", 0, 10, false, true},
+                      EngineCase{"12345", -60, 60, true, true}));
 
 }  // namespace
 }  // namespace numerast
