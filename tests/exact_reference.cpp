@@ -80,6 +80,15 @@ class Walker {
 
 }  // namespace
 
+std::vector<std::string> ReferenceNumbers(const std::string& digits, unsigned mask) {
+  std::vector<std::string> numbers{std::string(1, digits[0])};
+  for (std::size_t d = 1; d < digits.size(); ++d) {
+    if (((mask >> (d - 1)) & 1U) != 0) numbers.emplace_back();
+    numbers.back() += digits[d];
+  }
+  return numbers;
+}
+
 std::vector<std::string> ReferenceExpressions(const std::string& digits,
                                               const ReferenceRules& rules) {
   std::vector<std::string> expressions;
@@ -87,11 +96,7 @@ std::vector<std::string> ReferenceExpressions(const std::string& digits,
   for (unsigned mask = 0; mask < (1U << (n - 1)); ++mask) {
     // The numbers, and the signs between them in base 4, the leading one
     // (+ or -) changing fastest.
-    std::vector<std::string> numbers{std::string(1, digits[0])};
-    for (std::size_t d = 1; d < n; ++d) {
-      if (((mask >> (d - 1)) & 1U) != 0) numbers.emplace_back();
-      numbers.back() += digits[d];
-    }
+    const std::vector<std::string> numbers = ReferenceNumbers(digits, mask);
     const std::size_t slots = numbers.size();
     for (unsigned c = 0; c < (1U << (2 * slots)); ++c) {
       const unsigned lead = c & 3U;

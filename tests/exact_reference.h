@@ -17,6 +17,10 @@ struct ReferenceRules {
   bool fullList = false;
 };
 
+// The numbers of the cut with this gap mask (gap i, after digit i, is cut
+// when bit i-1 is set): '1', '23' for '123' and mask 1.
+std::vector<std::string> ReferenceNumbers(const std::string& digits, unsigned mask);
+
 // The expressions a run tries, in its order: '1+23', '-1+23', ...
 std::vector<std::string> ReferenceExpressions(const std::string& digits,
                                               const ReferenceRules& rules = {});

@@ -60,13 +60,13 @@ class RecordingHost : public SearchHost {
 // The lines of a complete run over the first count digits of digits.
 inline std::vector<std::string> RunLines(const std::string& digits, std::int32_t count,
                                          std::int32_t target, bool fullList = false,
-                                         OrderSearch search = OrderSearch::Fast) {
+                                         OrderSearch search = OrderSearch::Fast, Rules rules = {}) {
   SearchState state;
   state.DigitCount = count;
   state.Target = target;
   RecordingHost host;
   host.fullList = fullList;
-  StartRun(state, host, digits, search);
+  StartRun(state, host, digits, search, rules);
   return host.results;
 }
 

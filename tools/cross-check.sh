@@ -48,7 +48,7 @@ launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 
 tests=(input_check_test evaluation_test candidates_test fast_orders_test split_search_test soft_extended_test
-       solve_command_test notation_test)
+       wide_fraction_test solve_command_test notation_test)
 test_regex="^($(IFS='|'; echo "${tests[*]}"))\$"
 
 # Whole seven-digit runs against the walk take seconds natively and minutes

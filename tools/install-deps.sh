@@ -5,7 +5,7 @@ set -euo pipefail
 
 # libqt6opengl6-dev: Qt Charts' CMake package needs Qt's OpenGL one, which
 # qt6-charts-dev does not pull in.
-packages=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
+packages=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev
           qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6svg6 libqt6opengl6-dev fonts-liberation
           clang-format help2man "$@")
 
