@@ -7,7 +7,7 @@ set -euo pipefail
 # qt6-charts-dev does not pull in.
 packages=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6svg6 libqt6opengl6-dev fonts-liberation
-          clang-format help2man "$@")
+          clang-format help2man python3 "$@")
 
 missing=()
 for package in "${packages[@]}"; do
