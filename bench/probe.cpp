@@ -27,7 +27,7 @@
 
 #include "quiet_host.h"
 #include "search/candidates.h"
-#include "search/evaluation.h"
+#include "search/order_search.h"
 #include "search/search_state.h"
 
 namespace {
@@ -159,7 +159,6 @@ std::uint64_t Rank(const numerast::EvaluationOrder& order, int k) {
 }
 
 int Evaluations(const std::string& digits, std::int32_t target) {
-  static constexpr char kSigns[4] = {'+', '-', '*', '/'};
   const auto n = static_cast<std::int32_t>(digits.size());
   numerast::SearchState state;
   state.Running = true;
@@ -180,7 +179,8 @@ int Evaluations(const std::string& digits, std::int32_t target) {
     for (std::int64_t c = 0; c < std::int64_t{1} << (2 * p); ++c) {
       std::string text = work;
       for (int j = 0; j < p; ++j)
-        text[slots[static_cast<std::size_t>(j)]] = kSigns[(c >> (2 * j)) & 3];
+        text[slots[static_cast<std::size_t>(j)]] = numerast::OperatorSign(
+            numerast::OperatorFromBits(static_cast<std::uint64_t>(c) >> (2 * j)));
       if (text[0] == '*' || text[0] == '/') continue;
       const bool minus = text[0] == '-';
       state.Expression = minus ? text : text.substr(1);

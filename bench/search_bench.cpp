@@ -6,7 +6,7 @@
 
 #include "quiet_host.h"
 #include "search/candidates.h"
-#include "search/evaluation.h"
+#include "search/order_search.h"
 #include "search/search_state.h"
 
 namespace {

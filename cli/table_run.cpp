@@ -5,6 +5,7 @@
 #include "cli/output_file.h"
 #include "search/notation.h"
 #include "search/summary_text.h"
+#include "search/table_view.h"
 
 namespace numerast {
 
@@ -27,16 +28,13 @@ bool WriteTable(const SolveSettings& settings, const TargetTable& table, OutputF
     }
     return out.Flush();
   }
-  auto row = table.rows.begin();
-  for (std::int64_t t = settings.from; t <= settings.to; ++t) {
-    if (row != table.rows.end() && row->target == t) {
-      ++row;
-      continue;
-    }
-    if (Interruption() != 0) break;
-    if (!out.WriteLine(FormatUnreached(static_cast<std::int32_t>(t), format))) return false;
-  }
-  return out.Flush();
+  bool written = true;
+  VisitUnreached(table.rows, settings.from, settings.to, [&](std::int64_t t) {
+    if (Interruption() != 0) return false;
+    written = out.WriteLine(FormatUnreached(static_cast<std::int32_t>(t), format));
+    return written;
+  });
+  return written && out.Flush();
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "window/text_to_int.h"
+#include "search/text_to_int.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "search/arithmetic/extended.h"
-#include "search/evaluation.h"
+#include "search/order_search.h"
 #include "search/search_state.h"
 
 namespace numerast {

@@ -8,9 +8,9 @@
 
 #include "search/candidates.h"
 #include "search/defaults.h"
-#include "search/evaluation.h"
+#include "search/order_search.h"
+#include "search/rules.h"
 #include "search/search_state.h"
-#include "search/walk/rules.h"
 
 namespace numerast {
 

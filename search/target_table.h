@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "search/walk/rules.h"
+#include "search/rules.h"
 
 namespace numerast {
 

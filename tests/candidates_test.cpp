@@ -9,6 +9,7 @@
 
 #include "recording_host.h"
 #include "search/defaults.h"
+#include "search_printers.h"
 
 namespace numerast {
 namespace {

@@ -5,6 +5,8 @@
 #include <tuple>
 
 #include "recording_host.h"
+#include "search/order_search.h"
+#include "search_printers.h"
 
 namespace numerast {
 namespace {

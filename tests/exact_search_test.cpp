@@ -14,10 +14,10 @@
 #include "recording_host.h"
 #include "search/arithmetic/fraction.h"
 #include "search/candidates.h"
-#include "search/evaluation.h"
 #include "search/fast/fast_orders.h"
 #include "search/line_value.h"
-#include "search/walk/rules.h"
+#include "search/order_search.h"
+#include "search/rules.h"
 
 namespace numerast {
 namespace {
@@ -128,6 +128,12 @@ struct ExactCase {
   Rules rules;
   bool fullList = false;
 };
+
+void PrintTo(const ExactCase& c, std::ostream* os) {
+  *os << c.digits << " target " << c.target << (c.rules.leadingMinus ? "" : " no leading minus")
+      << " signs " << static_cast<int>(c.rules.signs) << (c.rules.uncut ? " uncut" : "")
+      << (c.fullList ? " full list" : "");
+}
 
 class ExactRun : public ::testing::TestWithParam<ExactCase> {};
 

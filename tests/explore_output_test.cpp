@@ -86,6 +86,19 @@ TEST(ExploreOutput, FormatsRowsAndUnreachedTargets) {
   EXPECT_EQ(FormatUnreached(-4, OutputFormat::Tsv), "-4");
   EXPECT_EQ(FormatUnreached(-4, OutputFormat::Json), R"j({"target":-4})j");
   EXPECT_EQ(JsonString("a\"b\\c\n"), R"j("a\"b\\c\u000a")j");
+}
+
+// CSV: a header, then each row, fields quoted only where needed.
+TEST(ExploreOutput, FormatsRowsAsCsv) {
+  const std::vector<TargetRow> rows = {{-2, 15, "((-((1+2)+3))+4)"},
+                                       {0, 25, "(((-12)/3)+4)"},
+                                       {1, 15, "(12/(3*4))"},
+                                       {5, 2000, "a,\"b\""},
+                                       {6, 1, "x\ny"}};
+  EXPECT_EQ(FormatCsv(rows),
+            "Target,Ways,First line\r\n-2,15,((-((1+2)+3))+4)\r\n0,25,(((-12)/3)+4)\r\n"
+            "1,15,(12/(3*4))\r\n5,2000,\"a,\"\"b\"\"\"\r\n6,1,\"x\ny\"\r\n");
+  EXPECT_EQ(FormatCsv({}), "Target,Ways,First line\r\n");
   EXPECT_EQ(OutputFormatNamed("tsv"), OutputFormat::Tsv);
   EXPECT_FALSE(OutputFormatNamed("TSV").has_value());
 }

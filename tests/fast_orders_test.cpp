@@ -15,8 +15,8 @@
 
 #include "recording_host.h"
 #include "search/candidates.h"
-#include "search/evaluation.h"
 #include "search/input_check.h"
+#include "search/order_search.h"
 #include "search/walk/order_key.h"
 
 namespace numerast {
@@ -299,6 +299,8 @@ struct RunCase {
   const char* digits;
   std::int32_t target;
 };
+
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.digits << " target " << c.target; }
 
 class WholeRun : public ::testing::TestWithParam<RunCase> {};
 

@@ -563,6 +563,8 @@ std::string RouteName(ReleaseGoes route) {
   return "";
 }
 
+void PrintTo(ReleaseGoes route, std::ostream* os) { *os << RouteName(route); }
+
 struct ClickPastMenuCase {
   const char* name;
   std::function<const QWidget*(const TForm1&)> control;

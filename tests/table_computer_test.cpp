@@ -35,6 +35,8 @@ struct ComputerFault {
   unsigned skip;  // 0: the worker's own thread; 1: the first of the table's workers
 };
 
+void PrintTo(const ComputerFault& c, std::ostream* os) { *os << c.name; }
+
 class TableComputerFault : public ::testing::TestWithParam<ComputerFault> {
  protected:
   ~TableComputerFault() override { InjectWorkerFault(WorkerFault::None); }

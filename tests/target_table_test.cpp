@@ -17,6 +17,7 @@
 #include "line_check.h"
 #include "recording_host.h"
 #include "search/candidates.h"
+#include "search/table_view.h"
 #include "search/tables/run_index.h"
 
 namespace numerast {
@@ -396,6 +397,37 @@ TEST(TargetTables, SummaryNamesReachedTargetsFirstGapAndMostWays) {
   EXPECT_EQ(none.reached, 0U);
   EXPECT_EQ(none.smallestPositiveUnreached, 5);
   EXPECT_FALSE(none.mostWays.has_value());
+}
+
+// The targets of a range that no row reaches: counted, listed in order, found
+// by index and by target, the same way at the ends of the 32-bit range.
+TEST(TargetTables, UnreachedTargetsOfARange) {
+  const std::vector<TargetRow> rows = {{-2, 15, "a"}, {0, 25, "b"}, {1, 15, "c"}, {5, 2000, "d"}};
+  const std::vector<std::int64_t> expected = {-3, -1, 2, 3, 4, 6};
+  EXPECT_EQ(UnreachedCount(rows, -3, 6), 6);
+  std::vector<std::int64_t> visited;
+  EXPECT_TRUE(VisitUnreached(rows, -3, 6, [&](std::int64_t t) {
+    visited.push_back(t);
+    return true;
+  }));
+  EXPECT_EQ(visited, expected);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(UnreachedAt(rows, -3, static_cast<std::int64_t>(i)), expected[i]);
+    EXPECT_EQ(UnreachedIndexOf(rows, -3, 6, expected[i]), static_cast<std::int64_t>(i));
+  }
+  for (const std::int64_t t : {-4, -2, 0, 1, 5, 7}) EXPECT_EQ(UnreachedIndexOf(rows, -3, 6, t), -1);
+  visited.clear();
+  EXPECT_FALSE(VisitUnreached(rows, -3, 6, [&](std::int64_t t) {
+    visited.push_back(t);
+    return visited.size() < 2;
+  }));
+  EXPECT_EQ(visited, (std::vector<std::int64_t>{-3, -1}));
+
+  constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+  EXPECT_EQ(UnreachedCount({}, kMin, kMax), std::int64_t{1} << 32);
+  EXPECT_EQ(UnreachedAt({}, kMin, 1), kMin + 1);
+  EXPECT_EQ(UnreachedIndexOf({}, kMin, kMax, kMax), (std::int64_t{1} << 32) - 1);
 }
 
 }  // namespace

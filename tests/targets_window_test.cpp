@@ -41,6 +41,7 @@
 
 #include "qt_printers.h"
 #include "search/summary_text.h"
+#include "search/table_view.h"
 #include "window/main_window.h"
 #include "window/spin_edit.h"
 #include "window/table_computer.h"

@@ -1,4 +1,4 @@
-#include "window/text_to_int.h"
+#include "search/text_to_int.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,10 @@ build="${BUILD_DIR:-build}"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   cat >&2 <<MESSAGE
 run-window: no display here (neither DISPLAY nor WAYLAND_DISPLAY is set), so the
-window cannot open. Run this on a desktop, or with ssh -X, or under xvfb-run.
+window cannot open. Run this on a desktop or with ssh -X; or on a virtual X
+server, which the package xvfb gives (its xvfb-run needs xauth too):
+  apt-get install xvfb xauth
+  xvfb-run -a tools/run-window.sh
 Without a display, numerast-solve does the same search on the command line:
   cmake -S . -B $build && cmake --build $build --target numerast-solve
   $build/cli/numerast-solve 123456 100

@@ -11,6 +11,7 @@
 #         each bar's fill on the screen beside the value it reports.
 #
 #   tools/window-x-check.sh [menu|bars|all] [TRIES_OR_RUNS] [PROGRAM]
+#   tools/window-x-check.sh packages     the Debian packages it needs
 #
 # Defaults: all, 50 tries (3 runs for the bars), the build tree's numerast
 # (built first). Each check runs without a window manager and again under
@@ -24,6 +25,7 @@ mode="${1:-all}"
 count="${2:-}"
 program="${3:-}"
 tools=(xvfb xauth xdotool openbox dbus at-spi2-core python3-pyatspi python3-xlib)
+[ "$mode" = packages ] && { echo "${tools[*]}"; exit 0; }
 if [ "${SKIP_MISSING:-0}" = 1 ]; then
   for tool in "${tools[@]}"; do
     dpkg-query -W -f='${Status}' "$tool" 2>/dev/null | grep -q "install ok installed" ||

@@ -15,13 +15,13 @@
 
 #include "search/candidates.h"
 #include "search/defaults.h"
+#include "search/text_to_int.h"
 #include "window/click_through_menu.h"
 #include "window/form_font.h"
 #include "window/placement.h"
 #include "window/result_copy.h"
 #include "window/spin_edit.h"
 #include "window/targets_window.h"
-#include "window/text_to_int.h"
 
 namespace numerast {
 
@@ -225,7 +225,14 @@ void TForm1::SpinEdit1Click() {
 void TForm1::Edit2Change() { State.Target = TextToInt(Edit2->text().toStdString()).value; }
 
 void TForm1::ShowTargets() {
-  if (targets_ == nullptr) targets_ = new TargetsWindow(*this);
+  if (targets_ == nullptr) {
+    targets_ = new TargetsWindow(*this, [this] {
+      return TargetsStart{Edit1->text(), State.DigitCount, CheckBox1->isChecked()};
+    });
+    // As if typed: the target box's own handler takes a picked target.
+    connect(targets_, &TargetsWindow::TargetPicked, this,
+            [this](std::int32_t target) { Edit2->setText(QString::number(target)); });
+  }
   targets_->Open();
 }
 

@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "search/defaults.h"
-#include "window/text_to_int.h"
+#include "search/text_to_int.h"
 
 namespace numerast {
 

@@ -7,23 +7,14 @@
 #include <QPixmap>
 #include <QSaveFile>
 #include <QSvgGenerator>
+#include <string>
 
+#include "search/table_format.h"
 #include "window/target_table_model.h"
 
 namespace numerast {
 
 namespace {
-
-// A field as CSV has it: quoted when it holds a comma, a quote or a line end.
-QString CsvField(const QString& field) {
-  if (!field.contains(QLatin1Char(',')) && !field.contains(QLatin1Char('"')) &&
-      !field.contains(QLatin1Char('\n')) && !field.contains(QLatin1Char('\r'))) {
-    return field;
-  }
-  QString quoted = field;
-  quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-  return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
 
 QString CantWrite(const QString& path, const QString& why) {
   return QStringLiteral("Could not write %1: %2").arg(QFileInfo(path).fileName(), why);
@@ -32,22 +23,12 @@ QString CantWrite(const QString& path, const QString& why) {
 }  // namespace
 
 QString TableCsv(const TargetTableModel& model) {
-  QString text;
-  for (int column = 0; column < TargetTableModel::kColumns; ++column) {
-    if (column > 0) text += QLatin1Char(',');
-    text += CsvField(model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
-  }
-  text += QLatin1String("\r\n");
+  std::string text(CsvHeader);
   for (int row = 0; row < model.rowCount(); ++row) {
     const TargetRow& r = model.RowAt(row);
-    text += QString::number(r.target);
-    text += QLatin1Char(',');
-    text += QString::number(r.count);
-    text += QLatin1Char(',');
-    text += CsvField(model.LineAt(row));
-    text += QLatin1String("\r\n");
+    text += CsvLine(r.target, r.count, model.LineAt(row).toStdString());
   }
-  return text;
+  return QString::fromStdString(text);
 }
 
 bool SaveText(const QString& path, const QString& text, QString* error) {

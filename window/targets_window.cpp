@@ -25,12 +25,14 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <utility>
 
 #include "search/defaults.h"
 #include "search/evaluation.h"
 #include "search/input_check.h"
+#include "search/rules.h"
 #include "search/summary_text.h"
-#include "window/main_window.h"
+#include "search/table_view.h"
 #include "window/placement.h"
 #include "window/table_computer.h"
 #include "window/table_copy.h"
@@ -90,8 +92,11 @@ void AskFile(QWidget* parent, const QString& title, const QString& name, const Q
 
 }  // namespace
 
-TargetsWindow::TargetsWindow(TForm1& form)
-    : QMainWindow(&form, Qt::Window), form_(form), computer_(std::make_unique<TableComputer>()) {
+TargetsWindow::TargetsWindow(QWidget& owner, std::function<TargetsStart()> start)
+    : QMainWindow(&owner, Qt::Window),
+      owner_(owner),
+      start_(std::move(start)),
+      computer_(std::make_unique<TableComputer>()) {
   setWindowTitle(QStringLiteral("Numerast targets"));
   CreateControls();
   resize(kDesignedSize);
@@ -146,8 +151,37 @@ void TargetsWindow::CreateControls() {
   scrollArea->setFrameShape(QFrame::NoFrame);
   auto* central = new QWidget(scrollArea);
   auto* layout = new QVBoxLayout(central);
+  layout->addLayout(CreateInputs(central));
+  layout->addLayout(CreateRules(central));
 
-  // What to compute.
+  // The chart above the lists.
+  auto* splitter = new QSplitter(Qt::Vertical, central);
+  CreateChartPane(splitter);
+  CreateListsPane(splitter);
+  splitter->setStretchFactor(0, 3);
+  splitter->setStretchFactor(1, 2);
+  splitter->setChildrenCollapsible(false);
+  layout->addWidget(splitter, 1);
+  scrollArea->setWidget(central);
+
+  // The status line below, always in sight. A long summary wraps rather
+  // than widening the window past the screen.
+  auto* window = new QWidget(this);
+  auto* windowLayout = new QVBoxLayout(window);
+  windowLayout->setContentsMargins(0, 0, 0, 0);
+  windowLayout->setSpacing(0);
+  summaryLabel = new QLabel(window);
+  summaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  summaryLabel->setWordWrap(true);
+  summaryLabel->setContentsMargins(6, 3, 6, 3);
+  summaryLabel->setAccessibleName(QStringLiteral("Status"));
+  windowLayout->addWidget(scrollArea, 1);
+  windowLayout->addWidget(summaryLabel);
+  setCentralWidget(window);
+}
+
+// What to compute: the digits, the count, "Full list" and the range.
+QHBoxLayout* TargetsWindow::CreateInputs(QWidget* central) {
   auto* inputs = new QHBoxLayout;
   digitsEdit = new QLineEdit(central);
   digitsEdit->setMaximumWidth(120);
@@ -167,8 +201,15 @@ void TargetsWindow::CreateControls() {
   inputs->addWidget(Label(QStringLiteral("t&o"), toBox));
   inputs->addWidget(toBox);
   inputs->addStretch(1);
-  layout->addLayout(inputs);
+  digitsEdit->setAccessibleName(QStringLiteral("Digits"));
+  countBox->setAccessibleName(QStringLiteral("How many digits to use"));
+  fromBox->setAccessibleName(QStringLiteral("First target"));
+  toBox->setAccessibleName(QStringLiteral("Last target"));
+  return inputs;
+}
 
+// The rules, and Compute, Stop and the progress bar.
+QHBoxLayout* TargetsWindow::CreateRules(QWidget* central) {
   auto* rules = new QHBoxLayout;
   exactBox = new QCheckBox(QStringLiteral("E&xact"), central);
   exactBox->setToolTip(QStringLiteral("Hit only when the value equals the target exactly"));
@@ -184,7 +225,7 @@ void TargetsWindow::CreateControls() {
   for (std::size_t code = 0; code < signBoxes.size(); ++code) {
     const char sign = OperatorSign(static_cast<OperatorCode>(code));
     signBoxes[code] = new QCheckBox(QString(QLatin1Char(sign)), central);
-    signBoxes[code]->setChecked(((defaults.signs >> code) & 1U) != 0);
+    signBoxes[code]->setChecked(SignSetHas(defaults.signs, static_cast<OperatorCode>(code)));
     signBoxes[code]->setAccessibleName(QStringLiteral("Allow %1").arg(QLatin1Char(sign)));
     rules->addWidget(signBoxes[code]);
   }
@@ -205,10 +246,11 @@ void TargetsWindow::CreateControls() {
   rules->addWidget(computeButton);
   rules->addWidget(stopButton);
   rules->addWidget(progressBar, 1);
-  layout->addLayout(rules);
+  return rules;
+}
 
-  // The chart above the lists.
-  auto* splitter = new QSplitter(Qt::Vertical, central);
+// The chart, with its scale, zoom, picked target and saving.
+QWidget* TargetsWindow::CreateChartPane(QSplitter* splitter) {
   auto* chartPane = new QWidget(splitter);
   auto* chartLayout = new QVBoxLayout(chartPane);
   chartLayout->setContentsMargins(0, 0, 0, 0);
@@ -231,7 +273,13 @@ void TargetsWindow::CreateControls() {
   chart = new WaysChart(chartPane);
   chart->setMinimumHeight(220);
   chartLayout->addWidget(chart, 1);
+  chart->setAccessibleName(QStringLiteral("Ways per target"));
+  return chartPane;
+}
 
+// The reached targets' table and the list of those not reached, in tabs,
+// with "Go to target", the notation and saving.
+QWidget* TargetsWindow::CreateListsPane(QSplitter* splitter) {
   auto* tablePane = new QWidget(splitter);
   auto* tableLayout = new QVBoxLayout(tablePane);
   tableLayout->setContentsMargins(0, 0, 0, 0);
@@ -279,32 +327,7 @@ void TargetsWindow::CreateControls() {
   listTabs->addTab(unreachedView, QStringLiteral("Not reached"));
   tableLayout->addLayout(tableBar);
   tableLayout->addWidget(listTabs, 1);
-  splitter->setStretchFactor(0, 3);
-  splitter->setStretchFactor(1, 2);
-  splitter->setChildrenCollapsible(false);
-  layout->addWidget(splitter, 1);
-  scrollArea->setWidget(central);
-
-  // The status line below, always in sight. A long summary wraps rather
-  // than widening the window past the screen.
-  auto* window = new QWidget(this);
-  auto* windowLayout = new QVBoxLayout(window);
-  windowLayout->setContentsMargins(0, 0, 0, 0);
-  windowLayout->setSpacing(0);
-  summaryLabel = new QLabel(window);
-  summaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  summaryLabel->setWordWrap(true);
-  summaryLabel->setContentsMargins(6, 3, 6, 3);
-  summaryLabel->setAccessibleName(QStringLiteral("Status"));
-  windowLayout->addWidget(scrollArea, 1);
-  windowLayout->addWidget(summaryLabel);
-  setCentralWidget(window);
-
-  digitsEdit->setAccessibleName(QStringLiteral("Digits"));
-  countBox->setAccessibleName(QStringLiteral("How many digits to use"));
-  fromBox->setAccessibleName(QStringLiteral("First target"));
-  toBox->setAccessibleName(QStringLiteral("Last target"));
-  chart->setAccessibleName(QStringLiteral("Ways per target"));
+  return tablePane;
 }
 
 NumberStyle LocaleNumberStyle(const QLocale& locale) {
@@ -323,7 +346,7 @@ QSize TargetsWindow::FittedSize(const QRect& available) const {
 
 void TargetsWindow::FitScreen() {
   const QScreen* screen =
-      form_.screen() != nullptr ? form_.screen() : QApplication::primaryScreen();
+      owner_.screen() != nullptr ? owner_.screen() : QApplication::primaryScreen();
   const QRect available = screen->availableGeometry();
   resize(FittedSize(available));
   const QSize frame = isVisible() ? frameGeometry().size() - size() : kFrameGuess;
@@ -335,9 +358,10 @@ void TargetsWindow::FitScreen() {
 
 void TargetsWindow::Open() {
   if (!isVisible()) {
-    digitsEdit->setText(form_.Edit1->text());
-    countBox->setValue(std::clamp(State.DigitCount, 1, MaxDigitCount));
-    fullListBox->setChecked(form_.CheckBox1->isChecked());
+    const TargetsStart start = start_();
+    digitsEdit->setText(start.digits);
+    countBox->setValue(std::clamp(start.digitCount, 1, MaxDigitCount));
+    fullListBox->setChecked(start.fullList);
     if (!fitted_) {
       FitScreen();
       fitted_ = true;
@@ -371,7 +395,8 @@ std::optional<TableRequest> TargetsWindow::Request() {
   request.rules.leadingMinus = !noLeadingMinusBox->isChecked();
   request.rules.signs = 0;
   for (std::size_t code = 0; code < signBoxes.size(); ++code) {
-    if (signBoxes[code]->isChecked()) request.rules.signs |= static_cast<SignSet>(1U << code);
+    request.rules.signs = WithSignAllowed(request.rules.signs, static_cast<OperatorCode>(code),
+                                          signBoxes[code]->isChecked());
   }
   if (request.rules.signs == 0) {
     Refuse(signBoxes[0], QStringLiteral("Allow at least one sign."));
@@ -456,8 +481,7 @@ void TargetsWindow::Pick(std::int32_t target) {
   // The table being replaced picks nothing.
   if (chart->OutOfDate()) return;
   Describe(target);
-  // As if typed: the main window's own handler takes the target.
-  form_.Edit2->setText(QString::number(target));
+  emit TargetPicked(target);
 }
 
 void TargetsWindow::Describe(std::int64_t target) {
@@ -547,13 +571,8 @@ QString TargetsWindow::ChartTitle() const {
   if (!shown_) return QStringLiteral("Numerast targets");
   const TableRequest& request = shown_->request;
   const QLocale locale;
-  QString signs;
-  for (std::size_t code = 0; code < signBoxes.size(); ++code) {
-    if (((request.rules.signs >> code) & 1U) != 0)
-      signs += QLatin1Char(OperatorSign(static_cast<OperatorCode>(code)));
-  }
   QStringList rules;
-  rules << QStringLiteral("signs %1").arg(signs);
+  rules << QStringLiteral("signs %1").arg(QString::fromStdString(SignsText(request.rules.signs)));
   rules << (request.rules.leadingMinus ? QStringLiteral("leading minus")
                                        : QStringLiteral("no leading minus"));
   rules << (request.rules.exact

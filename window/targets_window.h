@@ -5,8 +5,10 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -14,6 +16,7 @@
 #include "window/table_worker.h"
 
 class QCheckBox;
+class QHBoxLayout;
 class QLocale;
 class QLabel;
 class QLineEdit;
@@ -21,25 +24,32 @@ class QListView;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
+class QSplitter;
 class QSpinBox;
 class QTableView;
 class QTabWidget;
 
 namespace numerast {
 
-class TForm1;
 class TableComputer;
 class TargetTableModel;
 class UnreachedModel;
 class WaysChart;
 
+// What the window takes from the main window when it opens.
+struct TargetsStart {
+  QString digits;
+  std::int32_t digitCount = 1;
+  bool fullList = false;
+};
+
 class TargetsWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  // A window of its own that belongs to the main window: it closes and goes
-  // with it.
-  explicit TargetsWindow(TForm1& form);
+  // A window of its own that belongs to owner, the main window: it closes
+  // and goes with it. start tells what the main window has when it opens.
+  TargetsWindow(QWidget& owner, std::function<TargetsStart()> start);
   ~TargetsWindow() override;
   TargetsWindow(const TargetsWindow&) = delete;
   TargetsWindow& operator=(const TargetsWindow&) = delete;
@@ -109,6 +119,8 @@ class TargetsWindow : public QMainWindow {
   QSize FittedSize(const QRect& available) const;
 
  signals:
+  // A target picked in the chart or the table, for the main window's target box.
+  void TargetPicked(std::int32_t target);
   // A computed table is in the chart and the table.
   void TableShown();
 
@@ -118,6 +130,10 @@ class TargetsWindow : public QMainWindow {
 
  private:
   void CreateControls();
+  QHBoxLayout* CreateInputs(QWidget* central);
+  QHBoxLayout* CreateRules(QWidget* central);
+  QWidget* CreateChartPane(QSplitter* splitter);
+  QWidget* CreateListsPane(QSplitter* splitter);
   void Show(std::shared_ptr<const ComputedTable> result);
   void Refuse(QWidget* control, const QString& reason);
   void SetComputing(bool computing);
@@ -132,7 +148,8 @@ class TargetsWindow : public QMainWindow {
   void GoToTyped();
   QString FileStem() const;
 
-  TForm1& form_;
+  QWidget& owner_;
+  std::function<TargetsStart()> start_;
   std::unique_ptr<TableComputer> computer_;  // stopped and joined first when the window goes
   std::shared_ptr<const ComputedTable> shown_;
   bool fitted_ = false;  // placed on the screen at the first opening

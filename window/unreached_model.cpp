@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "search/table_view.h"
+
 namespace numerast {
 
 void UnreachedModel::SetTable(std::shared_ptr<const std::vector<TargetRow>> rows, std::int64_t from,
@@ -15,29 +17,17 @@ void UnreachedModel::SetTable(std::shared_ptr<const std::vector<TargetRow>> rows
 
 std::int64_t UnreachedModel::Count() const {
   if (!rows_) return 0;
-  return to_ - from_ + 1 - static_cast<std::int64_t>(rows_->size());
+  return UnreachedCount(*rows_, from_, to_);
 }
 
 std::int64_t UnreachedModel::TargetAt(std::int64_t index) const {
-  // Before row k of the table lie rows[k].target - from - k targets nothing
-  // reaches, a count that never falls: the index-th such target comes after
-  // every row with no more than index of them before it.
-  const std::vector<TargetRow>& rows = *rows_;
-  const auto reachedBefore =
-      std::partition_point(rows.begin(), rows.end(), [&](const TargetRow& row) {
-        const std::int64_t k = &row - rows.data();
-        return row.target - from_ - k <= index;
-      });
-  return from_ + index + (reachedBefore - rows.begin());
+  return UnreachedAt(*rows_, from_, index);
 }
 
 int UnreachedModel::RowOf(std::int64_t target) const {
-  if (!rows_ || target < from_ || target > to_) return -1;
-  const auto it = std::lower_bound(rows_->begin(), rows_->end(), target,
-                                   [](const TargetRow& r, std::int64_t t) { return r.target < t; });
-  if (it != rows_->end() && it->target == target) return -1;
-  const std::int64_t row = target - from_ - (it - rows_->begin());
-  return row < rowCount() ? static_cast<int>(row) : -1;
+  if (!rows_) return -1;
+  const std::int64_t row = UnreachedIndexOf(*rows_, from_, to_, target);
+  return row >= 0 && row < rowCount() ? static_cast<int>(row) : -1;
 }
 
 int UnreachedModel::rowCount(const QModelIndex& parent) const {

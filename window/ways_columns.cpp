@@ -41,12 +41,4 @@ WaysColumns ColumnsOf(std::span<const TargetRow> rows, std::int64_t first, std::
   return out;
 }
 
-bool WantsLogScale(std::span<const TargetRow> rows) {
-  if (rows.empty()) return false;
-  const auto [fewest, most] =
-      std::minmax_element(rows.begin(), rows.end(),
-                          [](const TargetRow& a, const TargetRow& b) { return a.count < b.count; });
-  return most->count > 100 * fewest->count;
-}
-
 }  // namespace numerast

@@ -26,11 +26,6 @@ struct WaysColumns {
   std::vector<std::int64_t> unreached;
 };
 
-// Whether the ways of these rows span more than two decades: then a linear
-// scale shows a few spikes over a flat line, and the log scale is the one to
-// start with.
-bool WantsLogScale(std::span<const TargetRow> rows);
-
 // More columns than this are never made.
 inline constexpr std::int64_t kMaxWaysColumns = std::int64_t{1} << 20;
 

@@ -4,8 +4,8 @@
 # type. Use with -DNUMERAST_BUILD_WINDOW=OFF.
 #
 # Two kinds of build, chosen by NUMERAST_WASM_NODE_PROGRAMS:
-# - OFF (default): the page's engine (web/engine/), one thread, no file
-#   system, for browsers, workers and node;
+# - OFF (default): the page's engine (web/engine/) alone, one thread, no
+#   file system, for browsers, workers and node (no program: none would run);
 # - ON: the programs (numerast-solve, the tests) for node, run by ctest and
 #   tools/cross-check.sh: threads (node's workers), the real file system and
 #   standard streams, exceptions, each program one .js file (plus its

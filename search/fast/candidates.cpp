@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <limits>
 
-#include "search/evaluation.h"
 #include "search/input_check.h"
+#include "search/order_search.h"
 
 namespace numerast {
 

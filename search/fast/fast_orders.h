@@ -37,8 +37,8 @@
 #include <vector>
 
 #include "search/arithmetic/signs.h"
-#include "search/evaluation.h"
 #include "search/fast/value_tables.h"
+#include "search/order_search.h"
 #include "search/search_state.h"
 #include "search/walk/order_key.h"
 

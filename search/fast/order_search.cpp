@@ -1,10 +1,11 @@
 // The order search of a run: the fast search, with the walk where it is
 // the reference or where one order is all there is.
+#include "search/order_search.h"
+
 #include <optional>
 #include <string_view>
 
 #include "search/arithmetic/value_arithmetic.h"
-#include "search/evaluation.h"
 #include "search/fast/fast_orders.h"
 #include "search/walk/order_walk.h"
 

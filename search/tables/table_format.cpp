@@ -43,6 +43,31 @@ std::string FormatRow(const TargetRow& row, OutputFormat format) {
          ",\"line\":" + JsonString(row.line) + "}";
 }
 
+namespace {
+
+std::string CsvField(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string field(1, '"');
+  for (const char c : text) {
+    if (c == '"') field += '"';
+    field += c;
+  }
+  field += '"';
+  return field;
+}
+
+}  // namespace
+
+std::string CsvLine(std::int32_t target, std::uint64_t ways, std::string_view line) {
+  return std::to_string(target) + ',' + std::to_string(ways) + ',' + CsvField(line) + "\r\n";
+}
+
+std::string FormatCsv(std::span<const TargetRow> rows) {
+  std::string text(CsvHeader);
+  for (const TargetRow& row : rows) text += CsvLine(row.target, row.count, row.line);
+  return text;
+}
+
 std::string FormatUnreached(std::int32_t target, OutputFormat format) {
   if (format == OutputFormat::Json) return "{\"target\":" + std::to_string(target) + "}";
   return std::to_string(target);

@@ -103,6 +103,12 @@ test('tablePart and joinTable give the command rows', () => {
   const rows = engine.joinTable(request, [engine.tablePart(request, 0, 1, () => {})]);
   assert.equal(engine.formatRows(request, rows, 'json'),
                solve('--format', 'json', '--', '1234567', '0..1000'));
+  const csv = engine.formatRows(request, rows, 'csv').split('\r\n');
+  assert.equal(csv[0], 'Target,Ways,First line');
+  assert.equal(csv.slice(1).filter(Boolean).map((line) => line.split(',').join('\t') + '\n').join(''),
+               tsv);
+  assert.equal(engine.formatRows(request, [{ target: 5, ways: 2000, line: 'a,"b"' }], 'csv'),
+               'Target,Ways,First line\r\n5,2000,"a,""b"""\r\n');
   const summary = spawnSync(solvePath, ['--summary', '1234567', '0..1000'], {
     encoding: 'utf8' }).stderr;
   assert.equal(engine.summary(request, rows, 0.25).replace(/, [0-9.]+ s$/, ''),
@@ -123,4 +129,25 @@ test('tables with other rules and nearest targets agree with the command', () =>
                      '1234567', '-200..200'));
   assert.deepEqual(engine.nearest({ ...rules, digits: '123', from: 0, to: 0 }, 100), [36]);
   assert.deepEqual(engine.nearest({ ...rules, digits: '123', from: 0, to: 0 }, 6), [6]);
+});
+
+test('tableView: the unreached targets of a range and the scale of the ways', () => {
+  const rows = [
+    { target: -2, ways: 15, line: '((-((1+2)+3))+4)' },
+    { target: 0, ways: 25, line: '(((-12)/3)+4)' },
+    { target: 1, ways: 15, line: '(12/(3*4))' },
+    { target: 5, ways: 2000, line: 'a,"b"' },
+  ];
+  const request = { ...rules, digits: '1234', from: -3, to: 6 };
+  assert.deepEqual(engine.tableView(request, rows, 100),
+                   { logScale: true, unreached: [-3, -1, 2, 3, 4, 6], unreachedTotal: 6 });
+  assert.deepEqual(engine.tableView(request, rows, 2).unreached, [-3, -1]);
+  assert.deepEqual(engine.tableView({ ...request, from: -2147483648, to: 2147483647 }, [], 2),
+                   { logScale: false, unreached: [-2147483648, -2147483647], unreachedTotal: 2 ** 32 });
+  assert.deepEqual(engine.tableView({ ...request, from: -2, to: 1 }, rows.slice(0, 3), 10),
+                   { logScale: false, unreached: [-1], unreachedTotal: 1 });
+  const ways = (...counts) => counts.map((count, i) => ({ target: i, ways: count, line: '' }));
+  const log = (counts) => engine.tableView({ ...request, from: 0, to: 9 }, ways(...counts), 0).logScale;
+  assert.equal(log([1, 100]), false);
+  assert.equal(log([1, 101]), true);
 });

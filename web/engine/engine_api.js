@@ -1,12 +1,20 @@
+// @ts-check
 // The engine as web/src/engine.d.ts describes it: added after Emscripten's
 // module factory (NumerastCore), which it instantiates from a compiled
 // WebAssembly.Module (passed in, or compiled here from numerast-engine.wasm
-// beside this file). Every call runs on the calling thread.
+// beside this file). Every call runs on the calling thread. The page's type
+// check (tsc, web/tsconfig.json) checks it against engine.d.ts.
+/** @typedef {import('../src/engine').Engine} Engine */
+/** @typedef {import('../src/engine').EngineOptions} EngineOptions */
+/** @typedef {import('../src/engine').TargetRow} TargetRow */
+/** @typedef {import('../src/engine').Rules} Rules */
+/** @typedef {import('../src/engine').TableRequest} TableRequest */
 
 const FULL_LIST = 1;
 const EXACT = 2;
 const LEADING_MINUS = 4;
 
+/** @returns {Promise<WebAssembly.Module>} */
 async function compileEngine() {
   const url = new URL('numerast-engine.wasm', import.meta.url);
   if (url.protocol === 'file:') {
@@ -20,20 +28,73 @@ async function compileEngine() {
   return WebAssembly.compile(await response.arrayBuffer());
 }
 
+/** @param {string} name @param {number} value */
 function checkInt32(name, value) {
   if (!Number.isInteger(value) || value < -2147483648 || value > 2147483647) {
     throw new RangeError(`${name} must be a 32-bit integer, got ${value}`);
   }
 }
 
-export default async function createEngine(options = {}) {
-  const wasmModule = options.wasmModule || (await compileEngine());
-  const callbacks = { line() {}, pump() {}, progress() {} };
-  let failInstantiation;
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+
+/** @param {Partial<Rules> & { fullList?: boolean }} settings */
+function flags(settings) {
+  return (
+    (settings.fullList ? FULL_LIST : 0) |
+    (settings.exact ? EXACT : 0) |
+    (settings.leadingMinus === false ? 0 : LEADING_MINUS)
+  );
+}
+
+// Rows as web/engine/blobs.h lays them out: per row the target (int32), the
+// ways (float64), the line's size (uint32) and its UTF-8 bytes.
+/** @param {TargetRow[]} rows */
+function encodeRows(rows) {
+  const lines = rows.map((row) => encoder.encode(String(row.line)));
+  const size = lines.reduce((sum, line) => sum + 16 + line.length, 0);
+  const bytes = new Uint8Array(size);
+  const view = new DataView(bytes.buffer);
+  let at = 0;
+  rows.forEach((row, i) => {
+    checkInt32('target', row.target);
+    view.setInt32(at, row.target, true);
+    view.setFloat64(at + 4, row.ways, true);
+    view.setUint32(at + 12, lines[i].length, true);
+    bytes.set(lines[i], at + 16);
+    at += 16 + lines[i].length;
+  });
+  return bytes;
+}
+/** @param {Uint8Array} bytes @returns {TargetRow[]} */
+function decodeRows(bytes) {
+  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  const rows = [];
+  for (let at = 0; at < bytes.length; ) {
+    const size = view.getUint32(at + 12, true);
+    rows.push({
+      target: view.getInt32(at, true),
+      ways: view.getFloat64(at + 4, true),
+      line: decoder.decode(bytes.subarray(at + 16, at + 16 + size)),
+    });
+    at += 16 + size;
+  }
+  return rows;
+}
+
+/** @typedef {{ line: (line: string) => void, pump: (signs: number) => void, progress: (fraction: number) => void }} Callbacks */
+
+// The module instantiated from the compiled wasmModule; a failure to
+// instantiate it rejects (Emscripten would only print it).
+/** @param {WebAssembly.Module} wasmModule @param {Callbacks} callbacks */
+async function instantiate(wasmModule, callbacks) {
+  /** @type {(error: unknown) => void} */
+  let failInstantiation = () => {};
+  /** @type {Promise<never>} */
   const instantiationFailed = new Promise((resolve, reject) => {
     failInstantiation = reject;
   });
-  const core = await Promise.race([
+  return Promise.race([
     NumerastCore({
       numerastCallbacks: callbacks,
       instantiateWasm(imports, receive) {
@@ -46,12 +107,14 @@ export default async function createEngine(options = {}) {
     }),
     instantiationFailed,
   ]);
+}
 
-  const encoder = new TextEncoder();
-  const decoder = new TextDecoder();
-
+// The input and output buffers of the module's calls.
+/** @param {NumerastCoreModule} core */
+function buffers(core) {
   // Writes the texts and blocks of bytes one after the other into the input
   // buffer; returns their sizes in bytes.
+  /** @param {...(string | Uint8Array)} parts @returns {number[]} */
   function input(...parts) {
     const bytes = parts.map((part) => (typeof part === 'string' ? encoder.encode(part) : part));
     const total = bytes.reduce((sum, b) => sum + b.length, 0);
@@ -70,59 +133,42 @@ export default async function createEngine(options = {}) {
     const at = core._NumerastOutput();
     return decoder.decode(core.HEAPU8.subarray(at, at + core._NumerastOutputSize()));
   }
+  /** @param {number} status */
   function check(status) {
     if (status < 0) throw new Error(outputText());
     return status;
   }
-  function flags(settings) {
-    return (
-      (settings.fullList ? FULL_LIST : 0) |
-      (settings.exact ? EXACT : 0) |
-      (settings.leadingMinus === false ? 0 : LEADING_MINUS)
-    );
-  }
   // The digits and signs of settings into the input buffer (then any blocks);
   // the leading arguments of the engine's calls.
+  /**
+   * @param {Partial<Rules> & { digits: string, fullList?: boolean }} settings
+   * @param {...Uint8Array} blocks
+   * @returns {[number, number, number]}
+   */
   function rules(settings, ...blocks) {
     const [digits, signs] = input(String(settings.digits), settings.signs ?? '+-*/', ...blocks);
     return [digits, signs, flags(settings)];
   }
-  function range(request) {
-    checkInt32('from', request.from);
-    checkInt32('to', request.to);
-    return [request.from, request.to];
-  }
+  return { input, outputBytes, outputText, check, rules };
+}
 
-  function encodeRows(rows) {
-    const lines = rows.map((row) => encoder.encode(String(row.line)));
-    const size = lines.reduce((sum, line) => sum + 16 + line.length, 0);
-    const bytes = new Uint8Array(size);
-    const view = new DataView(bytes.buffer);
-    let at = 0;
-    rows.forEach((row, i) => {
-      checkInt32('target', row.target);
-      view.setInt32(at, row.target, true);
-      view.setFloat64(at + 4, row.ways, true);
-      view.setUint32(at + 12, lines[i].length, true);
-      bytes.set(lines[i], at + 16);
-      at += 16 + lines[i].length;
-    });
-    return bytes;
-  }
-  function decodeRows(bytes) {
-    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-    const rows = [];
-    for (let at = 0; at < bytes.length; ) {
-      const size = view.getUint32(at + 12, true);
-      rows.push({
-        target: view.getInt32(at, true),
-        ways: view.getFloat64(at + 4, true),
-        line: decoder.decode(bytes.subarray(at + 16, at + 16 + size)),
-      });
-      at += 16 + size;
-    }
-    return rows;
-  }
+/** @param {TableRequest} request @returns {[number, number]} */
+function range(request) {
+  checkInt32('from', request.from);
+  checkInt32('to', request.to);
+  return [request.from, request.to];
+}
+
+/**
+ * @param {EngineOptions} [options]
+ * @returns {Promise<Engine>}
+ */
+export default async function createEngine(options = {}) {
+  const wasmModule = options.wasmModule || (await compileEngine());
+  /** @type {Callbacks} */
+  const callbacks = { line() {}, pump() {}, progress() {} };
+  const core = await instantiate(wasmModule, callbacks);
+  const { input, outputBytes, outputText, check, rules } = buffers(core);
 
   return {
     version() {
@@ -197,8 +243,18 @@ export default async function createEngine(options = {}) {
       const bytes = outputBytes();
       return Array.from(new Int32Array(bytes.buffer, 0, bytes.length / 4));
     },
+    tableView(request, rows, limit) {
+      check(core._NumerastTableView(...rules(request, encodeRows(rows)), ...range(request), limit));
+      const bytes = outputBytes();
+      const values = new Float64Array(bytes.buffer, 0, bytes.length / 8);
+      return {
+        logScale: values[0] !== 0,
+        unreachedTotal: values[1],
+        unreached: Array.from(values.subarray(2)),
+      };
+    },
     formatRows(request, rows, format) {
-      const code = format === 'json' ? 2 : format === 'tsv' ? 1 : 0;
+      const code = { tsv: 1, json: 2, csv: 3 }[format] ?? 0;
       if (code === 0) throw new Error(`unknown format ${format}`);
       check(core._NumerastFormatRows(...rules(request, encodeRows(rows)), code));
       return outputText();

@@ -16,13 +16,15 @@
 
 #include "search/defaults.h"
 #include "search/input_check.h"
+#include "search/rules.h"
 #include "search/split_search.h"
 #include "search/summary_text.h"
 #include "search/table_format.h"
+#include "search/table_view.h"
 #include "search/target_table.h"
+#include "search/text_to_int.h"
 #include "search/version.h"
 #include "web/engine/blobs.h"
-#include "window/text_to_int.h"
 
 // NOLINTBEGIN: the script's side of the callbacks.
 EM_JS(void, NumerastLine, (const char* text, std::uint32_t size),
@@ -144,15 +146,6 @@ class PageObserver final : public TableObserver {
     return true;
   }
 };
-
-// The signs of set as written, in their usual order ("+-*/").
-std::string SignsText(SignSet set) {
-  std::string text;
-  for (const OperatorCode code : AllOperators) {
-    if (SignSetHas(set, code)) text += OperatorSign(code);
-  }
-  return text;
-}
 
 bool SameSettings(const SearchSettings& a, const SearchSettings& b) {
   return a.digits == b.digits && a.target == b.target && a.fullList == b.fullList &&
@@ -309,7 +302,32 @@ EMSCRIPTEN_KEEPALIVE int NumerastNearest(std::uint32_t digitsSize, std::uint32_t
   return 0;
 }
 
-// The rest of the input: rows; format 1 tsv, 2 json. The text in the output.
+// The rest of the input: rows. In the output, as doubles: 1 when the rows'
+// ways want the log scale (else 0), how many targets of from..to no row
+// reaches, then the first limit of them.
+EMSCRIPTEN_KEEPALIVE int NumerastTableView(std::uint32_t digitsSize, std::uint32_t signsSize,
+                                           int flags, std::int32_t from, std::int32_t to,
+                                           std::int32_t limit) {
+  const std::optional<Input> in = ReadInput(digitsSize, signsSize, flags);
+  if (!in || !CheckRange(from, to)) return kFailed;
+  const std::optional<std::vector<TargetRow>> rows = DecodeRows(in->rest);
+  if (!rows) {
+    output = "the rows cannot be read";
+    return kFailed;
+  }
+  std::vector<double> view = {WantsLogScale(*rows) ? 1.0 : 0.0,
+                              static_cast<double>(UnreachedCount(*rows, from, to))};
+  VisitUnreached(*rows, from, to, [&](std::int64_t target) {
+    if (static_cast<std::int64_t>(view.size()) - 2 >= limit) return false;
+    view.push_back(static_cast<double>(target));
+    return true;
+  });
+  output.assign(reinterpret_cast<const char*>(view.data()), view.size() * sizeof(double));
+  return 0;
+}
+
+// The rest of the input: rows; format 1 tsv, 2 json, 3 csv (with its header).
+// The text in the output.
 EMSCRIPTEN_KEEPALIVE int NumerastFormatRows(std::uint32_t digitsSize, std::uint32_t signsSize,
                                             int flags, int format) {
   const std::optional<Input> in = ReadInput(digitsSize, signsSize, flags);
@@ -318,6 +336,10 @@ EMSCRIPTEN_KEEPALIVE int NumerastFormatRows(std::uint32_t digitsSize, std::uint3
   if (!rows) {
     output = "the rows cannot be read";
     return kFailed;
+  }
+  if (format == 3) {
+    output = FormatCsv(*rows);
+    return 0;
   }
   const OutputFormat outputFormat = format == 2 ? OutputFormat::Json : OutputFormat::Tsv;
   std::string text;

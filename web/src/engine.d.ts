@@ -48,6 +48,13 @@ export interface InputProblem {
   reason: string; // a short sentence, as the window says it
 }
 
+// What the Targets view shows beside a table's rows.
+export interface TableView {
+  logScale: boolean; // the ways span more than two decades: the log scale is the one to start with
+  unreached: number[]; // the first targets of the range that no row reaches, ascending
+  unreachedTotal: number; // how many targets of the range no row reaches
+}
+
 export interface Engine {
   version(): string;
   defaults(): EngineDefaults;
@@ -85,8 +92,12 @@ export interface Engine {
   // The reached targets nearest to target: itself, the nearest, or two equally near (lower
   // first); [] when nothing is reached.
   nearest(request: TableRequest, target: number): number[];
-  // The rows as numerast-solve --format tsv or json writes them for a table.
-  formatRows(request: TableRequest, rows: TargetRow[], format: "tsv" | "json"): string;
+  // The scale the rows' ways want, and the targets of the range that they do not reach (at most
+  // limit of them listed).
+  tableView(request: TableRequest, rows: TargetRow[], limit: number): TableView;
+  // The rows as numerast-solve --format tsv or json writes them for a table; or as CSV, with the
+  // header line "Target,Ways,First line", a field quoted where it needs it, lines ending in CRLF.
+  formatRows(request: TableRequest, rows: TargetRow[], format: "tsv" | "json" | "csv"): string;
 }
 
 export interface EngineOptions {

@@ -31,7 +31,6 @@ export type FromWorker =
 // in the tests.
 export interface WorkerChannel {
   post(message: ToWorker, transfer?: Transferable[]): void;
-  listen(handler: (message: FromWorker) => void): void;
 }
 
 // Workers for one kind of job, all started from the one compiled engine.

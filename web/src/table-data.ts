@@ -1,5 +1,5 @@
 // What the Targets view shows of a table's rows, worked out apart from the
-// page: the CSV, the unreached targets, the chart's series and its scale.
+// page: the status line, the chart's series, the order of the rows.
 import type { TargetRow } from "./engine";
 
 export function formatCount(n: number): string {
@@ -9,19 +9,6 @@ export function formatCount(n: number): string {
 // "17,018 lines, 0.41 s"
 export function linesStatus(lines: number, seconds: number): string {
   return `${formatCount(lines)} ${lines === 1 ? "line" : "lines"}, ${seconds.toFixed(2)} s`;
-}
-
-export const csvHeader = ["Target", "Ways", "First line"];
-
-function csvField(text: string): string {
-  return /[",\r\n]/.test(text) ? `"${text.replace(/"/g, '""')}"` : text;
-}
-
-// The rows as CSV, in the order given, with a header line.
-export function rowsCsv(rows: readonly TargetRow[]): string {
-  const out = [csvHeader.map(csvField).join(",")];
-  for (const row of rows) out.push(`${row.target},${row.ways},${csvField(row.line)}`);
-  return out.join("\r\n") + "\r\n";
 }
 
 // Index of the row of target in rows sorted by target; -1 when unreached.
@@ -36,37 +23,6 @@ export function rowIndex(rows: readonly TargetRow[], target: number): number {
     else hi = mid - 1;
   }
   return -1;
-}
-
-// The targets of from..to that no row reaches, ascending, at most limit of
-// them; and how many there are in all.
-export function unreached(
-  rows: readonly TargetRow[],
-  from: number,
-  to: number,
-  limit: number,
-): { targets: number[]; total: number } {
-  const total = to - from + 1 - rows.length;
-  const targets: number[] = [];
-  let next = from;
-  for (let i = 0; i <= rows.length && targets.length < limit; ++i) {
-    const end = i < rows.length ? rows[i].target : to + 1;
-    for (let t = next; t < end && targets.length < limit; ++t) targets.push(t);
-    next = end + 1;
-  }
-  return { targets, total };
-}
-
-// The log scale pays when the ways span more than two decades.
-export function wantsLogScale(rows: readonly TargetRow[]): boolean {
-  if (rows.length === 0) return false;
-  let least = Infinity;
-  let most = 0;
-  for (const row of rows) {
-    if (row.ways < least) least = row.ways;
-    if (row.ways > most) most = row.ways;
-  }
-  return most > 100 * least;
 }
 
 // The chart's three columns: targets, the ways of reached targets (null at

@@ -7,15 +7,7 @@ import { reasons } from "./address";
 import type { JobRouter } from "./jobs";
 import type { WorkerSet } from "./protocol";
 import { TableRun, askNearest } from "./table-run";
-import {
-  formatCount,
-  rowIndex,
-  rowsCsv,
-  sortedRows,
-  unreached,
-  wantsLogScale,
-  type SortKey,
-} from "./table-data";
+import { formatCount, rowIndex, sortedRows, type SortKey } from "./table-data";
 import { VirtualList } from "./virtual-list";
 import { WaysChart } from "./chart";
 import { byId, download, showReason } from "./dom";
@@ -254,16 +246,15 @@ export class TargetsView {
     this.markSort();
     this.table.host.setAttribute("aria-rowcount", String(rows.length + 1));
     this.table.setCount(rows.length, true);
-    const log = wantsLogScale(rows);
-    this.logScale.checked = log;
-    this.chart.show(rows, request.from, request.to, log);
-    const missing = unreached(rows, request.from, request.to, unreachedShown);
+    const view = this.engine.tableView(request, rows, unreachedShown);
+    this.logScale.checked = view.logScale;
+    this.chart.show(rows, request.from, request.to, view.logScale);
     byId("unreached-summary").textContent =
-      missing.total === 0
+      view.unreachedTotal === 0
         ? "Every target of the range is reached"
-        : `Targets not reached: ${formatCount(missing.total)}`;
+        : `Targets not reached: ${formatCount(view.unreachedTotal)}`;
     byId("unreached").textContent =
-      missing.targets.join(" ") + (missing.total > missing.targets.length ? " ..." : "");
+      view.unreached.join(" ") + (view.unreachedTotal > view.unreached.length ? " ..." : "");
     byId<HTMLButtonElement>("save-csv").disabled = false;
     byId<HTMLButtonElement>("save-json").disabled = false;
     if (request.from === request.to && rows.length === 0) this.showNearest(request);
@@ -335,7 +326,7 @@ export class TargetsView {
     if (!this.shown) return;
     const { request } = this.shown;
     const stem = `numerast-${request.digits}-${request.from}..${request.to}`;
-    if (format === "csv") download(`${stem}.csv`, rowsCsv(this.sorted), "text/csv");
+    if (format === "csv") download(`${stem}.csv`, this.csv(), "text/csv");
     else download(`${stem}.jsonl`, this.engine.formatRows(request, this.sorted, "json"), "application/json");
   }
 
@@ -344,7 +335,8 @@ export class TargetsView {
     return this.shown ? this.engine.formatRows(this.shown.request, this.shown.rows, format) : "";
   }
 
+  // The rows as CSV, in the order shown.
   csv(): string {
-    return rowsCsv(this.sorted);
+    return this.shown ? this.engine.formatRows(this.shown.request, this.sorted, "csv") : "";
   }
 }

@@ -32,7 +32,6 @@ export class BrowserWorkerSet implements WorkerSet {
     });
     this.channels = this.workers.map((worker) => ({
       post: (message: ToWorker, transfer?: Transferable[]) => worker.postMessage(message, transfer ?? []),
-      listen: () => {},
     }));
   }
 }

@@ -82,7 +82,9 @@ export const fakeEngine: Engine = {
   },
   summary: (_request, rows, seconds) => `${rows.length} targets, ${seconds.toFixed(3)} s`,
   nearest: (_request, target) => [target - (((target % 3) + 3) % 3)],
+  tableView: () => ({ logScale: false, unreached: [], unreachedTotal: 0 }),
   formatRows: (_request, rows, format) =>
+    (format === "csv" ? "Target,Ways,First line\r\n" : "") +
     rows.map((r) => (format === "tsv" ? `${r.target}\t${r.ways}\t${r.line}` : JSON.stringify(r))).join("\n") +
     "\n",
 };

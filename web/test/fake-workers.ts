@@ -41,7 +41,6 @@ export class FakeWorkerSet implements WorkerSet {
             if (generation === this.generation) handle(message);
           }, 0);
         },
-        listen: () => {},
       };
     });
   }

@@ -1,14 +1,6 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import {
-  chartColumns,
-  linesStatus,
-  rowIndex,
-  rowsCsv,
-  sortedRows,
-  unreached,
-  wantsLogScale,
-} from "../../src/table-data";
+import { chartColumns, linesStatus, rowIndex, sortedRows } from "../../src/table-data";
 import type { TargetRow } from "../../src/engine";
 
 const rows: TargetRow[] = [
@@ -25,22 +17,7 @@ test("the status line counts lines and seconds", () => {
   assert.equal(linesStatus(0, 0.005), "0 lines, 0.01 s");
 });
 
-test("CSV rows: a header, then each row, fields quoted only where needed", () => {
-  assert.equal(
-    rowsCsv(rows),
-    'Target,Ways,First line\r\n-2,15,((-((1+2)+3))+4)\r\n0,25,(((-12)/3)+4)\r\n1,15,(12/(3*4))\r\n5,2000,"a,""b"""\r\n',
-  );
-  assert.equal(rowsCsv([]), "Target,Ways,First line\r\n");
-});
-
-test("unreached targets of a range, and the rows of reached ones", () => {
-  assert.deepEqual(unreached(rows, -3, 6, 100), { targets: [-3, -1, 2, 3, 4, 6], total: 6 });
-  assert.deepEqual(unreached(rows, -3, 6, 2), { targets: [-3, -1], total: 6 });
-  assert.deepEqual(unreached([], -2147483648, 2147483647, 2), {
-    targets: [-2147483648, -2147483647],
-    total: 2 ** 32,
-  });
-  assert.deepEqual(unreached(rows.slice(0, 3), -2, 1, 10), { targets: [-1], total: 1 });
+test("the rows of reached targets", () => {
   for (const [target, index] of [
     [-2, 0],
     [5, 3],
@@ -64,26 +41,6 @@ test("the chart never bridges an unreached target and marks each one", () => {
   }
   const [allX] = chartColumns([], -2147483648, 2147483647, 1);
   assert.deepEqual(allX, [-2147483648, 2147483647]);
-});
-
-test("the log scale is chosen when the ways span more than two decades", () => {
-  assert.equal(wantsLogScale(rows), true);
-  assert.equal(wantsLogScale(rows.slice(0, 3)), false);
-  assert.equal(
-    wantsLogScale([
-      { target: 1, ways: 1, line: "" },
-      { target: 2, ways: 100, line: "" },
-    ]),
-    false,
-  );
-  assert.equal(
-    wantsLogScale([
-      { target: 1, ways: 1, line: "" },
-      { target: 2, ways: 101, line: "" },
-    ]),
-    true,
-  );
-  assert.equal(wantsLogScale([]), false);
 });
 
 test("the table sorts by any column, ties by target", () => {

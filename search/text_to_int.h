@@ -1,6 +1,5 @@
-// The integer conversion the window applies to the texts of the target box
-// and the spin edit. Plain C++, no Qt, so that it can be tested and fuzzed on
-// its own.
+// The integer conversion of typed texts: the window applies it to the texts
+// of the target box and the spin edit, the page to its number boxes.
 #pragma once
 
 #include <cstdint>
