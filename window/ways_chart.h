@@ -1,7 +1,7 @@
 // The chart of a targets table: ways per target over the range, each reached
-// target a mark on a stem that drops to the baseline, so that nothing is
-// drawn between targets; the targets not reached are marked in a strip below
-// the baseline. Hovering tells the target under the mouse and its ways, a
+// target a mark on a stem that stands on the axis, so that nothing is drawn
+// between targets; the targets not reached are marked in a strip below the
+// baseline. Hovering tells the target under the mouse and its ways, a
 // click picks a target, dragging across zooms in.
 #pragma once
 
@@ -60,9 +60,11 @@ class WaysChart : public QChartView {
 
   // A mark per reached target (per column's fewest and most on wide ranges).
   QScatterSeries* WaysSeries() const { return ways_; }
-  // The stems under the marks: down to the baseline at every mark, and along
-  // the baseline between them.
+  // The stems under the marks: from below the plot up to every mark and
+  // down again, and out of sight below the plot between them.
   QLineSeries* StemSeries() const { return stems_; }
+  // The baseline, across the plot in the axes' colour.
+  QLineSeries* BaselineSeries() const { return baselineLine_; }
   QScatterSeries* UnreachedSeries() const { return unreached_; }
   // Where the stems stand, and where the marks of the targets not reached
   // are (below the baseline).
@@ -86,12 +88,14 @@ class WaysChart : public QChartView {
 
  private:
   void Rebuild();
-  std::array<QAbstractSeries*, 3> Series() const;
+  std::array<QAbstractSeries*, 4> Series() const;
   void UseYAxis(QAbstractAxis* axis);
+  void ShowInLegend(QAbstractSeries* series, bool shown);
   QRectF PlotInViewport() const;
 
   QScatterSeries* ways_;
   QLineSeries* stems_;
+  QLineSeries* baselineLine_;
   QScatterSeries* unreached_;
   QValueAxis* xAxis_;
   QValueAxis* linearAxis_;
@@ -104,6 +108,7 @@ class WaysChart : public QChartView {
   bool log_ = false;
   bool outOfDate_ = false;
   double baseline_ = 0, unreachedLevel_ = 0;
+  double below_ = 0;                 // where the stems pass between targets, below the plot
   std::optional<QPoint> pressedAt_;  // a left press not yet released
   bool dragging_ = false;
 };
