@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QAreaSeries>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
@@ -789,6 +790,31 @@ void PrintTo(const ChartCase& c, std::ostream* os) { *os << c.name; }
 
 class Chart : public ::testing::TestWithParam<ChartCase> {};
 
+// The point of a chart's viewport at a target and a number of ways.
+QPoint ViewportPoint(const WaysChart& chart, double target, double ways) {
+  const QPointF inChart = chart.chart()->mapToPosition(QPointF(target, ways), chart.WaysSeries());
+  return chart.mapFromScene(chart.chart()->mapToScene(inChart));
+}
+
+// Whether a pixel of the stems' blue is at a point or beside it.
+bool BlueNear(const QImage& image, QPoint at) {
+  for (int dx = -1; dx <= 1; ++dx) {
+    const QColor pixel = image.pixelColor(at.x() + dx, at.y());
+    if (pixel.blue() > pixel.red() + 40) return true;
+  }
+  return false;
+}
+
+// The highest value of the vertical axis shown: the top of the plot.
+double TopOfPlot(const WaysChart& chart) {
+  for (QAbstractAxis* axis : chart.chart()->axes(Qt::Vertical)) {
+    if (!axis->isVisible()) continue;
+    if (const auto* log = qobject_cast<QLogValueAxis*>(axis)) return log->max();
+    return qobject_cast<QValueAxis*>(axis)->max();
+  }
+  return 0;
+}
+
 // The lowest value of the vertical axis shown: the bottom of the plot.
 double BottomOfPlot(const WaysChart& chart) {
   for (QAbstractAxis* axis : chart.chart()->axes(Qt::Vertical)) {
@@ -815,17 +841,25 @@ TEST_P(Chart, OneMarkPerTargetAndNothingBetween) {
     EXPECT_EQ(marks->at(i), QPointF(row.target, static_cast<double>(row.count)));
   }
   // The stems: straight up to each mark and down again; from one stem to
-  // the next only below the plot, out of sight.
+  // the next only within the strip below the baseline, which covers them.
   const double plotBottom = BottomOfPlot(chart);
   const QLineSeries* stems = chart.StemSeries();
   ASSERT_EQ(stems->count(), 3 * marks->count());
   for (int i = 0; i < marks->count(); ++i) {
-    EXPECT_EQ(stems->at(3 * i).x(), marks->at(i).x());
-    EXPECT_LT(stems->at(3 * i).y(), plotBottom);
+    for (const int end : {3 * i, 3 * i + 2}) {
+      EXPECT_EQ(stems->at(end).x(), marks->at(i).x());
+      EXPECT_LT(stems->at(end).y(), chart.Baseline());
+      EXPECT_GT(stems->at(end).y(), plotBottom);
+    }
     EXPECT_EQ(stems->at(3 * i + 1), marks->at(i));
-    EXPECT_EQ(stems->at(3 * i + 2).x(), marks->at(i).x());
-    EXPECT_LT(stems->at(3 * i + 2).y(), plotBottom);
   }
+  const QAreaSeries* strip = chart.StripSeries();
+  EXPECT_EQ(strip->upperSeries()->points(),
+            QList<QPointF>({{c.from - 0.5, chart.Baseline()}, {c.to + 0.5, chart.Baseline()}}));
+  ASSERT_EQ(strip->lowerSeries()->count(), 2);
+  for (const QPointF& point : strip->lowerSeries()->points())
+    EXPECT_NEAR(point.y(), plotBottom, std::abs(plotBottom) * 1e-5);
+  EXPECT_EQ(strip->brush(), chart.chart()->backgroundBrush());
   // The baseline across the plot, in the axes' colour, not the ways'.
   const QLineSeries* baseline = chart.BaselineSeries();
   ASSERT_EQ(baseline->count(), 2);
@@ -935,7 +969,6 @@ TEST_P(Gaps, NoLineOverATargetNotReached) {
   for (const std::int32_t target : c.unreached) ASSERT_EQ(w.chart->WaysOf(target), 0U) << target;
   for (const bool log : {false, true}) {
     w.logScaleBox->setChecked(log);
-    const double plotBottom = BottomOfPlot(*w.chart);
     const QLineSeries* stems = w.chart->StemSeries();
     ASSERT_GT(stems->count(), 0);
     for (int i = 1; i < stems->count(); ++i) {
@@ -944,10 +977,28 @@ TEST_P(Gaps, NoLineOverATargetNotReached) {
       if (a.x() == b.x()) {
         EXPECT_GT(w.chart->WaysOf(static_cast<std::int64_t>(a.x())), 0U) << a.x();
       } else {
-        EXPECT_LT(std::max(a.y(), b.y()), plotBottom) << a.x() << " to " << b.x();
+        EXPECT_LT(std::max(a.y(), b.y()), w.chart->Baseline()) << a.x() << " to " << b.x();
       }
     }
     EXPECT_NE(w.chart->BaselineSeries()->pen().color(), stems->pen().color());
+    // As drawn: around each target not reached, not a pixel of the stems'
+    // colour in its column, from the top of the plot down to its foot.
+    for (const std::int32_t target : c.unreached) {
+      w.chart->ShowTargets(target - 10, target + 10);
+      const QImage image = w.chart->viewport()->grab().toImage();
+      const QPoint top = ViewportPoint(*w.chart, target, TopOfPlot(*w.chart));
+      const QPoint foot = ViewportPoint(*w.chart, target, BottomOfPlot(*w.chart));
+      int blue = 0;
+      for (int y = top.y() + 1; y < foot.y() - 1; ++y) blue += BlueNear(image, {top.x(), y});
+      EXPECT_EQ(blue, 0) << target << (log ? " log" : " linear");
+      // The stem of the reached neighbour stops at the baseline.
+      const std::int32_t reached = w.chart->WaysOf(target - 1) > 0 ? target - 1 : target + 1;
+      ASSERT_GT(w.chart->WaysOf(reached), 0U);
+      const QPoint baseline = ViewportPoint(*w.chart, reached, w.chart->Baseline());
+      const QPoint strip = ViewportPoint(*w.chart, reached, w.chart->UnreachedLevel());
+      EXPECT_FALSE(BlueNear(image, strip)) << reached;
+      EXPECT_TRUE(BlueNear(image, baseline - QPoint(0, 3))) << reached;
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include "window/ways_chart.h"
 
+#include <QAreaSeries>
 #include <QGraphicsLayout>
 #include <QLegend>
 #include <QLegendMarker>
@@ -58,6 +59,7 @@ WaysChart::WaysChart(QWidget* parent)
       ways_(new QScatterSeries),
       stems_(new QLineSeries),
       baselineLine_(new QLineSeries),
+      strip_(new QAreaSeries(new QLineSeries(this), new QLineSeries(this))),
       unreached_(new QScatterSeries),
       xAxis_(new QValueAxis),
       linearAxis_(new QValueAxis),
@@ -86,12 +88,16 @@ WaysChart::WaysChart(QWidget* parent)
   unreached_->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
   unreached_->setColor(QColor(0xd0, 0x20, 0x20));
   unreached_->setBorderColor(Qt::transparent);
-  chart->addSeries(baselineLine_);
+  // Drawn in this order: the strip of the targets not reached covers the
+  // stems below the baseline.
   chart->addSeries(stems_);
+  chart->addSeries(strip_);
+  chart->addSeries(baselineLine_);
   chart->addSeries(ways_);
   chart->addSeries(unreached_);
   for (QAbstractSeries* series :
-       {static_cast<QAbstractSeries*>(baselineLine_), static_cast<QAbstractSeries*>(stems_)}) {
+       {static_cast<QAbstractSeries*>(baselineLine_), static_cast<QAbstractSeries*>(stems_),
+        static_cast<QAbstractSeries*>(strip_)}) {
     for (QLegendMarker* marker : chart->legend()->markers(series)) marker->setVisible(false);
   }
 
@@ -116,6 +122,8 @@ WaysChart::WaysChart(QWidget* parent)
   // The baseline is part of the frame, not of the data: in the axes' colour
   // (which the chart's theme gives the axes as they are added).
   baselineLine_->setPen(QPen(xAxis_->linePenColor(), 1));
+  strip_->setPen(Qt::NoPen);
+  strip_->setBrush(chart->backgroundBrush());
   UseYAxis(linearAxis_);
 
   setMouseTracking(true);
@@ -183,11 +191,13 @@ void WaysChart::SetOutOfDate(bool outOfDate) {
   outOfDate_ = outOfDate;
   chart()->setTitle(outOfDate ? QStringLiteral("Out of date: a new table is being computed")
                               : QString());
-  for (QAbstractSeries* series : Series()) series->setOpacity(outOfDate ? 0.3 : 1.0);
+  for (QAbstractSeries* series : Series()) {
+    if (series != strip_) series->setOpacity(outOfDate ? 0.3 : 1.0);
+  }
 }
 
-std::array<QAbstractSeries*, 4> WaysChart::Series() const {
-  return {baselineLine_, stems_, ways_, unreached_};
+std::array<QAbstractSeries*, 5> WaysChart::Series() const {
+  return {stems_, strip_, baselineLine_, ways_, unreached_};
 }
 
 // Everything drawn comes from the columns of the targets shown, so that a
@@ -209,9 +219,9 @@ void WaysChart::Rebuild() {
   const double bottom = log_ ? PowerBelow(fewest) / 10 : -most / 20;
   const double top = log_ ? PowerAbove(most) : most * 1.05;
   unreachedLevel_ = log_ ? std::sqrt(bottom * baseline_) : bottom / 2;
-  // The stems pass from one to the next out of sight below the plot, which
-  // clips them: no line runs past a target in between.
-  below_ = log_ ? bottom / 100 : bottom - (top - bottom);
+  // The stems pass from one to the next within the strip, which covers
+  // them: no line runs past a target in between.
+  below_ = unreachedLevel_;
 
   QList<QPointF> marks;
   QList<QPointF> stems;
@@ -229,6 +239,10 @@ void WaysChart::Rebuild() {
     unreached.append(QPointF(static_cast<double>(target), unreachedLevel_));
   ways_->replace(marks);
   stems_->replace(stems);
+  const double left = static_cast<double>(first_) - 0.5;
+  const double right = static_cast<double>(last_) + 0.5;
+  strip_->upperSeries()->replace({QPointF(left, baseline_), QPointF(right, baseline_)});
+  strip_->lowerSeries()->replace({QPointF(left, bottom), QPointF(right, bottom)});
   baselineLine_->replace({QPointF(static_cast<double>(first_) - 0.5, baseline_),
                           QPointF(static_cast<double>(last_) + 0.5, baseline_)});
   unreached_->replace(unreached);

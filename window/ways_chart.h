@@ -1,7 +1,7 @@
 // The chart of a targets table: ways per target over the range, each reached
-// target a mark on a stem that stands on the axis, so that nothing is drawn
-// between targets; the targets not reached are marked in a strip below the
-// baseline. Hovering tells the target under the mouse and its ways, a
+// target a mark on a stem that drops to the baseline, so that nothing is
+// drawn between targets; the targets not reached are marked in a strip below
+// the baseline. Hovering tells the target under the mouse and its ways, a
 // click picks a target, dragging across zooms in.
 #pragma once
 
@@ -14,6 +14,7 @@
 
 #include "search/target_table.h"
 
+class QAreaSeries;
 class QLineSeries;
 class QLogValueAxis;
 class QRubberBand;
@@ -60,9 +61,12 @@ class WaysChart : public QChartView {
 
   // A mark per reached target (per column's fewest and most on wide ranges).
   QScatterSeries* WaysSeries() const { return ways_; }
-  // The stems under the marks: from below the plot up to every mark and
-  // down again, and out of sight below the plot between them.
+  // The stems under the marks: from the strip below the baseline up to
+  // every mark and down again, and within the strip between them, where the
+  // strip covers them.
   QLineSeries* StemSeries() const { return stems_; }
+  // The strip below the baseline, in the chart's background.
+  QAreaSeries* StripSeries() const { return strip_; }
   // The baseline, across the plot in the axes' colour.
   QLineSeries* BaselineSeries() const { return baselineLine_; }
   QScatterSeries* UnreachedSeries() const { return unreached_; }
@@ -88,7 +92,7 @@ class WaysChart : public QChartView {
 
  private:
   void Rebuild();
-  std::array<QAbstractSeries*, 4> Series() const;
+  std::array<QAbstractSeries*, 5> Series() const;
   void UseYAxis(QAbstractAxis* axis);
   void ShowInLegend(QAbstractSeries* series, bool shown);
   QRectF PlotInViewport() const;
@@ -96,6 +100,7 @@ class WaysChart : public QChartView {
   QScatterSeries* ways_;
   QLineSeries* stems_;
   QLineSeries* baselineLine_;
+  QAreaSeries* strip_;  // below the baseline, in the chart's background
   QScatterSeries* unreached_;
   QValueAxis* xAxis_;
   QValueAxis* linearAxis_;
@@ -108,7 +113,7 @@ class WaysChart : public QChartView {
   bool log_ = false;
   bool outOfDate_ = false;
   double baseline_ = 0, unreachedLevel_ = 0;
-  double below_ = 0;                 // where the stems pass between targets, below the plot
+  double below_ = 0;                 // where the stems pass between targets, within the strip
   std::optional<QPoint> pressedAt_;  // a left press not yet released
   bool dragging_ = false;
 };
