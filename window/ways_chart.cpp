@@ -219,9 +219,6 @@ void WaysChart::Rebuild() {
   const double bottom = log_ ? PowerBelow(fewest) / 10 : -most / 20;
   const double top = log_ ? PowerAbove(most) : most * 1.05;
   unreachedLevel_ = log_ ? std::sqrt(bottom * baseline_) : bottom / 2;
-  // The stems pass from one to the next within the strip, which covers
-  // them: no line runs past a target in between.
-  below_ = unreachedLevel_;
 
   QList<QPointF> marks;
   QList<QPointF> stems;
@@ -230,8 +227,10 @@ void WaysChart::Rebuild() {
   for (const WaysPoint& point : columns.reached) {
     const auto x = static_cast<double>(point.target);
     marks.append(QPointF(x, static_cast<double>(point.ways)));
-    stems.append(
-        {QPointF(x, below_), QPointF(x, static_cast<double>(point.ways)), QPointF(x, below_)});
+    // The stems pass from one to the next within the strip, which covers
+    // them: no line runs past a target in between.
+    stems.append({QPointF(x, unreachedLevel_), QPointF(x, static_cast<double>(point.ways)),
+                  QPointF(x, unreachedLevel_)});
   }
   QList<QPointF> unreached;
   unreached.reserve(static_cast<qsizetype>(columns.unreached.size()));
@@ -243,8 +242,7 @@ void WaysChart::Rebuild() {
   const double right = static_cast<double>(last_) + 0.5;
   strip_->upperSeries()->replace({QPointF(left, baseline_), QPointF(right, baseline_)});
   strip_->lowerSeries()->replace({QPointF(left, bottom), QPointF(right, bottom)});
-  baselineLine_->replace({QPointF(static_cast<double>(first_) - 0.5, baseline_),
-                          QPointF(static_cast<double>(last_) + 0.5, baseline_)});
+  baselineLine_->replace({QPointF(left, baseline_), QPointF(right, baseline_)});
   unreached_->replace(unreached);
   // Small marks where targets lie closer than a few pixels, so that
   // neighbouring targets not reached stay apart.

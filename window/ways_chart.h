@@ -113,7 +113,6 @@ class WaysChart : public QChartView {
   bool log_ = false;
   bool outOfDate_ = false;
   double baseline_ = 0, unreachedLevel_ = 0;
-  double below_ = 0;                 // where the stems pass between targets, within the strip
   std::optional<QPoint> pressedAt_;  // a left press not yet released
   bool dragging_ = false;
 };
