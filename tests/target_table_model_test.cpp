@@ -197,8 +197,17 @@ TEST(TableSave, ChartAsPngOrSvg) {
 
   ASSERT_TRUE(SaveChart(chart, "Ways of 1234", dir.filePath("c.png"), &error))
       << error.toStdString();
+  // The chart under a band with the title in it.
   const QImage image(dir.filePath("c.png"));
-  EXPECT_EQ(image.size(), QSize(400, 300) * chart.devicePixelRatio());
+  const qreal ratio = chart.devicePixelRatio();
+  EXPECT_EQ(image.width(), qRound(400 * ratio));
+  const int band = image.height() - qRound(300 * ratio);
+  ASSERT_GT(band, 0);
+  int dark = 0;
+  for (int y = 0; y < band; ++y) {
+    for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+  }
+  EXPECT_GT(dark, 20);  // the letters
 
   ASSERT_TRUE(SaveChart(chart, "Ways of 1234", dir.filePath("c.SVG"), &error))
       << error.toStdString();
@@ -207,6 +216,7 @@ TEST(TableSave, ChartAsPngOrSvg) {
   const QByteArray text = svg.readAll();
   EXPECT_TRUE(text.contains("<svg")) << text.left(200).toStdString();
   EXPECT_TRUE(text.contains("<title>Ways of 1234</title>"));
+  EXPECT_TRUE(text.contains(">Ways of 1234</text>"));
   EXPECT_TRUE(chart.chart()->title().isEmpty());  // the title is only saved
 
   EXPECT_FALSE(SaveChart(chart, "Ways of 1234", dir.filePath("no/such/c.png"), &error));
@@ -214,9 +224,9 @@ TEST(TableSave, ChartAsPngOrSvg) {
   EXPECT_TRUE(error.startsWith("Could not write c.svg")) << error.toStdString();
 }
 
-// The log scale spends little room below the curve: its stems stand on half
+// The log scale spends little room below the curve: its baseline is half
 // the power of ten at or below the fewest ways, and the targets not reached
-// sit in a strip below that.
+// sit in a strip below that, down to the power of ten below.
 TEST(WaysChartScale, LogScaleStartsBelowTheFewestWays) {
   WaysChart chart;
   chart.SetTable(std::make_shared<const std::vector<TargetRow>>(
@@ -229,9 +239,9 @@ TEST(WaysChartScale, LogScaleStartsBelowTheFewestWays) {
   }
   ASSERT_NE(axis, nullptr);
   EXPECT_EQ(chart.Baseline(), 50.0);
-  EXPECT_EQ(axis->min(), 25.0);
+  EXPECT_NEAR(axis->min(), 10.0, 1e-4);
   EXPECT_GE(axis->max(), 3000.0);
-  EXPECT_GT(chart.UnreachedLevel(), 25.0);
+  EXPECT_GT(chart.UnreachedLevel(), 10.0);
   EXPECT_LT(chart.UnreachedLevel(), 50.0);
   ASSERT_EQ(chart.UnreachedSeries()->count(), 2);
   EXPECT_EQ(chart.UnreachedSeries()->at(0), QPointF(0, chart.UnreachedLevel()));

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractAxis>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QAreaSeries>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLegend>
@@ -35,6 +40,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QValueAxis>
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <utility>
@@ -350,6 +356,9 @@ TEST_F(TargetsWindowTest, StopDuringATable) {
       << w.summaryLabel->text().toStdString();
   EXPECT_TRUE(w.summaryLabel->text().endsWith(QString::fromStdString(
       TableSummaryText(before->summary, 0, 1000, before->seconds, LocaleNumberStyle(QLocale())))));
+  // The range boxes show the range of the table shown, not the stopped one.
+  EXPECT_EQ(w.fromBox->value(), 0);
+  EXPECT_EQ(w.toBox->value(), 1000);
   EXPECT_FALSE(w.chart->OutOfDate());
   EXPECT_TRUE(WaitIdle(w));
   QTest::qWait(20);  // anything still queued
@@ -609,7 +618,10 @@ TEST_F(TargetsWindowTest, SavesTableAndChart) {
   EXPECT_EQ(w.ChartTitle(), "Ways per target: 1234 (4 digits), signs +-*/, leading minus, within " +
                                 QLocale().toString(0.00001, 'f', 5) + "; targets 0 to " +
                                 QLocale().toString(1000));
-  EXPECT_TRUE(QString::fromUtf8(svg.readAll()).contains("<title>" + w.ChartTitle() + "</title>"));
+  const QString drawing = QString::fromUtf8(svg.readAll());
+  EXPECT_TRUE(drawing.contains("<title>" + w.ChartTitle() + "</title>"));
+  // Shown as text above the chart.
+  EXPECT_TRUE(drawing.contains(">" + w.ChartTitle().toHtmlEscaped() + "</text>"));
   EXPECT_TRUE(w.chart->chart()->title().isEmpty());
 
   EXPECT_FALSE(w.SaveTable(dir.filePath("missing/t.csv")));
@@ -779,6 +791,42 @@ void PrintTo(const ChartCase& c, std::ostream* os) { *os << c.name; }
 
 class Chart : public ::testing::TestWithParam<ChartCase> {};
 
+// The point of a chart's viewport at a target and a number of ways.
+QPoint ViewportPoint(const WaysChart& chart, double target, double ways) {
+  const QPointF inChart = chart.chart()->mapToPosition(QPointF(target, ways), chart.WaysSeries());
+  return chart.mapFromScene(chart.chart()->mapToScene(inChart));
+}
+
+// Whether a pixel of the stems' blue is at a point or beside it.
+bool BlueNear(const QImage& image, QPoint at) {
+  for (int dx = -1; dx <= 1; ++dx) {
+    const QColor pixel = image.pixelColor(at.x() + dx, at.y());
+    if (pixel.blue() > pixel.red() + 40) return true;
+  }
+  return false;
+}
+
+// The highest value of the vertical axis shown: the top of the plot.
+double TopOfPlot(const WaysChart& chart) {
+  for (QAbstractAxis* axis : chart.chart()->axes(Qt::Vertical)) {
+    if (!axis->isVisible()) continue;
+    if (const auto* log = qobject_cast<QLogValueAxis*>(axis)) return log->max();
+    return qobject_cast<QValueAxis*>(axis)->max();
+  }
+  return 0;
+}
+
+// The lowest value of the vertical axis shown: the bottom of the plot.
+double BottomOfPlot(const WaysChart& chart) {
+  for (QAbstractAxis* axis : chart.chart()->axes(Qt::Vertical)) {
+    if (!axis->isVisible()) continue;
+    if (const auto* log = qobject_cast<QLogValueAxis*>(axis)) return log->min();
+    return qobject_cast<QValueAxis*>(axis)->min();
+  }
+  ADD_FAILURE() << "no vertical axis shown";
+  return 0;
+}
+
 TEST_P(Chart, OneMarkPerTargetAndNothingBetween) {
   const ChartCase& c = GetParam();
   WaysChart chart;
@@ -793,15 +841,33 @@ TEST_P(Chart, OneMarkPerTargetAndNothingBetween) {
     const TargetRow& row = c.rows[static_cast<std::size_t>(i)];
     EXPECT_EQ(marks->at(i), QPointF(row.target, static_cast<double>(row.count)));
   }
-  // The stems: straight up from the baseline to each mark and down again;
-  // from one stem to the next only along the baseline.
+  // The stems: straight up to each mark and down again; from one stem to
+  // the next only within the strip below the baseline, which covers them.
+  const double plotBottom = BottomOfPlot(chart);
   const QLineSeries* stems = chart.StemSeries();
   ASSERT_EQ(stems->count(), 3 * marks->count());
   for (int i = 0; i < marks->count(); ++i) {
-    EXPECT_EQ(stems->at(3 * i), QPointF(marks->at(i).x(), chart.Baseline()));
+    for (const int end : {3 * i, 3 * i + 2}) {
+      EXPECT_EQ(stems->at(end).x(), marks->at(i).x());
+      EXPECT_LT(stems->at(end).y(), chart.Baseline());
+      EXPECT_GT(stems->at(end).y(), plotBottom);
+    }
     EXPECT_EQ(stems->at(3 * i + 1), marks->at(i));
-    EXPECT_EQ(stems->at(3 * i + 2), QPointF(marks->at(i).x(), chart.Baseline()));
   }
+  const QAreaSeries* strip = chart.StripSeries();
+  EXPECT_EQ(strip->upperSeries()->points(),
+            QList<QPointF>({{c.from - 0.5, chart.Baseline()}, {c.to + 0.5, chart.Baseline()}}));
+  ASSERT_EQ(strip->lowerSeries()->count(), 2);
+  for (const QPointF& point : strip->lowerSeries()->points())
+    EXPECT_NEAR(point.y(), plotBottom, std::abs(plotBottom) * 1e-5);
+  EXPECT_EQ(strip->brush(), chart.chart()->backgroundBrush());
+  // The baseline across the plot, in the axes' colour, not the ways'.
+  const QLineSeries* baseline = chart.BaselineSeries();
+  ASSERT_EQ(baseline->count(), 2);
+  EXPECT_EQ(baseline->at(0), QPointF(c.from - 0.5, chart.Baseline()));
+  EXPECT_EQ(baseline->at(1), QPointF(c.to + 0.5, chart.Baseline()));
+  EXPECT_EQ(baseline->pen().color(), chart.chart()->axes(Qt::Horizontal).value(0)->linePenColor());
+  EXPECT_NE(baseline->pen().color(), stems->pen().color());
   EXPECT_EQ(chart.Baseline() > 0, c.log);
   const QScatterSeries* unreached = chart.UnreachedSeries();
   ASSERT_EQ(unreached->count(), static_cast<int>(c.unreached.size()));
@@ -820,6 +886,59 @@ TEST_P(Chart, OneMarkPerTargetAndNothingBetween) {
   EXPECT_EQ(legend, expected);
 }
 
+// The legend's entries as drawn: each shown label and the box of its entry.
+std::vector<std::pair<QString, QRectF>> LegendEntries(const QChart& chart) {
+  std::vector<std::pair<QString, QRectF>> entries;
+  const QList<QGraphicsItem*> top = chart.legend()->childItems();
+  std::vector<QGraphicsItem*> items(top.begin(), top.end());
+  while (!items.empty()) {
+    QGraphicsItem* item = items.back();
+    items.pop_back();
+    for (QGraphicsItem* child : item->childItems()) items.push_back(child);
+    const auto* label = qgraphicsitem_cast<QGraphicsTextItem*>(item);
+    if (label != nullptr && label->isVisible() && !label->toPlainText().isEmpty()) {
+      entries.emplace_back(label->toPlainText(), label->parentItem()->sceneBoundingRect());
+    }
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const auto& a, const auto& b) { return a.second.left() < b.second.left(); });
+  return entries;
+}
+
+// The legend is laid out anew for each table, whatever came before: a table
+// with targets not reached after one without shows both entries apart.
+TEST(ChartLegend, RightAfterAnySequenceOfTables) {
+  WaysChart chart;
+  chart.resize(600, 300);
+  chart.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+  const auto all = std::make_shared<const std::vector<TargetRow>>(
+      std::vector<TargetRow>{{1, 2, "a"}, {2, 3, "b"}, {3, 1, "c"}});
+  const auto gaps = std::make_shared<const std::vector<TargetRow>>(
+      std::vector<TargetRow>{{8311, 41, "a"}, {8313, 40, "b"}});
+  const struct Step {
+    std::shared_ptr<const std::vector<TargetRow>> rows;
+    std::int32_t from, to;
+    QStringList legend;
+  } steps[] = {{all, 1, 3, {"Ways"}},
+               {gaps, 8311, 8313, {"Ways", "Not reached"}},
+               {all, 1, 3, {"Ways"}},
+               {all, 0, 3, {"Ways", "Not reached"}},
+               {gaps, 8311, 8313, {"Ways", "Not reached"}}};
+  for (const Step& step : steps) {
+    chart.SetTable(step.rows, step.from, step.to);
+    QCoreApplication::processEvents();
+    const auto entries = LegendEntries(*chart.chart());
+    QStringList labels;
+    for (const auto& entry : entries) labels << entry.first;
+    EXPECT_EQ(labels, step.legend) << step.from;
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+      EXPECT_FALSE(entries[i - 1].second.intersects(entries[i].second))
+          << labels.join(",").toStdString() << " at " << step.from;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Tables, Chart,
     ::testing::Values(
@@ -829,6 +948,100 @@ INSTANTIATE_TEST_SUITE_P(
         ChartCase{"AllReached", {{-1, 3, "a"}, {0, 300, "b"}, {1, 2, "c"}}, -1, 1, true, {}},
         ChartCase{"NothingReached", {}, 5, 9, false, {5, 6, 7, 8, 9}}),
     NameOf);
+
+// In the window: no line runs over a target nothing reaches, between stems
+// or along the baseline; every line in the plot is a stem at a reached
+// target.
+struct GapCase {
+  const char* name;
+  std::string digits;
+  std::int32_t from, to;
+  std::vector<std::int32_t> unreached;  // some of them, to look at
+};
+
+void PrintTo(const GapCase& c, std::ostream* os) { *os << c.name; }
+
+class Gaps : public TargetsWindowTest, public ::testing::WithParamInterface<GapCase> {};
+
+TEST_P(Gaps, NoLineOverATargetNotReached) {
+  const GapCase& c = GetParam();
+  TargetsWindow& w = Open();
+  Compute(w, Range(c.digits, c.from, c.to));
+  for (const std::int32_t target : c.unreached) ASSERT_EQ(w.chart->WaysOf(target), 0U) << target;
+  for (const bool log : {false, true}) {
+    w.logScaleBox->setChecked(log);
+    const QLineSeries* stems = w.chart->StemSeries();
+    ASSERT_GT(stems->count(), 0);
+    for (int i = 1; i < stems->count(); ++i) {
+      const QPointF a = stems->at(i - 1);
+      const QPointF b = stems->at(i);
+      if (a.x() == b.x()) {
+        EXPECT_GT(w.chart->WaysOf(static_cast<std::int64_t>(a.x())), 0U) << a.x();
+      } else {
+        EXPECT_LT(std::max(a.y(), b.y()), w.chart->Baseline()) << a.x() << " to " << b.x();
+      }
+    }
+    EXPECT_NE(w.chart->BaselineSeries()->pen().color(), stems->pen().color());
+    // As drawn: around each target not reached, not a pixel of the stems'
+    // colour in its column, from the top of the plot down to its foot.
+    for (const std::int32_t target : c.unreached) {
+      w.chart->ShowTargets(target - 10, target + 10);
+      const QImage image = w.chart->viewport()->grab().toImage();
+      const QPoint top = ViewportPoint(*w.chart, target, TopOfPlot(*w.chart));
+      const QPoint foot = ViewportPoint(*w.chart, target, BottomOfPlot(*w.chart));
+      int blue = 0;
+      for (int y = top.y() + 1; y < foot.y() - 1; ++y) blue += BlueNear(image, {top.x(), y});
+      EXPECT_EQ(blue, 0) << target << (log ? " log" : " linear");
+      // The stem of the reached neighbour stops at the baseline.
+      const std::int32_t reached = w.chart->WaysOf(target - 1) > 0 ? target - 1 : target + 1;
+      ASSERT_GT(w.chart->WaysOf(reached), 0U);
+      const QPoint baseline = ViewportPoint(*w.chart, reached, w.chart->Baseline());
+      const QPoint strip = ViewportPoint(*w.chart, reached, w.chart->UnreachedLevel());
+      EXPECT_FALSE(BlueNear(image, strip)) << reached;
+      EXPECT_TRUE(BlueNear(image, baseline - QPoint(0, 3))) << reached;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, Gaps,
+                         ::testing::Values(GapCase{"NineDigits", "123456789", 0, 11111, {8312}},
+                                           GapCase{"FourDigits", "1234", 0, 1000, {29, 38, 47}}),
+                         NameOf);
+
+// The log scale runs from a power of ten to a power of ten, so that both of
+// its ends carry a label, however few decades the ways span.
+TEST(ChartLogScale, LabelsBothEnds) {
+  WaysChart chart;
+  chart.resize(600, 300);
+  chart.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+  chart.SetLogScale(true);
+  const QStringList english = {"0.1", "1", "10"};
+  for (const auto& rows : {std::vector<TargetRow>{{1, 1, "a"}, {2, 2, "b"}, {4, 1, "c"}},
+                           std::vector<TargetRow>{{1, 2, "a"}}}) {
+    chart.SetTable(std::make_shared<const std::vector<TargetRow>>(rows), 0, 4);
+    QCoreApplication::processEvents();
+    QLogValueAxis* axis = nullptr;
+    for (QAbstractAxis* a : chart.WaysSeries()->attachedAxes()) {
+      if (a->orientation() == Qt::Vertical) axis = qobject_cast<QLogValueAxis*>(a);
+    }
+    ASSERT_NE(axis, nullptr);
+    EXPECT_NEAR(axis->min(), 0.1, 1e-6);
+    EXPECT_NEAR(axis->max(), 10.0, 1e-4);
+    // The labels drawn on the vertical axis.
+    QStringList labels;
+    for (QGraphicsItem* item : chart.scene()->items()) {
+      const auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(item);
+      if (text == nullptr || !text->isVisible()) continue;
+      if (text->sceneBoundingRect().right() < chart.chart()->plotArea().left())
+        labels << text->toPlainText();
+    }
+    QStringList expected;
+    for (const QString& label : english) expected << QLocale().toString(label.toDouble());
+    for (const QString& label : expected)
+      EXPECT_TRUE(labels.contains(label)) << labels.join(" | ").toStdString();
+  }
+}
 
 TEST(WaysScale, LogWhenTheWaysSpanMoreThanTwoDecades) {
   const struct {
@@ -911,6 +1124,106 @@ TEST_F(TargetsWindowTest, TheWholeRangeListsAndCopiesItsFirstTargets) {
   EXPECT_EQ(QApplication::clipboard()->text().count('\n'), kMaxCopiedTargets);
   EXPECT_EQ(w.summaryLabel->text(),
             CopyNote({QString(), kMaxCopiedTargets, w.unreachedModel->Count()}, true));
+}
+
+// "Go to target" and a click on the chart past the targets the list shows:
+// no row stays chosen, and the status line says why.
+TEST_F(TargetsWindowTest, GoToATargetBeyondTheList) {
+  TargetsWindow& w = Open();
+  Compute(w, Range("1", kLowest, kHighest));
+  w.listTabs->setCurrentWidget(w.unreachedView);
+  w.unreachedView->setCurrentIndex(w.unreachedModel->index(5));
+  ASSERT_EQ(w.unreachedView->selectionModel()->selectedRows().size(), 1);
+  const QString beyond =
+      "Target %1 is not reached; the list shows the first %2 targets not reached.";
+  const QLocale locale;
+  for (const std::int64_t target : {std::int64_t{0}, std::int64_t{kHighest}}) {
+    w.goToEdit->setText(QString::number(target));
+    QTest::keyClick(w.goToEdit, Qt::Key_Return);
+    EXPECT_EQ(w.listTabs->currentWidget(), w.unreachedView);
+    EXPECT_TRUE(w.unreachedView->selectionModel()->selectedRows().isEmpty());
+    EXPECT_FALSE(w.unreachedView->currentIndex().isValid());
+    EXPECT_EQ(w.pickedLabel->text(), "Target " + locale.toString(target) + ": not reached");
+    EXPECT_EQ(w.summaryLabel->text(),
+              beyond.arg(locale.toString(target), locale.toString(UnreachedModel::kListedRows)));
+    EXPECT_LE(w.chart->First(), target);
+    EXPECT_GE(w.chart->Last(), target);
+    w.unreachedView->setCurrentIndex(w.unreachedModel->index(5));
+  }
+  // Within the list, its row.
+  w.goToEdit->setText(QString::number(std::int64_t{kLowest} + 9));
+  QTest::keyClick(w.goToEdit, Qt::Key_Return);
+  EXPECT_EQ(w.unreachedView->currentIndex().row(), 9);  // 1 is reached
+}
+
+// Tab and Shift+Tab leave the lists like any control; Ctrl+Tab and
+// Ctrl+PgDn go to the next tab, Ctrl+Shift+Tab and Ctrl+PgUp back.
+TEST_F(TargetsWindowTest, TabLeavesTheListsAndCtrlTabSwitchesThem) {
+  TargetsWindow& w = Open();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(w.tableView),
+                                  static_cast<QAbstractItemView*>(w.unreachedView)}) {
+    w.listTabs->setCurrentWidget(view);
+    view->setCurrentIndex(view->model()->index(1, 0));
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_Tab, Qt::KeyboardModifiers()},
+          std::pair{Qt::Key_Backtab, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+      view->setFocus();
+      ASSERT_TRUE(view->hasFocus());
+      QTest::keyClick(view, key, modifiers);
+      EXPECT_FALSE(view->hasFocus()) << view->accessibleName().toStdString() << " " << key;
+      EXPECT_FALSE(w.listTabs->isAncestorOf(QApplication::focusWidget()) &&
+                   QApplication::focusWidget() != w.listTabs->tabBar());
+      EXPECT_EQ(view->currentIndex().row(), 1);
+    }
+  }
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QWidget* shown;
+  } steps[] = {{Qt::Key_Tab, Qt::ControlModifier, w.unreachedView},
+               {Qt::Key_Tab, Qt::ControlModifier, w.tableView},
+               {Qt::Key_PageDown, Qt::ControlModifier, w.unreachedView},
+               {Qt::Key_PageUp, Qt::ControlModifier, w.tableView},
+               {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, w.unreachedView},
+               {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, w.tableView}};
+  w.listTabs->setCurrentWidget(w.tableView);
+  w.tableView->setFocus();
+  for (const auto& step : steps) {
+    QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
+    EXPECT_EQ(w.listTabs->currentWidget(), step.shown) << step.key;
+    EXPECT_TRUE(step.shown->hasFocus()) << step.key;
+  }
+}
+
+// The status line is one line high whatever it says, and a screen reader
+// reads what it says.
+TEST_F(TargetsWindowTest, StatusLineOneLineAndReadable) {
+  TargetsWindow& w = Open();
+  QCoreApplication::processEvents();
+  const int chartHeight = w.chart->height();
+  const int lineHeight = w.summaryLabel->height();
+  QAccessibleInterface* status = QAccessible::queryAccessibleInterface(w.summaryLabel);
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->text(QAccessible::Name), w.summaryLabel->text());
+  EXPECT_FALSE(status->text(QAccessible::Name).isEmpty());
+  EXPECT_EQ(status->text(QAccessible::Description), "Status");
+
+  const QString text = "A sentence far too long for one line of the window: " + QString(300, 'x');
+  w.summaryLabel->setText(text);
+  EXPECT_EQ(status->text(QAccessible::Name), text);
+
+  QCoreApplication::processEvents();  // the layouts settle
+  EXPECT_EQ(w.summaryLabel->height(), lineHeight);
+  EXPECT_EQ(w.chart->height(), chartHeight);
+  EXPECT_LE(w.summaryLabel->width(), w.width());
+  // The whole of it on hovering.
+  QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), w.summaryLabel->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(w.summaryLabel, &help);
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), text);
+  QToolTip::hideText();
 }
 
 // The targets not reached of a range too wide to list: each is worked out

@@ -16,8 +16,8 @@ QString TableCsv(const TargetTableModel& model);
 // Writes text as UTF-8. On failure, false and a sentence saying why.
 bool SaveText(const QString& path, const QString& text, QString* error);
 
-// Saves what the view shows under the title: SVG when the path ends in
-// ".svg" (any case), else PNG. On failure, false and a sentence saying why.
+// Saves what the view shows with the title as text above it: SVG when the
+// path ends in ".svg" (any case), else PNG. On failure, false and a sentence saying why.
 bool SaveChart(QChartView& view, const QString& title, const QString& path, QString* error);
 
 }  // namespace numerast

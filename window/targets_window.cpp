@@ -34,6 +34,8 @@
 #include "search/summary_text.h"
 #include "search/table_view.h"
 #include "window/placement.h"
+#include "window/status_line.h"
+#include "window/tab_keys.h"
 #include "window/table_computer.h"
 #include "window/table_copy.h"
 #include "window/table_export.h"
@@ -164,17 +166,12 @@ void TargetsWindow::CreateControls() {
   layout->addWidget(splitter, 1);
   scrollArea->setWidget(central);
 
-  // The status line below, always in sight. A long summary wraps rather
-  // than widening the window past the screen.
+  // The status line below, always in sight.
   auto* window = new QWidget(this);
   auto* windowLayout = new QVBoxLayout(window);
   windowLayout->setContentsMargins(0, 0, 0, 0);
   windowLayout->setSpacing(0);
-  summaryLabel = new QLabel(window);
-  summaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  summaryLabel->setWordWrap(true);
-  summaryLabel->setContentsMargins(6, 3, 6, 3);
-  summaryLabel->setAccessibleName(QStringLiteral("Status"));
+  summaryLabel = new StatusLine(window);
   windowLayout->addWidget(scrollArea, 1);
   windowLayout->addWidget(summaryLabel);
   setCentralWidget(window);
@@ -325,6 +322,7 @@ QWidget* TargetsWindow::CreateListsPane(QSplitter* splitter) {
                           [this](const QString& note) { summaryLabel->setText(note); });
   listTabs->addTab(tableView, QStringLiteral("Reached"));
   listTabs->addTab(unreachedView, QStringLiteral("Not reached"));
+  UseTabKeys(*listTabs);
   tableLayout->addLayout(tableBar);
   tableLayout->addWidget(listTabs, 1);
   return tablePane;
@@ -427,8 +425,11 @@ void TargetsWindow::Stop() {
   if (!computer_->Computing()) return;
   computer_->Stop();
   SetComputing(false);
-  // Say what is on the screen: the table shown before, or nothing.
+  // Say what is on the screen: the table shown before, or nothing; the
+  // range boxes show its range.
   if (shown_) {
+    fromBox->setValue(shown_->request.from);
+    toBox->setValue(shown_->request.to);
     summaryLabel->setText(QStringLiteral("Stopped. Shown: the previous table, %1: %2")
                               .arg(TableName(), SummaryOfShown()));
   } else {
@@ -492,6 +493,8 @@ void TargetsWindow::Describe(std::int64_t target) {
     if (unreachedRow >= 0) {
       unreachedView->setCurrentIndex(unreachedModel->index(unreachedRow));
       unreachedView->scrollTo(unreachedModel->index(unreachedRow));
+    } else {
+      UnlistedTarget(target);
     }
   } else {
     pickedLabel->setText(
@@ -499,6 +502,15 @@ void TargetsWindow::Describe(std::int64_t target) {
     tableView->selectRow(row);
     tableView->scrollTo(model->index(row, 0));
   }
+}
+
+void TargetsWindow::UnlistedTarget(std::int64_t target) {
+  // No row of the list stands for the target: none stays chosen.
+  unreachedView->selectionModel()->clear();
+  const QLocale locale;
+  summaryLabel->setText(
+      QStringLiteral("Target %1 is not reached; the list shows the first %2 targets not reached.")
+          .arg(locale.toString(target), locale.toString(UnreachedModel::kListedRows)));
 }
 
 void TargetsWindow::GoTo(std::int64_t target) {

@@ -140,6 +140,8 @@ class TargetsWindow : public QMainWindow {
   void FitScreen();
   // Shows a target's ways and first line and selects its row.
   void Describe(std::int64_t target);
+  // A target not reached beyond the rows the list shows.
+  void UnlistedTarget(std::int64_t target);
   QString SummaryOfShown() const;
   QString TableName() const;
   // Keeps the lists in step with the chart: the first row of the targets

@@ -1,6 +1,8 @@
 #include "window/ways_chart.h"
 
+#include <QAreaSeries>
 #include <QGraphicsLayout>
+#include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QLocale>
@@ -42,10 +44,11 @@ void SetTicks(QValueAxis* axis, double min, double max, double interval) {
   }
 }
 
-// The bottom of the log scale, where the targets not reached sit: half the
-// power of ten at or below the fewest ways shown (0.5 when a target has a
-// single way), so that the scale spends no room below the curve.
-double LogFloor(double fewest) { return std::pow(10.0, std::floor(std::log10(fewest))) / 2; }
+// The power of ten at or below a number of ways, and the one above it with
+// room for a mark: the log scale runs from power to power, so that both of
+// its ends carry a label.
+double PowerBelow(double ways) { return std::pow(10.0, std::floor(std::log10(ways))); }
+double PowerAbove(double ways) { return std::pow(10.0, std::ceil(std::log10(ways * 1.25))); }
 
 constexpr int kDragThreshold = 5;  // pixels a press must move to be a drag
 
@@ -55,6 +58,8 @@ WaysChart::WaysChart(QWidget* parent)
     : QChartView(parent),
       ways_(new QScatterSeries),
       stems_(new QLineSeries),
+      baselineLine_(new QLineSeries),
+      strip_(new QAreaSeries(new QLineSeries(this), new QLineSeries(this))),
       unreached_(new QScatterSeries),
       xAxis_(new QValueAxis),
       linearAxis_(new QValueAxis),
@@ -83,10 +88,18 @@ WaysChart::WaysChart(QWidget* parent)
   unreached_->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
   unreached_->setColor(QColor(0xd0, 0x20, 0x20));
   unreached_->setBorderColor(Qt::transparent);
+  // Drawn in this order: the strip of the targets not reached covers the
+  // stems below the baseline.
   chart->addSeries(stems_);
+  chart->addSeries(strip_);
+  chart->addSeries(baselineLine_);
   chart->addSeries(ways_);
   chart->addSeries(unreached_);
-  for (QLegendMarker* marker : chart->legend()->markers(stems_)) marker->setVisible(false);
+  for (QAbstractSeries* series :
+       {static_cast<QAbstractSeries*>(baselineLine_), static_cast<QAbstractSeries*>(stems_),
+        static_cast<QAbstractSeries*>(strip_)}) {
+    for (QLegendMarker* marker : chart->legend()->markers(series)) marker->setVisible(false);
+  }
 
   xAxis_->setTitleText(QStringLiteral("Target"));
   xAxis_->setLabelFormat(QStringLiteral("%.0f"));
@@ -97,14 +110,20 @@ WaysChart::WaysChart(QWidget* parent)
   linearAxis_->setTickType(QValueAxis::TicksDynamic);
   linearAxis_->setTickAnchor(0);
   logAxis_->setTitleText(QStringLiteral("Ways (log scale)"));
-  // (The locale's formatting takes only formats with a precision.)
-  logAxis_->setLabelFormat(QStringLiteral("%.0f"));
+  // (The locale's formatting takes only formats with a precision.) The
+  // bottom may be 0.1.
+  logAxis_->setLabelFormat(QStringLiteral("%.10g"));
   logAxis_->setBase(10);
   logAxis_->setMinorTickCount(-1);
   chart->addAxis(xAxis_, Qt::AlignBottom);
   chart->addAxis(linearAxis_, Qt::AlignLeft);
   chart->addAxis(logAxis_, Qt::AlignLeft);
   for (QAbstractSeries* series : Series()) series->attachAxis(xAxis_);
+  // The baseline is part of the frame, not of the data: in the axes' colour
+  // (which the chart's theme gives the axes as they are added).
+  baselineLine_->setPen(QPen(xAxis_->linePenColor(), 1));
+  strip_->setPen(Qt::NoPen);
+  strip_->setBrush(chart->backgroundBrush());
   UseYAxis(linearAxis_);
 
   setMouseTracking(true);
@@ -172,10 +191,14 @@ void WaysChart::SetOutOfDate(bool outOfDate) {
   outOfDate_ = outOfDate;
   chart()->setTitle(outOfDate ? QStringLiteral("Out of date: a new table is being computed")
                               : QString());
-  for (QAbstractSeries* series : Series()) series->setOpacity(outOfDate ? 0.3 : 1.0);
+  for (QAbstractSeries* series : Series()) {
+    if (series != strip_) series->setOpacity(outOfDate ? 0.3 : 1.0);
+  }
 }
 
-std::array<QAbstractSeries*, 3> WaysChart::Series() const { return {stems_, ways_, unreached_}; }
+std::array<QAbstractSeries*, 5> WaysChart::Series() const {
+  return {stems_, strip_, baselineLine_, ways_, unreached_};
+}
 
 // Everything drawn comes from the columns of the targets shown, so that a
 // table of any size costs at most a few thousand points.
@@ -189,12 +212,13 @@ void WaysChart::Rebuild() {
     most = std::max(most, ways);
     fewest = i == 0 ? ways : std::min(fewest, ways);
   }
-  // Below the baseline a strip for the targets not reached, apart from the
-  // stems: a twentieth of the height, or on the log scale half a step of the
-  // scale's bottom.
-  baseline_ = log_ ? LogFloor(fewest) : 0.0;
-  const double bottom = log_ ? baseline_ / 2 : -most / 20;
-  unreachedLevel_ = log_ ? baseline_ / std::sqrt(2.0) : bottom / 2;
+  // Below the baseline a strip for the targets not reached: a twentieth of
+  // the height, or on the log scale from half the power of ten at or below
+  // the fewest ways down to the power below.
+  baseline_ = log_ ? PowerBelow(fewest) / 2 : 0.0;
+  const double bottom = log_ ? PowerBelow(fewest) / 10 : -most / 20;
+  const double top = log_ ? PowerAbove(most) : most * 1.05;
+  unreachedLevel_ = log_ ? std::sqrt(bottom * baseline_) : bottom / 2;
 
   QList<QPointF> marks;
   QList<QPointF> stems;
@@ -203,8 +227,10 @@ void WaysChart::Rebuild() {
   for (const WaysPoint& point : columns.reached) {
     const auto x = static_cast<double>(point.target);
     marks.append(QPointF(x, static_cast<double>(point.ways)));
-    stems.append({QPointF(x, baseline_), QPointF(x, static_cast<double>(point.ways)),
-                  QPointF(x, baseline_)});
+    // The stems pass from one to the next within the strip, which covers
+    // them: no line runs past a target in between.
+    stems.append({QPointF(x, unreachedLevel_), QPointF(x, static_cast<double>(point.ways)),
+                  QPointF(x, unreachedLevel_)});
   }
   QList<QPointF> unreached;
   unreached.reserve(static_cast<qsizetype>(columns.unreached.size()));
@@ -212,20 +238,40 @@ void WaysChart::Rebuild() {
     unreached.append(QPointF(static_cast<double>(target), unreachedLevel_));
   ways_->replace(marks);
   stems_->replace(stems);
+  const double left = static_cast<double>(first_) - 0.5;
+  const double right = static_cast<double>(last_) + 0.5;
+  strip_->upperSeries()->replace({QPointF(left, baseline_), QPointF(right, baseline_)});
+  strip_->lowerSeries()->replace({QPointF(left, bottom), QPointF(right, bottom)});
+  baselineLine_->replace({QPointF(left, baseline_), QPointF(right, baseline_)});
   unreached_->replace(unreached);
   // Small marks where targets lie closer than a few pixels, so that
   // neighbouring targets not reached stay apart.
   const bool few = last_ - first_ < kMarkedPoints;
   ways_->setMarkerSize(few ? 7 : 3);
   unreached_->setMarkerSize(few ? 6 : 2);
-  for (QLegendMarker* marker : chart()->legend()->markers(unreached_))
-    marker->setVisible(!unreached.isEmpty());
+  ShowInLegend(unreached_, !unreached.isEmpty());
 
   const double span = static_cast<double>(last_ - first_);
   SetTicks(xAxis_, static_cast<double>(first_) - 0.5, static_cast<double>(last_) + 0.5,
            NiceStep(span, 8));
-  SetTicks(linearAxis_, bottom, most * 1.05, NiceStep(most, 5));
-  logAxis_->setRange(bottom, most * 2);
+  SetTicks(linearAxis_, bottom, top, NiceStep(most, 5));
+  // A hair beyond both powers of ten: the axis labels its powers from the
+  // logarithm of its ends, which may round to just past the power.
+  constexpr double kHair = 1e-6;
+  logAxis_->setRange(bottom * (1 - kHair), top * (1 + kHair));
+}
+
+// A legend lays out its entries only when it is resized or its series
+// change: an entry shown again would keep the place it had when hidden,
+// over the entry before it.
+void WaysChart::ShowInLegend(QAbstractSeries* series, bool shown) {
+  QLegend* legend = chart()->legend();
+  bool changed = false;
+  for (QLegendMarker* marker : legend->markers(series)) {
+    changed = changed || marker->isVisible() != shown;
+    marker->setVisible(shown);
+  }
+  if (changed) legend->layout()->invalidate();
 }
 
 std::uint64_t WaysChart::WaysOf(std::int64_t target) const {

@@ -14,6 +14,7 @@
 
 #include "search/target_table.h"
 
+class QAreaSeries;
 class QLineSeries;
 class QLogValueAxis;
 class QRubberBand;
@@ -60,9 +61,14 @@ class WaysChart : public QChartView {
 
   // A mark per reached target (per column's fewest and most on wide ranges).
   QScatterSeries* WaysSeries() const { return ways_; }
-  // The stems under the marks: down to the baseline at every mark, and along
-  // the baseline between them.
+  // The stems under the marks: from the strip below the baseline up to
+  // every mark and down again, and within the strip between them, where the
+  // strip covers them.
   QLineSeries* StemSeries() const { return stems_; }
+  // The strip below the baseline, in the chart's background.
+  QAreaSeries* StripSeries() const { return strip_; }
+  // The baseline, across the plot in the axes' colour.
+  QLineSeries* BaselineSeries() const { return baselineLine_; }
   QScatterSeries* UnreachedSeries() const { return unreached_; }
   // Where the stems stand, and where the marks of the targets not reached
   // are (below the baseline).
@@ -86,12 +92,15 @@ class WaysChart : public QChartView {
 
  private:
   void Rebuild();
-  std::array<QAbstractSeries*, 3> Series() const;
+  std::array<QAbstractSeries*, 5> Series() const;
   void UseYAxis(QAbstractAxis* axis);
+  void ShowInLegend(QAbstractSeries* series, bool shown);
   QRectF PlotInViewport() const;
 
   QScatterSeries* ways_;
   QLineSeries* stems_;
+  QLineSeries* baselineLine_;
+  QAreaSeries* strip_;  // below the baseline, in the chart's background
   QScatterSeries* unreached_;
   QValueAxis* xAxis_;
   QValueAxis* linearAxis_;
