@@ -1,5 +1,5 @@
 // What the Targets view shows of a table's rows, worked out apart from the
-// page: the CSV, the unreached targets, the chart's series and its scale.
+// page: the CSV, the unreached targets and the chart's scale.
 import type { TargetRow } from "./engine";
 
 export function formatCount(n: number): string {
@@ -67,43 +67,6 @@ export function wantsLogScale(rows: readonly TargetRow[]): boolean {
     if (row.ways > most) most = row.ways;
   }
   return most > 100 * least;
-}
-
-// The chart's three columns: targets, the ways of reached targets (null at
-// unreached ones, so that no line bridges them) and the marks of unreached
-// targets (at the bottom, null elsewhere). A run of unreached targets is
-// given by its first and last target, so the columns grow with the rows,
-// not with the width of the range.
-export function chartColumns(
-  rows: readonly TargetRow[],
-  from: number,
-  to: number,
-  bottom: number,
-): [number[], (number | null)[], (number | null)[]] {
-  const xs: number[] = [];
-  const ways: (number | null)[] = [];
-  const marks: (number | null)[] = [];
-  const gap = (first: number, last: number) => {
-    if (first > last) return;
-    xs.push(first);
-    ways.push(null);
-    marks.push(bottom);
-    if (last > first) {
-      xs.push(last);
-      ways.push(null);
-      marks.push(bottom);
-    }
-  };
-  let next = from;
-  for (const row of rows) {
-    gap(next, row.target - 1);
-    xs.push(row.target);
-    ways.push(row.ways);
-    marks.push(null);
-    next = row.target + 1;
-  }
-  gap(next, to);
-  return [xs, ways, marks];
 }
 
 export type SortKey = "target" | "ways" | "line";

@@ -20,6 +20,7 @@ import { VirtualList } from "./virtual-list";
 import { WaysChart } from "./chart";
 import { byId, download, showReason } from "./dom";
 import { rowHeight } from "./solve-view";
+import { LateClick } from "./late-click";
 
 // How many unreached targets the page lists (the count says how many more).
 const unreachedShown = 2000;
@@ -44,6 +45,7 @@ export class TargetsView {
   private readonly status = byId("targets-status");
   private readonly logScale = byId<HTMLInputElement>("log-scale");
   private readonly picked = byId("picked");
+  private readonly late = new LateClick();
   private readonly table: VirtualList;
   private readonly chart: WaysChart;
   private run: TableRun | null = null;
@@ -98,10 +100,21 @@ export class TargetsView {
     for (const input of [this.digits, this.count, this.from, this.to]) {
       input.addEventListener("input", () => {
         showReason(input, `${input.id}-reason`, null);
+        // Typed digits set the count to their number.
+        if (input === this.digits && this.digits.value.length > 0) {
+          this.count.value = String(this.digits.value.length);
+          showReason(this.count, "t-count-reason", null);
+        }
         this.changed();
       });
     }
-    for (const box of [this.exact, this.noLead, this.fullList, ...this.signBoxes]) {
+    for (const box of [this.exact, this.noLead, this.fullList]) {
+      box.addEventListener("change", () => {
+        showReason(box, `${box.id}-reason`, null);
+        this.changed();
+      });
+    }
+    for (const box of this.signBoxes) {
       box.addEventListener("change", () => {
         showReason(this.signBoxes[0], "t-signs-reason", null);
         this.changed();
@@ -109,7 +122,7 @@ export class TargetsView {
     }
     byId("targets-form").addEventListener("submit", (event) => {
       event.preventDefault();
-      this.click();
+      this.click(event.timeStamp);
     });
     this.logScale.addEventListener("change", () => this.chart.setLog(this.logScale.checked));
     for (const button of tableHost.querySelectorAll<HTMLButtonElement>(".head button")) {
@@ -144,29 +157,45 @@ export class TargetsView {
     this.noLead.checked = fields.noLeadingMinus;
     for (const box of this.signBoxes) box.checked = fields.signs.includes(box.dataset.sign ?? "");
     this.fullList.checked = fields.fullList;
-    for (const input of [this.digits, this.count, this.from, this.to])
+    for (const input of [this.digits, this.count, this.from, this.to, this.exact, this.noLead, this.fullList])
       showReason(input, `${input.id}-reason`, null);
     showReason(this.signBoxes[0], "t-signs-reason", null);
+    showReason(this.button, "compute-reason", null);
   }
 
-  refuse(field: keyof TargetsFields | "view", reason: string): void {
-    const inputs: Partial<Record<string, HTMLInputElement>> = {
+  // The engine is there: Compute can be clicked.
+  ready(): void {
+    this.idle();
+    this.button.disabled = false;
+  }
+
+  // A value of a link refused beside its own field or control.
+  refuse(field: keyof TargetsFields | "run", reason: string): void {
+    const inputs: Record<keyof TargetsFields | "run", HTMLElement> = {
       digits: this.digits,
       count: this.count,
       from: this.from,
       to: this.to,
+      exact: this.exact,
+      noLeadingMinus: this.noLead,
+      fullList: this.fullList,
       signs: this.signBoxes[0],
+      run: this.button,
     };
     const input = inputs[field];
-    if (input) showReason(input, field === "signs" ? "t-signs-reason" : `${input.id}-reason`, reason);
-    else this.status.textContent = reason;
+    const id = field === "signs" ? "t-signs-reason" : `${input.id}-reason`;
+    showReason(input, id, reason);
   }
 
-  click(): void {
+  // The button: Compute when idle, Stop while a table is computed. A click
+  // meant for Stop that lands just after the table came starts nothing.
+  click(at = performance.now()): void {
     if (this.run) {
       this.stop();
       return;
     }
+    if (this.late.meantForStop(at)) return;
+    showReason(this.button, "compute-reason", null);
     const request = this.request();
     if (request) this.start(request);
   }
@@ -216,15 +245,18 @@ export class TargetsView {
       progress: (fraction) => (this.bar.value = Math.round(fraction * 100)),
       done: (rows) => {
         performance.mark("table-rows");
+        this.late.ended();
         this.run = null;
         this.idle();
         this.showTable({ request, rows, seconds: (performance.now() - this.started) / 1000 });
         performance.mark("table-end");
       },
       failed: (message) => {
+        this.late.ended();
         this.run = null;
         this.idle();
-        this.status.textContent = `The table failed: ${message}`;
+        this.status.textContent =
+          `The table failed (${message})` + (this.shown ? "; the table shown is the one before." : ".");
       },
     });
     this.run = run;
@@ -342,6 +374,10 @@ export class TargetsView {
   // Text of the rows for the tests and the benchmark: exactly the command's rows.
   rowsText(format: "tsv" | "json"): string {
     return this.shown ? this.engine.formatRows(this.shown.request, this.shown.rows, format) : "";
+  }
+
+  rowCount(): number {
+    return this.shown?.rows.length ?? 0;
   }
 
   csv(): string {

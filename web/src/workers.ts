@@ -1,4 +1,7 @@
-// Web Workers started from the engine the page compiled once.
+// Web Workers started from the engine the page compiled once. A worker that
+// dies (out of memory, or its script failing) is told to the job it was
+// working for as that job's failure.
+import { buildFile } from "./build-files";
 import type { FromWorker, ToWorker, WorkerChannel, WorkerSet } from "./protocol";
 
 export class BrowserWorkerSet implements WorkerSet {
@@ -19,19 +22,33 @@ export class BrowserWorkerSet implements WorkerSet {
   }
 
   private start(): void {
+    const jobs: number[] = []; // by worker: the job of the last message posted to it
     this.workers = Array.from({ length: this.count }, (_, index) => {
-      const worker = new Worker(new URL("./worker.js", import.meta.url), {
+      const worker = new Worker(buildFile("./worker.js"), {
         type: "module",
         name: `numerast-${index}`,
       });
+      const current = () => this.workers[index] === worker;
       worker.onmessage = (event: MessageEvent<FromWorker>) => {
-        if (this.workers[index] === worker) this.dispatch(index, event.data);
+        if (current()) this.dispatch(index, event.data);
       };
+      const lost = (what: string) => {
+        if (!current() || jobs[index] === undefined) return;
+        this.dispatch(index, { kind: "failed", job: jobs[index], message: what });
+      };
+      worker.onerror = (event) => {
+        event.preventDefault();
+        lost(event.message || "a worker stopped");
+      };
+      worker.onmessageerror = () => lost("a worker's answer could not be read");
       worker.postMessage({ kind: "init", module: this.module } satisfies ToWorker);
       return worker;
     });
-    this.channels = this.workers.map((worker) => ({
-      post: (message: ToWorker, transfer?: Transferable[]) => worker.postMessage(message, transfer ?? []),
+    this.channels = this.workers.map((worker, index) => ({
+      post: (message: ToWorker, transfer?: Transferable[]) => {
+        if ("job" in message) jobs[index] = message.job;
+        worker.postMessage(message, transfer ?? []);
+      },
       listen: () => {},
     }));
   }

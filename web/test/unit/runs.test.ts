@@ -17,10 +17,17 @@ function startRun(digits: string, workerCount: number) {
   const router = new JobRouter();
   const workers = new FakeWorkerSet(workerCount, router.dispatch);
   const splits = 2 ** (digits.length - 1);
-  const seen = { lines: [] as string[], bars: [] as [number, number][], done: 0, failed: [] as string[] };
+  const seen = {
+    lines: [] as string[],
+    bars: [] as [number, number][],
+    work: [] as [number, number][],
+    done: 0,
+    failed: [] as string[],
+  };
   const run = new SolveRun(workers, router, solveSettings(digits), splits, {
     lines: (lines) => seen.lines.push(...lines),
     progress: (a, b) => seen.bars.push([a, b]),
+    work: (found, done) => seen.work.push([found, done]),
     done: () => ++seen.done,
     failed: (message) => seen.failed.push(message),
   });

@@ -1,0 +1,171 @@
+// How the page's thread fares while it works: the longest task on it while
+// the whole 32-bit range of 12345678 and of 123456789 is computed and drawn
+// and during nine-digit runs, how soon Stop gives back Run at any moment,
+// and the renderer's memory over many runs. Rows of [what, figure, goal, met].
+import { execFileSync } from "node:child_process";
+import { newPage, ready } from "../test/e2e/browser.mjs";
+
+// Every task over 50 ms from the start of the document, kept in window.longTasks.
+export async function watchTasks(page) {
+  await page.evaluateOnNewDocument(() => {
+    window.longTasks = [];
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) window.longTasks.push(entry.duration);
+    }).observe({ type: "longtask", buffered: true });
+  });
+}
+
+export const longest = (page) => page.evaluate(() => Math.max(0, ...window.longTasks));
+
+const wholeRange = "from=-2147483648&to=2147483647";
+
+// A table over the whole range: the longest task until it is drawn, and the time.
+async function wideTable(site, digits) {
+  const { page } = await newPage(site);
+  await watchTasks(page);
+  await page.goto(
+    `${site.origin}/index.html?view=targets&digits=${digits}&count=${digits.length}&${wholeRange}&run=1`,
+  );
+  await ready(page);
+  await page.waitForFunction(() => performance.getEntriesByName("table-end").length > 0, {
+    timeout: 600000,
+    polling: 50,
+  });
+  await new Promise((done) => setTimeout(done, 300)); // the chart's frame
+  const figures = await page.evaluate(() => ({
+    seconds:
+      (performance.getEntriesByName("table-end")[0].startTime -
+        performance.getEntriesByName("table-start")[0].startTime) /
+      1000,
+    rows: window.numerast.tableRows(),
+    longest: Math.max(0, ...window.longTasks),
+  }));
+  await page.close();
+  return figures;
+}
+
+// Clicks the view's button while it reads Stop, after `after` ms; the time
+// until it reads its idle caption again (NaN when the run had ended first).
+async function stopAfter(page, id, after) {
+  await new Promise((done) => setTimeout(done, after));
+  return page.evaluate((id) => {
+    const button = document.getElementById(id);
+    if (button.textContent !== "Stop") return NaN;
+    const t0 = performance.now();
+    button.click();
+    return button.textContent !== "Stop" ? performance.now() - t0 : NaN;
+  }, id);
+}
+
+async function stopTimes(site) {
+  const times = [];
+  const { page } = await newPage(site);
+  for (const [query, id] of [
+    [`view=targets&digits=123456789&count=9&${wholeRange}`, "compute"],
+    [`view=targets&digits=12345678&count=8&${wholeRange}`, "compute"],
+    ["digits=123456789&count=9&target=0", "run"],
+  ]) {
+    for (const after of [100, 700, 1500]) {
+      await page.goto(`${site.origin}/index.html?${query}`);
+      await ready(page);
+      await page.click(`#${id}`);
+      // The task that answers the click is measured by the page itself, and
+      // the time from the click to the next frame with the new caption.
+      const ms = await stopAfter(page, id, after);
+      if (!Number.isNaN(ms)) times.push(ms);
+    }
+  }
+  await page.close();
+  return Math.max(...times);
+}
+
+async function nineDigitRuns(site) {
+  const { page } = await newPage(site);
+  await watchTasks(page);
+  let worst = 0;
+  for (const target of [100, 0]) {
+    await page.goto(`${site.origin}/index.html?digits=123456789&count=9&target=${target}&run=1`);
+    await ready(page);
+    await page.waitForFunction(() => !window.numerast.solving(), { timeout: 300000, polling: 50 });
+    worst = Math.max(worst, await longest(page));
+  }
+  await page.close();
+  return worst;
+}
+
+// The renderer's resident memory (the sum over the browser's renderer processes).
+function rendererRss(browser) {
+  const pid = browser.process()?.pid;
+  if (!pid) return NaN;
+  const out = execFileSync("ps", ["-o", "pid=,ppid=,rss=,args=", "-A"], { encoding: "utf8" });
+  let kb = 0;
+  for (const line of out.split("\n")) {
+    const [, , rss, ...args] = line.trim().split(/\s+/);
+    if (args.join(" ").includes("--type=renderer")) kb += Number(rss);
+  }
+  return kb / 1024;
+}
+
+async function memory(site, runs) {
+  const { page } = await newPage(site);
+  await page.goto(`${site.origin}/index.html?digits=123456789&count=9&target=100`);
+  await ready(page);
+  const run = async () => {
+    await page.click("#run");
+    await page.waitForFunction(() => !window.numerast.solving(), { timeout: 300000, polling: 20 });
+  };
+  await run();
+  await new Promise((done) => setTimeout(done, 500));
+  const first = rendererRss(site.browser);
+  for (let i = 1; i < runs; ++i) await run();
+  await new Promise((done) => setTimeout(done, 500));
+  const last = rendererRss(site.browser);
+  await page.close();
+  return { first, last };
+}
+
+export async function pageThreadRows(site, { memoryRuns = 100 } = {}) {
+  const rows = [];
+  const row = (what, figure, goal, ok) =>
+    rows.push([what, figure, goal, ok === null ? "" : ok ? "yes" : "NO"]);
+  for (const digits of ["12345678", "123456789"]) {
+    const t = await wideTable(site, digits);
+    row(`targets ${digits} over the 32-bit range (${t.rows} rows)`, `${t.seconds.toFixed(2)} s`, "", null);
+    row(`  longest task on the page's thread`, `${t.longest.toFixed(0)} ms`, "<= 50 ms", t.longest <= 50);
+  }
+  const nine = await nineDigitRuns(site);
+  row(
+    "longest task on the page's thread, 123456789 100 and 0",
+    `${nine.toFixed(0)} ms`,
+    "<= 50 ms",
+    nine <= 50,
+  );
+  const stop = await stopTimes(site);
+  row(
+    "Stop until the button reads Run/Compute (wide tables, 9 digits)",
+    `${stop.toFixed(1)} ms`,
+    "<= 100 ms",
+    stop <= 100,
+  );
+  if (memoryRuns > 0) {
+    const { first, last } = await memory(site, memoryRuns);
+    row(`renderer RSS after 1 run of 123456789 100`, `${first.toFixed(0)} MB`, "", null);
+    row(`  after ${memoryRuns} runs`, `${last.toFixed(0)} MB`, "<= first + 20 MB", last <= first + 20);
+  }
+  return rows;
+}
+
+// On its own: node bench/page-thread.mjs SITE [MEMORY_RUNS]
+if (
+  process.argv[1] &&
+  new URL(import.meta.url).pathname === (await import("node:path")).resolve(process.argv[1])
+) {
+  const { openSite } = await import("../test/e2e/browser.mjs");
+  const site = await openSite(process.argv[2]);
+  try {
+    for (const r of await pageThreadRows(site, { memoryRuns: Number(process.argv[3] ?? 100) }))
+      console.log(r.join(" | "));
+  } finally {
+    await site.close();
+  }
+}
