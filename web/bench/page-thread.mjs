@@ -10,12 +10,20 @@ export async function watchTasks(page) {
   await page.evaluateOnNewDocument(() => {
     window.longTasks = [];
     new PerformanceObserver((list) => {
-      for (const entry of list.getEntries()) window.longTasks.push(entry.duration);
+      for (const entry of list.getEntries()) window.longTasks.push([entry.startTime, entry.duration]);
     }).observe({ type: "longtask", buffered: true });
   });
 }
 
-export const longest = (page) => page.evaluate(() => Math.max(0, ...window.longTasks));
+// The longest task since `mark` (or since the start).
+export const longest = (page, mark) =>
+  page.evaluate(
+    (mark) => {
+      const since = mark ? (performance.getEntriesByName(mark)[0]?.startTime ?? 0) : 0;
+      return Math.max(0, ...window.longTasks.filter(([at]) => at >= since).map(([, ms]) => ms));
+    },
+    mark ?? null,
+  );
 
 const wholeRange = "from=-2147483648&to=2147483647";
 
@@ -38,8 +46,10 @@ async function wideTable(site, digits) {
         performance.getEntriesByName("table-start")[0].startTime) /
       1000,
     rows: window.numerast.tableRows(),
-    longest: Math.max(0, ...window.longTasks),
+    tasks: window.longTasks.map(([at, ms]) => `${at.toFixed(0)}:${ms.toFixed(0)}`).join(" "),
+    start: performance.getEntriesByName("table-start")[0].startTime,
   }));
+  figures.longest = await longest(page, "table-start");
   await page.close();
   return figures;
 }
@@ -84,8 +94,11 @@ async function nineDigitRuns(site) {
   await watchTasks(page);
   let worst = 0;
   for (const target of [100, 0]) {
-    await page.goto(`${site.origin}/index.html?digits=123456789&count=9&target=${target}&run=1`);
+    await page.goto(`${site.origin}/index.html?digits=123456789&count=9&target=${target}`);
     await ready(page);
+    await new Promise((done) => setTimeout(done, 300)); // the workers' engines
+    await page.evaluate(() => (window.longTasks = []));
+    await page.click("#run");
     await page.waitForFunction(() => !window.numerast.solving(), { timeout: 300000, polling: 50 });
     worst = Math.max(worst, await longest(page));
   }
@@ -132,6 +145,7 @@ export async function pageThreadRows(site, { memoryRuns = 100 } = {}) {
     const t = await wideTable(site, digits);
     row(`targets ${digits} over the 32-bit range (${t.rows} rows)`, `${t.seconds.toFixed(2)} s`, "", null);
     row(`  longest task on the page's thread`, `${t.longest.toFixed(0)} ms`, "<= 50 ms", t.longest <= 50);
+    if (process.env.NUMERAST_TASKS) console.log(t.start, t.tasks);
   }
   const nine = await nineDigitRuns(site);
   row(

@@ -6,29 +6,20 @@ import type { SolveFields, TargetsFields } from "./address";
 import { reasons } from "./address";
 import type { JobRouter } from "./jobs";
 import type { WorkerSet } from "./protocol";
-import { TableRun, askNearest } from "./table-run";
-import {
-  formatCount,
-  rowIndex,
-  rowsCsv,
-  sortedRows,
-  unreached,
-  wantsLogScale,
-  type SortKey,
-} from "./table-data";
+import { TableRun, askNearest, type JoinedTable } from "./table-run";
+import { formatCount, rowIndex, rowsCsv, sortedRows, unreached, type SortKey } from "./table-data";
 import { VirtualList } from "./virtual-list";
 import { WaysChart } from "./chart";
 import { byId, download, showReason } from "./dom";
 import { rowHeight } from "./solve-view";
 import { LateClick } from "./late-click";
+import { nextTask } from "./packed-rows";
 
 // How many unreached targets the page lists (the count says how many more).
 const unreachedShown = 2000;
 
-interface Shown {
+interface Shown extends JoinedTable {
   request: TableRequest;
-  rows: TargetRow[];
-  seconds: number;
 }
 
 export class TargetsView {
@@ -243,13 +234,12 @@ export class TargetsView {
     performance.mark("table-start");
     const run = new TableRun(this.workers(), this.router, request, {
       progress: (fraction) => (this.bar.value = Math.round(fraction * 100)),
-      done: (rows) => {
+      done: (table) => {
         performance.mark("table-rows");
         this.late.ended();
         this.run = null;
         this.idle();
-        this.showTable({ request, rows, seconds: (performance.now() - this.started) / 1000 });
-        performance.mark("table-end");
+        this.showTable({ request, ...table });
       },
       failed: (message) => {
         this.late.ended();
@@ -278,7 +268,7 @@ export class TargetsView {
   private showTable(shown: Shown): void {
     this.shown = shown;
     const { request, rows } = shown;
-    this.status.textContent = this.engine.summary(request, rows, shown.seconds);
+    this.status.textContent = shown.summary;
     this.picked.textContent = "";
     this.sortKey = "target";
     this.descending = false;
@@ -286,9 +276,13 @@ export class TargetsView {
     this.markSort();
     this.table.host.setAttribute("aria-rowcount", String(rows.length + 1));
     this.table.setCount(rows.length, true);
-    const log = wantsLogScale(rows);
-    this.logScale.checked = log;
-    this.chart.show(rows, request.from, request.to, log);
+    // The chart in a task of its own.
+    void nextTask().then(() => {
+      if (this.shown !== shown) return;
+      this.logScale.checked = shown.logScale;
+      this.chart.show(rows, request.from, request.to, shown.logScale);
+      performance.mark("table-end");
+    });
     const missing = unreached(rows, request.from, request.to, unreachedShown);
     byId("unreached-summary").textContent =
       missing.total === 0

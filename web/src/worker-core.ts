@@ -1,6 +1,8 @@
 // What a worker does with each message, on whatever engine it was given.
 import type { Engine } from "./engine";
 import type { FromWorker, SplitLines, ToWorker } from "./protocol";
+import { packRows } from "./packed-rows";
+import { wantsLogScale } from "./table-data";
 
 // Found lines and ended splits go to the page at least this often (and lines
 // in batches of at most kBatchLines), so that a run does not flood the
@@ -80,8 +82,13 @@ function part(engine: Engine, post: Post, now: Clock, { job, request, part, part
   post({ kind: "part-done", job, part, data }, [data.buffer]);
 }
 
-function join(engine: Engine, post: Post, { job, request, parts }: Job<"join">): void {
-  post({ kind: "joined", job, rows: engine.joinTable(request, parts) });
+// The rows and their summary (the time from the ask until now).
+function join(engine: Engine, post: Post, { job, request, parts, started }: Job<"join">): void {
+  const rows = engine.joinTable(request, parts);
+  const summary = engine.summary(request, rows, (Date.now() - started) / 1000);
+  const packed = packRows(rows);
+  const logScale = wantsLogScale(rows);
+  post({ kind: "joined", job, rows: packed, summary, logScale }, [packed.targets.buffer, packed.ways.buffer]);
 }
 
 function nearest(engine: Engine, post: Post, { job, request, target }: Job<"nearest">): void {

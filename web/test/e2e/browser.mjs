@@ -3,8 +3,8 @@
 import puppeteer from "puppeteer-core";
 import { serve } from "../../serve.mjs";
 
-export async function openSite(dir) {
-  const server = await serve(dir, 0);
+export async function openSite(dir, options) {
+  const server = await serve(dir, 0, options);
   const origin = `http://127.0.0.1:${server.address().port}`;
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",

@@ -87,7 +87,7 @@ test("a table is computed in parts, joined by one worker, and stoppable", async 
     const fractions: number[] = [];
     new TableRun(workers, router, request, {
       progress: (f) => fractions.push(f),
-      done: (r) => (rows = r),
+      done: (table) => (rows = table.rows),
       failed: assert.fail,
     }).start();
     await settle(30);
