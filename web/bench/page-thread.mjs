@@ -3,27 +3,7 @@
 // and during nine-digit runs, how soon Stop gives back Run at any moment,
 // and the renderer's memory over many runs. Rows of [what, figure, goal, met].
 import { execFileSync } from "node:child_process";
-import { newPage, ready } from "../test/e2e/browser.mjs";
-
-// Every task over 50 ms from the start of the document, kept in window.longTasks.
-export async function watchTasks(page) {
-  await page.evaluateOnNewDocument(() => {
-    window.longTasks = [];
-    new PerformanceObserver((list) => {
-      for (const entry of list.getEntries()) window.longTasks.push([entry.startTime, entry.duration]);
-    }).observe({ type: "longtask", buffered: true });
-  });
-}
-
-// The longest task since `mark` (or since the start).
-export const longest = (page, mark) =>
-  page.evaluate(
-    (mark) => {
-      const since = mark ? (performance.getEntriesByName(mark)[0]?.startTime ?? 0) : 0;
-      return Math.max(0, ...window.longTasks.filter(([at]) => at >= since).map(([, ms]) => ms));
-    },
-    mark ?? null,
-  );
+import { longestTask as longest, newPage, ready, watchTasks } from "../test/e2e/browser.mjs";
 
 const wholeRange = "from=-2147483648&to=2147483647";
 

@@ -76,7 +76,7 @@ export class SolveRun extends WorkerJob {
         }
         this.showWork();
         if (this.ordered.done) {
-          this.end();
+          this.finish();
           this.listener.progress(0, 0);
           this.listener.done();
         } else {

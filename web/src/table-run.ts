@@ -73,7 +73,7 @@ export class TableRun extends WorkerJob {
         unpackRows(message.rows, pause).then(
           (rows) => {
             if (!this.running) return;
-            this.end();
+            this.finish();
             this.listener.done({ rows, summary, logScale });
           },
           () => {},

@@ -9,7 +9,13 @@ export async function openSite(dir, options) {
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
     headless: true, // the new headless mode
-    args: ["--no-sandbox", "--disable-dev-shm-usage", "--no-first-run", "--disable-background-networking"],
+    args: [
+      "--no-sandbox",
+      "--disable-dev-shm-usage",
+      "--no-first-run",
+      "--disable-background-networking",
+      ...(process.env.GC ? ["--js-flags=--expose-gc"] : []),
+    ],
   });
   const close = async () => {
     await browser.close().catch(() => {});
@@ -73,3 +79,21 @@ export async function allLines(page) {
     return text;
   });
 }
+
+// Every task over 50 ms on the page's thread from the start of each
+// document, kept as [start, duration] in window.longTasks.
+export async function watchTasks(page) {
+  await page.evaluateOnNewDocument(() => {
+    window.longTasks = [];
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) window.longTasks.push([entry.startTime, entry.duration]);
+    }).observe({ type: "longtask", buffered: true });
+  });
+}
+
+// The longest task since the mark `since` (or since the document's start), in ms.
+export const longestTask = (page, since = null) =>
+  page.evaluate((mark) => {
+    const from = mark ? (performance.getEntriesByName(mark)[0]?.startTime ?? 0) : 0;
+    return Math.round(Math.max(0, ...window.longTasks.filter(([at]) => at >= from).map(([, ms]) => ms)));
+  }, since);

@@ -50,7 +50,7 @@ test("a run lists every split's lines in the run's order, on one worker or sever
     assert.equal(seen.done, 1);
     assert.deepEqual(seen.bars.at(-1), [0, 0], "both bars end at 0");
     assert.ok(seen.bars.every(([a, b]) => a >= 0 && a <= 100 && b >= 0 && b <= 100));
-    assert.equal(workers.restarts, 0);
+    assert.equal(workers.restarts, 1, "a finished run leaves fresh workers");
     const masks = workers.posted.flatMap((m) => (m.kind === "splits" ? m.masks : []));
     assert.equal(new Set(masks).size, masks.length, "each split searched once");
     assert.equal(masks.length, 2 ** (digits.length - 1));
