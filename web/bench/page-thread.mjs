@@ -3,7 +3,10 @@
 // and during nine-digit runs, how soon Stop gives back Run at any moment,
 // and the renderer's memory over many runs. Rows of [what, figure, goal, met].
 import { execFileSync } from "node:child_process";
-import { longestTask as longest, newPage, ready, watchTasks } from "../test/e2e/browser.mjs";
+import { readFileSync } from "node:fs";
+import { resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { longestTask as longest, newPage, openSite, ready, watchTasks } from "../test/e2e/browser.mjs";
 
 const wholeRange = "from=-2147483648&to=2147483647";
 
@@ -149,17 +152,22 @@ export async function pageThreadRows(site, { memoryRuns = 100 } = {}) {
   return rows;
 }
 
-// On its own: node bench/page-thread.mjs SITE [MEMORY_RUNS]
-if (
-  process.argv[1] &&
-  new URL(import.meta.url).pathname === (await import("node:path")).resolve(process.argv[1])
-) {
-  const { openSite } = await import("../test/e2e/browser.mjs");
+// On its own: node bench/page-thread.mjs SITE [MEMORY_RUNS], a table on stdout.
+if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
   const site = await openSite(process.argv[2]);
+  let rows;
   try {
-    for (const r of await pageThreadRows(site, { memoryRuns: Number(process.argv[3] ?? 100) }))
-      console.log(r.join(" | "));
+    rows = await pageThreadRows(site, { memoryRuns: Number(process.argv[3] ?? 100) });
   } finally {
     await site.close();
   }
+  const widths = [0, 1, 2, 3].map((c) =>
+    Math.max(...rows.map((r) => r[c].length), ["what", "figure", "goal", "met"][c].length),
+  );
+  const line = (cells) => "| " + cells.map((cell, c) => cell.padEnd(widths[c])).join(" | ") + " |";
+  console.log(line(["what", "figure", "goal", "met"]));
+  console.log("|" + widths.map((w) => "-".repeat(w + 2)).join("|") + "|");
+  for (const r of rows) console.log(line(r));
+  const load = readFileSync("/proc/loadavg", "utf8").split(" ").slice(0, 3).join(" ");
+  console.log(`(${new Date().toISOString()}; load ${load})`);
 }
