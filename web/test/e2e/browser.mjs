@@ -9,13 +9,7 @@ export async function openSite(dir, options) {
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
     headless: true, // the new headless mode
-    args: [
-      "--no-sandbox",
-      "--disable-dev-shm-usage",
-      "--no-first-run",
-      "--disable-background-networking",
-      ...(process.env.GC ? ["--js-flags=--expose-gc"] : []),
-    ],
+    args: ["--no-sandbox", "--disable-dev-shm-usage", "--no-first-run", "--disable-background-networking"],
   });
   const close = async () => {
     await browser.close().catch(() => {});
