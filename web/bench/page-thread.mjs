@@ -6,6 +6,7 @@ import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { resolve } from "node:path";
 import { fileURLToPath } from "node:url";
+import { printTable } from "./table.mjs";
 import { longestTask as longest, newPage, openSite, ready, watchTasks } from "../test/e2e/browser.mjs";
 
 const wholeRange = "from=-2147483648&to=2147483647";
@@ -161,13 +162,7 @@ if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.ur
   } finally {
     await site.close();
   }
-  const widths = [0, 1, 2, 3].map((c) =>
-    Math.max(...rows.map((r) => r[c].length), ["what", "figure", "goal", "met"][c].length),
-  );
-  const line = (cells) => "| " + cells.map((cell, c) => cell.padEnd(widths[c])).join(" | ") + " |";
-  console.log(line(["what", "figure", "goal", "met"]));
-  console.log("|" + widths.map((w) => "-".repeat(w + 2)).join("|") + "|");
-  for (const r of rows) console.log(line(r));
+  printTable(rows);
   const load = readFileSync("/proc/loadavg", "utf8").split(" ").slice(0, 3).join(" ");
   console.log(`(${new Date().toISOString()}; load ${load})`);
 }

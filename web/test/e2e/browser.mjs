@@ -37,6 +37,14 @@ export async function newPage(site, viewport = { width: 1000, height: 800 }) {
   return { page, foreign, errors };
 }
 
+// A new page on the site's index.html with the query, once it is ready.
+export async function openPage(site, query = "") {
+  const opened = await newPage(site);
+  await opened.page.goto(`${site.origin}/index.html${query}`);
+  await ready(opened.page);
+  return opened;
+}
+
 export async function ready(page) {
   await page.waitForFunction(() => document.documentElement.dataset.ready === "true", { timeout: 20000 });
 }
@@ -91,3 +99,14 @@ export const longestTask = (page, since = null) =>
     const from = mark ? (performance.getEntriesByName(mark)[0]?.startTime ?? 0) : 0;
     return Math.round(Math.max(0, ...window.longTasks.filter(([at]) => at >= from).map(([, ms]) => ms)));
   }, since);
+
+// Puts text into a field as a paste does: at once, with one input event.
+export const typeInto = (page, id, text) =>
+  page.$eval(
+    `#${id}`,
+    (input, value) => {
+      input.value = value;
+      input.dispatchEvent(new Event("input", { bubbles: true }));
+    },
+    text,
+  );
