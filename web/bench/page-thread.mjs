@@ -90,16 +90,28 @@ async function nineDigitRuns(site) {
   return worst;
 }
 
-// The renderer's resident memory (the sum over the browser's renderer processes).
+// The renderer's resident memory: the sum over this browser's renderer
+// processes (its workers run in them), in MB.
 function rendererRss(browser) {
   const pid = browser.process()?.pid;
   if (!pid) return NaN;
   const out = execFileSync("ps", ["-o", "pid=,ppid=,rss=,args=", "-A"], { encoding: "utf8" });
-  let kb = 0;
-  for (const line of out.split("\n")) {
-    const [, , rss, ...args] = line.trim().split(/\s+/);
-    if (args.join(" ").includes("--type=renderer")) kb += Number(rss);
-  }
+  const procs = out
+    .split("\n")
+    .filter((line) => line.trim())
+    .map((line) => {
+      const [p, parent, rss, ...args] = line.trim().split(/\s+/);
+      return { pid: Number(p), parent: Number(parent), rss: Number(rss), args: args.join(" ") };
+    });
+  const parentOf = new Map(procs.map((p) => [p.pid, p.parent]));
+  const ours = (p) => {
+    for (let at = p.pid, hops = 0; at > 1 && hops < 10; at = parentOf.get(at) ?? 0, ++hops)
+      if (at === pid) return true;
+    return false;
+  };
+  const kb = procs
+    .filter((p) => p.args.includes("--type=renderer") && ours(p))
+    .reduce((sum, p) => sum + p.rss, 0);
   return kb / 1024;
 }
 

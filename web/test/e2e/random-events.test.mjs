@@ -109,7 +109,7 @@ test("random events from a fixed seed leave the page working and its answers exa
   }
   // Whatever is running is stopped; then a run from the form.
   for (const id of ["run", "compute"]) {
-    if ((await page.$eval(`#${id}`, (b) => b.textContent.trim())) === "Stop") await page.click(`#${id}`);
+    await page.$eval(`#${id}`, (b) => b.textContent.trim() === "Stop" && b.click());
   }
   await page.click("#tab-solve");
   await typeInto(page, "digits", "1234567");
