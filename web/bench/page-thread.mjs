@@ -133,7 +133,9 @@ async function memory(site, runs) {
   return { first, last };
 }
 
-export async function pageThreadRows(site, { memoryRuns = 100 } = {}) {
+// site: the served site and its browser; dir: the site's directory, for the
+// memory figures, taken in a browser of their own.
+export async function pageThreadRows(site, dir, { memoryRuns = 100 } = {}) {
   const rows = [];
   const row = (what, figure, goal, ok) =>
     rows.push([what, figure, goal, ok === null ? "" : ok ? "yes" : "NO"]);
@@ -158,7 +160,14 @@ export async function pageThreadRows(site, { memoryRuns = 100 } = {}) {
     stop <= 100,
   );
   if (memoryRuns > 0) {
-    const { first, last } = await memory(site, memoryRuns);
+    const own = await openSite(dir);
+    let figures;
+    try {
+      figures = await memory(own, memoryRuns);
+    } finally {
+      await own.close();
+    }
+    const { first, last } = figures;
     row(`renderer RSS after 1 run of 123456789 100`, `${first.toFixed(0)} MB`, "", null);
     row(`  after ${memoryRuns} runs`, `${last.toFixed(0)} MB`, "<= first + 20 MB", last <= first + 20);
   }
@@ -170,7 +179,7 @@ if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.ur
   const site = await openSite(process.argv[2]);
   let rows;
   try {
-    rows = await pageThreadRows(site, { memoryRuns: Number(process.argv[3] ?? 100) });
+    rows = await pageThreadRows(site, process.argv[2], { memoryRuns: Number(process.argv[3] ?? 100) });
   } finally {
     await site.close();
   }
