@@ -91,12 +91,21 @@ export class WaysChart {
     this.columns = columns;
     const single = this.from === this.to;
     const banded = columns.least.some((least, c) => least !== columns.most[c]);
-    const line = (label: string, stroke: string, points: boolean): uPlot.Series => ({
+    // Marks cost the canvas far more than lines: each target gets one only
+    // while they stand apart; else only a column with no neighbour to draw
+    // a line to gets one.
+    const plotWidth = size.width - axisWidth;
+    const spaced = columns.single && 4 * columns.xs.length <= plotWidth;
+    const marked = (values: (number | null)[], all: boolean): uPlot.Series.Points => {
+      const alone = all ? null : isolated(values);
+      return { show: alone === null || alone.length > 0, filter: alone, size: 4 };
+    };
+    const line = (label: string, stroke: string, points: uPlot.Series.Points): uPlot.Series => ({
       label,
       stroke,
       width: 1.5,
       spanGaps: false,
-      points: { show: points, size: 4, fill: stroke },
+      points: { ...points, fill: stroke },
     });
     const options: uPlot.Options = {
       ...size,
@@ -112,14 +121,14 @@ export class WaysChart {
       ],
       series: [
         {},
-        line("Most ways", "#1d4f91", columns.single),
-        { ...line("Least ways", "#5b84c4", false), show: banded },
+        line("Most ways", "#1d4f91", marked(columns.most, spaced)),
+        { ...line("Least ways", "#5b84c4", marked(columns.least, false)), show: banded },
         {
           label: "Not reached",
           stroke: "#d00000",
           width: 4,
           spanGaps: false,
-          points: { show: true, size: 6, fill: "#d00000", stroke: "#d00000" },
+          points: { ...marked(columns.marks, spaced), size: 6, fill: "#d00000", stroke: "#d00000" },
         },
       ],
       bands: banded ? [{ series: [1, 2], fill: "rgba(29, 79, 145, 0.2)" }] : [],
@@ -140,4 +149,14 @@ export class WaysChart {
       if (target !== null) this.pick(target);
     });
   }
+}
+
+// The indexes of the values with no value beside them (no line reaches them).
+function isolated(values: (number | null)[]): number[] {
+  const alone: number[] = [];
+  for (let i = 0; i < values.length; ++i) {
+    if (values[i] !== null && (values[i - 1] ?? null) === null && (values[i + 1] ?? null) === null)
+      alone.push(i);
+  }
+  return alone;
 }
