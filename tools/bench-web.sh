@@ -22,3 +22,11 @@ fi
 solve="$(realpath "$solve")"
 cd web
 node bench/bench.mjs ../build-web/site "$solve" "${RUNS:-3}"
+
+# The page's thread while wide tables and nine-digit runs are worked out and
+# drawn, Stop, and the renderer's memory over MEMORY_RUNS (default 100)
+# runs; then whether a new build reaches a returning visitor by the second
+# visit under each kind of cache header.
+node bench/page-thread.mjs ../build-web/site "${MEMORY_RUNS:-100}"
+NUMERAST_SITE=../build-web/site NUMERAST_SOLVE="$solve" \
+  node --test --test-reporter=tap test/e2e/update.test.mjs 2>/dev/null | grep -E '^(not )?ok '

@@ -31,6 +31,7 @@ if (values.tests) {
     format: "esm",
     target: "node20",
     logLevel: "warning",
+    define: { SITE_BUILD: JSON.stringify("test") },
   });
   process.exit(0);
 }
@@ -59,16 +60,19 @@ mkdirSync(out, { recursive: true });
 
 const common = {
   bundle: true,
-  minify: true,
+  minify: !process.env.NUMERAST_NO_MINIFY,
   format: "esm",
   target: ["chrome100", "firefox100", "safari15"],
   logLevel: "warning",
   legalComments: "none",
 };
+// The scripts name their build (the hash below), put in once it is known.
+const buildMark = "@@numerast-build";
 await esbuild.build({
   ...common,
   entryPoints: { main: join(here, "src", "main.ts"), worker: join(here, "src", "worker.ts") },
   outdir: out,
+  define: { SITE_BUILD: JSON.stringify(buildMark) },
 });
 await esbuild.build({
   ...common,
@@ -95,6 +99,13 @@ const files = filesUnder(out)
   .sort();
 const hash = createHash("sha256");
 for (const file of files) hash.update(file).update(readFileSync(join(out, file)));
+const version = hash.digest("hex").slice(0, 16);
+for (const file of ["main.js", "worker.js"]) {
+  const path = join(out, file);
+  const text = readFileSync(path, "utf8");
+  if (!text.includes(buildMark)) throw new Error(`${file} does not name its build`);
+  writeFileSync(path, text.split(buildMark).join(version));
+}
 await esbuild.build({
   ...common,
   format: "iife",
@@ -102,6 +113,6 @@ await esbuild.build({
   outdir: out,
   define: {
     SITE_FILES: JSON.stringify(["./", ...files.map((f) => "./" + f)]),
-    SITE_VERSION: JSON.stringify(hash.digest("hex").slice(0, 16)),
+    SITE_VERSION: JSON.stringify(version),
   },
 });

@@ -28,7 +28,7 @@ export type SolveField = keyof SolveFields;
 export type TargetsField = keyof TargetsFields;
 
 export interface FieldProblem {
-  field: SolveField | TargetsField | "view";
+  field: SolveField | TargetsField | "view" | "run";
   reason: string;
 }
 
@@ -142,7 +142,9 @@ export function readAddress(
     }
   }
   const runText = params.get("run");
-  const run = runText !== null && readFlag(runText) === true && problems.length === 0;
+  const runFlag = runText === null ? false : readFlag(runText);
+  if (runFlag === null) problems.push({ field: "run", reason: reasons.flag });
+  const run = runFlag === true && problems.length === 0;
   return { view, solve, targets, run, problems };
 }
 

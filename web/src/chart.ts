@@ -1,17 +1,25 @@
-// The chart of ways per target (uPlot): reached targets as a line with
-// points, broken at every unreached target, and the unreached targets as red
-// marks along the bottom. Hover tells the target and its ways; a click picks
-// the target.
+// The chart of ways per target (uPlot), drawn by columns (chart-columns.ts):
+// the most ways of each column as a line with points while each column is
+// one target, the least ways beside it with the band between where a column
+// holds several targets, and the columns with an unreached target as red
+// marks along the bottom. Hover tells the target (or the column) and its
+// ways; a click picks the target.
 import uPlot from "uplot";
 import type { TargetRow } from "./engine";
-import { chartColumns, formatCount, rowIndex } from "./table-data";
+import { formatCount, rowIndex } from "./table-data";
+import { chartColumns, columnOf, type ChartColumns } from "./chart-columns";
+
+// The room the axis of the ways takes at the left of the plot.
+const axisWidth = 78;
 
 export class WaysChart {
   private plot: uPlot | null = null;
   private rows: readonly TargetRow[] = [];
+  private columns: ChartColumns | null = null;
   private from = 0;
   private to = 0;
   private log = false;
+  private drawnWidth = 0;
 
   constructor(
     private readonly host: HTMLElement,
@@ -42,13 +50,28 @@ export class WaysChart {
     return `Target ${target}: ${formatCount(ways)} ${ways === 1 ? "way" : "ways"}`;
   }
 
+  // What a column of several targets holds.
+  private describeColumn(target: number): string {
+    const columns = this.columns;
+    const c = columns ? columnOf(columns, target) : -1;
+    if (!columns || c < 0 || columns.firsts[c] === columns.lasts[c]) return this.describe(target);
+    const range = `Targets ${columns.firsts[c]} to ${columns.lasts[c]}`;
+    const least = columns.least[c];
+    const most = columns.most[c];
+    if (least === null || most === null) return `${range}: none reached`;
+    const ways = least === most ? formatCount(most) : `${formatCount(least)} to ${formatCount(most)}`;
+    return `${range}: ${ways} ways${columns.marks[c] !== null ? ", some not reached" : ""}`;
+  }
+
   private size(): { width: number; height: number } {
     const width = Math.max(200, this.host.clientWidth);
     return { width, height: Math.max(180, Math.min(360, Math.round(width * 0.45))) };
   }
 
   private fit(): void {
-    if (this.plot) this.plot.setSize(this.size());
+    if (!this.plot) return;
+    // A new width has other columns.
+    if (this.size().width !== this.drawnWidth) this.draw();
   }
 
   private targetAt(left: number): number | null {
@@ -61,11 +84,31 @@ export class WaysChart {
     this.plot?.destroy();
     this.plot = null;
     this.host.textContent = "";
+    const size = this.size();
+    this.drawnWidth = size.width;
     const bottom = this.log ? 0.6 : 0;
-    const data = chartColumns(this.rows, this.from, this.to, bottom);
+    const columns = chartColumns(this.rows, this.from, this.to, size.width - axisWidth, bottom);
+    this.columns = columns;
     const single = this.from === this.to;
+    const banded = columns.least.some((least, c) => least !== columns.most[c]);
+    // Marks cost the canvas far more than lines: each target gets one only
+    // while they stand apart; else only a column with no neighbour to draw
+    // a line to gets one.
+    const plotWidth = size.width - axisWidth;
+    const spaced = columns.single && 4 * columns.xs.length <= plotWidth;
+    const marked = (values: (number | null)[], all: boolean): uPlot.Series.Points => {
+      const alone = all ? null : isolated(values);
+      return { show: alone === null || alone.length > 0, filter: alone, size: 4 };
+    };
+    const line = (label: string, stroke: string, points: uPlot.Series.Points): uPlot.Series => ({
+      label,
+      stroke,
+      width: 1.5,
+      spanGaps: false,
+      points: { ...points, fill: stroke },
+    });
     const options: uPlot.Options = {
-      ...this.size(),
+      ...size,
       cursor: { drag: { x: false, y: false }, points: { show: false } },
       legend: { show: false },
       scales: {
@@ -74,34 +117,31 @@ export class WaysChart {
       },
       axes: [
         { label: "Target", values: (_u, ticks) => ticks.map((t) => (Number.isInteger(t) ? String(t) : "")) },
-        { label: this.log ? "Ways (log scale)" : "Ways", size: 78 },
+        { label: this.log ? "Ways (log scale)" : "Ways", size: axisWidth },
       ],
       series: [
         {},
-        {
-          label: "Ways",
-          stroke: "#1d4f91",
-          width: 1.5,
-          spanGaps: false,
-          points: { show: data[0].length <= 2000, size: 4, fill: "#1d4f91" },
-        },
+        line("Most ways", "#1d4f91", marked(columns.most, spaced)),
+        { ...line("Least ways", "#5b84c4", marked(columns.least, false)), show: banded },
         {
           label: "Not reached",
           stroke: "#d00000",
           width: 4,
           spanGaps: false,
-          points: { show: true, size: 6, fill: "#d00000", stroke: "#d00000" },
+          points: { ...marked(columns.marks, spaced), size: 6, fill: "#d00000", stroke: "#d00000" },
         },
       ],
+      bands: banded ? [{ series: [1, 2], fill: "rgba(29, 79, 145, 0.2)" }] : [],
       hooks: {
         setCursor: [
           (u) => {
             const target = this.targetAt(u.cursor.left ?? -1);
-            this.hover(target === null ? "" : this.describe(target));
+            this.hover(target === null ? "" : this.describeColumn(target));
           },
         ],
       },
     };
+    const data = [columns.xs, columns.most, columns.least, columns.marks];
     this.plot = new uPlot(options, data as uPlot.AlignedData, this.host);
     const over = this.plot.over;
     over.addEventListener("click", (event) => {
@@ -109,4 +149,14 @@ export class WaysChart {
       if (target !== null) this.pick(target);
     });
   }
+}
+
+// The indexes of the values with no value beside them (no line reaches them).
+function isolated(values: (number | null)[]): number[] {
+  const alone: number[] = [];
+  for (let i = 0; i < values.length; ++i) {
+    if (values[i] !== null && (values[i - 1] ?? null) === null && (values[i + 1] ?? null) === null)
+      alone.push(i);
+  }
+  return alone;
 }

@@ -25,3 +25,10 @@ export function fieldDefaults(engine: Pick<Engine, "defaults">): FieldDefaults {
     },
   };
 }
+
+// The most digits a run takes, as the engine's input check says.
+export function mostDigits(engine: Pick<Engine, "checkInput">): number {
+  let most = 1;
+  while (most < 64 && engine.checkInput("1".repeat(most + 1), most + 1) === null) ++most;
+  return most;
+}

@@ -1,13 +1,15 @@
 // The messages between the page and its workers. A worker runs one job at a
 // time; a job is ended early only by ending the worker.
-import type { SolveSettings, TableRequest, TargetRow } from "./engine";
+import type { SolveSettings, TableRequest, TableView } from "./engine";
+import type { PackedRows } from "./packed-rows";
 
 export type ToWorker =
   | { kind: "init"; module: WebAssembly.Module }
   | { kind: "weights"; job: number; settings: SolveSettings; splits: number }
   | { kind: "splits"; job: number; settings: SolveSettings; masks: number[] }
   | { kind: "part"; job: number; request: TableRequest; part: number; parts: number }
-  | { kind: "join"; job: number; request: TableRequest; parts: Uint8Array[] }
+  // started: when the table was asked for (ms since 1970), for its summary.
+  | { kind: "join"; job: number; request: TableRequest; parts: Uint8Array[]; started: number }
   | { kind: "nearest"; job: number; request: TableRequest; target: number };
 
 // Lines found in one digit split, in the order it found them.
@@ -23,7 +25,7 @@ export type FromWorker =
   | { kind: "signs"; job: number; mask: number; signs: number }
   | { kind: "progress"; job: number; fraction: number }
   | { kind: "part-done"; job: number; part: number; data: Uint8Array }
-  | { kind: "joined"; job: number; rows: TargetRow[] }
+  | { kind: "joined"; job: number; rows: PackedRows; summary: string; view: TableView }
   | { kind: "nearest"; job: number; targets: number[] }
   | { kind: "failed"; job: number; message: string };
 

@@ -9,6 +9,7 @@ import { OrderedLines, SplitQueue } from "./split-order";
 export interface SolveListener {
   lines(lines: string[]): void; // the next lines in the run's order
   progress(splits: number, signs: number): void; // the two bars, 0 to 100
+  work(found: number, done: number): void; // lines found so far, shown or not; the work done, 0 to 1
   done(): void;
   failed(message: string): void;
 }
@@ -40,6 +41,10 @@ export class SolveRun extends WorkerJob {
   private readonly signsOf = new Map<number, number>();
   private readonly splits: number;
   private held: number[][][] = []; // by worker: the shares given and not ended
+  private weights: number[] = [];
+  private totalWeight = 0;
+  private endedWeight = 0;
+  private found = 0;
 
   constructor(
     workers: WorkerSet,
@@ -59,14 +64,19 @@ export class SolveRun extends WorkerJob {
         this.share(message.weights);
         return;
       case "found":
-        for (const { mask, lines } of message.lines) this.ordered.add(mask, lines);
+        for (const { mask, lines } of message.lines) {
+          this.found += lines.length;
+          this.ordered.add(mask, lines);
+        }
         for (const mask of message.ended) {
           this.signsOf.delete(mask);
+          this.endedWeight += this.weights[mask] ?? 0;
           this.ordered.finish(mask);
           this.ended(worker, mask);
         }
+        this.showWork();
         if (this.ordered.done) {
-          this.end();
+          this.finish();
           this.listener.progress(0, 0);
           this.listener.done();
         } else {
@@ -76,6 +86,7 @@ export class SolveRun extends WorkerJob {
       case "signs":
         this.signsOf.set(message.mask, message.signs);
         if (message.mask === this.ordered.frontSplit) this.showProgress();
+        this.showWork();
         return;
       default:
         return;
@@ -95,6 +106,8 @@ export class SolveRun extends WorkerJob {
   }
 
   private share(weights: number[]): void {
+    this.weights = weights;
+    this.totalWeight = weights.reduce((sum, w) => sum + w, 0);
     const count = workersFor(this.settings.digits.length, this.workers.channels.length, weights.length);
     this.queue = new SplitQueue(weights, count);
     this.held = Array.from({ length: count }, () => []);
@@ -120,6 +133,15 @@ export class SolveRun extends WorkerJob {
     if (first.length > 0) return;
     shares.shift();
     this.give(worker);
+  }
+
+  // The work done by the splits' weights: the ended splits, and the part of
+  // each split in hand that its signs say.
+  private showWork(): void {
+    if (this.totalWeight <= 0) return;
+    let done = this.endedWeight;
+    for (const [mask, signs] of this.signsOf) done += ((this.weights[mask] ?? 0) * signs) / 100;
+    this.listener.work(this.found, Math.min(1, done / this.totalWeight));
   }
 
   private showProgress(): void {

@@ -1,7 +1,11 @@
-// The Solve view: the window's form and behaviour. Digit count, target and
-// digits as typed (the count and the target read as the window reads them),
-// "Full list", "Run"/"Stop", the bars (digit splits above, signs below), the
-// lines in the run's order as they are found, copying, and a status line.
+// The Solve view: the window's form and behaviour without its traps. Digit
+// count, target and digits as typed: typing digits sets the count to their
+// number, the count chooses how many of them are used and never deletes any,
+// and the count and the target read as the window reads them, except texts
+// with no number in them or out of range (typed-number.ts), which are
+// refused beside their field. "Full list", "Run"/"Stop", the bars (the work
+// done above, the signs of the split in hand below), the lines in the run's
+// order as they are found, copying, and a status line.
 import type { Engine, SolveSettings } from "./engine";
 import type { SolveFields } from "./address";
 import type { JobRouter } from "./jobs";
@@ -10,6 +14,13 @@ import { SolveRun } from "./solve-run";
 import { linesStatus, formatCount } from "./table-data";
 import { VirtualList } from "./virtual-list";
 import { byId, copyText, showReason } from "./dom";
+import { readTyped } from "./typed-number";
+import { mostDigits } from "./defaults";
+import { reasons } from "./address";
+import { LateClick } from "./late-click";
+
+// The status line during a run changes at most this often.
+const statusEveryMs = 250;
 
 export class SolveView {
   private readonly count = byId<HTMLInputElement>("count");
@@ -21,14 +32,20 @@ export class SolveView {
   private readonly signsBar = byId<HTMLProgressElement>("signs-bar");
   private readonly status = byId("solve-status");
   private readonly note = byId("from-targets");
+  private readonly uses = byId("digits-uses");
+  private readonly late = new LateClick();
+  private readonly maxDigits: number;
   private readonly list: VirtualList;
   private lines: string[] = [];
   private run: SolveRun | null = null;
   private started = 0;
   private statusShown = 0;
-  // The window's settings as its handlers keep them.
+  private found = 0; // lines found by the run so far, shown or not
+  private workDone = 0; // the run's work done, 0 to 1
+  // The settings as the fields give them; a refused field has its reason.
   private digitCount: number;
   private targetValue: number;
+  private readonly refused: { count: string | null; target: string | null } = { count: null, target: null };
   // The window's rules: every sign, the leading minus, hits within the tolerance.
   private readonly rules: Pick<SolveSettings, "exact" | "leadingMinus" | "signs">;
 
@@ -50,6 +67,7 @@ export class SolveView {
     });
     const defaults = engine.defaults();
     this.rules = { exact: false, leadingMinus: true, signs: defaults.signs };
+    this.maxDigits = mostDigits(engine);
     this.digitCount = defaults.digitCount;
     this.targetValue = 0;
     this.setFields(fields);
@@ -63,18 +81,18 @@ export class SolveView {
     byId("count-up").addEventListener("click", () => this.step(1));
     byId("count-down").addEventListener("click", () => this.step(-1));
     this.target.addEventListener("input", () => this.targetChanged());
-    this.digits.addEventListener("input", () => {
-      showReason(this.digits, "digits-reason", null);
+    this.digits.addEventListener("input", () => this.digitsTyped());
+    this.fullList.addEventListener("change", () => {
+      showReason(this.fullList, "full-list-reason", null);
       this.changed();
     });
-    this.fullList.addEventListener("change", () => this.changed());
     // A note from the Targets view is about the fields as it filled them.
     for (const input of [this.count, this.target, this.digits, this.fullList]) {
       input.addEventListener("input", () => (this.note.hidden = true));
     }
     byId("solve-form").addEventListener("submit", (event) => {
       event.preventDefault();
-      this.click();
+      this.click(event.timeStamp);
     });
     byId("copy").addEventListener("click", () => void this.copy(false));
     byId("copy-all").addEventListener("click", () => void this.copy(true));
@@ -99,7 +117,7 @@ export class SolveView {
     };
   }
 
-  // Puts values into the fields as if typed, in the window's order of handling.
+  // Puts values into the fields: the digits as they are, whatever the count.
   setFields(fields: SolveFields): void {
     this.digits.value = fields.digits;
     this.count.value = fields.count;
@@ -107,19 +125,21 @@ export class SolveView {
     this.target.value = fields.target;
     this.targetChanged();
     this.fullList.checked = fields.fullList;
-    for (const [input, id] of [
-      [this.count, "count-reason"],
-      [this.digits, "digits-reason"],
-    ] as const) {
-      showReason(input, id, null);
-    }
+    showReason(this.digits, "digits-reason", null);
+    showReason(this.fullList, "full-list-reason", null);
+    showReason(this.runButton, "run-reason", null);
   }
 
-  refuse(field: keyof SolveFields, reason: string): void {
+  // A value of a link refused beside its own field or control; a refused
+  // count or target starts no run until it is typed again.
+  refuse(field: keyof SolveFields | "run", reason: string): void {
+    if (field === "count") this.refused.count = reason;
+    if (field === "target") this.refused.target = reason;
     if (field === "count") showReason(this.count, "count-reason", reason);
     else if (field === "digits") showReason(this.digits, "digits-reason", reason);
     else if (field === "target") showReason(this.target, "target-reads", reason);
-    else this.status.textContent = reason;
+    else if (field === "fullList") showReason(this.fullList, "full-list-reason", reason);
+    else showReason(this.runButton, "run-reason", reason);
   }
 
   // Opens a target picked in the Targets view, with what that view knows of it.
@@ -135,22 +155,36 @@ export class SolveView {
     return this.run !== null;
   }
 
-  // The button: Run when idle, Stop during a run.
-  click(): void {
+  // The engine is there: Run can be clicked.
+  ready(): void {
+    this.runButton.disabled = false;
+    this.runButton.textContent = "Run";
+  }
+
+  // The button: Run when idle, Stop during a run. A click that was meant
+  // for Stop but lands just after the run ended starts nothing.
+  click(at = performance.now()): void {
     if (this.run) {
       this.stop();
       return;
     }
+    if (this.late.meantForStop(at)) return;
+    showReason(this.runButton, "run-reason", null);
+    if (this.refused.count !== null) return this.refuseRun(this.count, "count-reason", this.refused.count);
+    if (this.refused.target !== null) return this.refuseRun(this.target, "target-reads", this.refused.target);
     const problem = this.engine.checkInput(this.digits.value, this.digitCount);
-    showReason(this.count, "count-reason", null);
     showReason(this.digits, "digits-reason", null);
     if (problem) {
-      if (problem.field === "count") showReason(this.count, "count-reason", problem.reason);
-      else showReason(this.digits, "digits-reason", problem.reason);
-      (problem.field === "count" ? this.count : this.digits).focus();
+      if (problem.field === "count") this.refuseRun(this.count, "count-reason", problem.reason);
+      else this.refuseRun(this.digits, "digits-reason", problem.reason);
       return;
     }
     this.start();
+  }
+
+  private refuseRun(input: HTMLElement, reasonId: string, reason: string): void {
+    showReason(input, reasonId, reason);
+    input.focus();
   }
 
   private start(): void {
@@ -162,6 +196,8 @@ export class SolveView {
     };
     const splits = this.engine.splitCount(settings.digits.length);
     this.lines = [];
+    this.found = 0;
+    this.workDone = 0;
     this.list.setCount(0, true);
     byId("copy-note").textContent = "";
     this.runButton.textContent = "Stop";
@@ -175,24 +211,44 @@ export class SolveView {
         if (this.lines.length === 0) performance.mark("first-line");
         for (const line of lines) this.lines.push(line);
         this.list.setCount(this.lines.length, false);
-        const now = performance.now();
-        if (now - this.statusShown > 1000) {
-          this.statusShown = now;
-          this.status.textContent = `Searching... ${formatCount(this.lines.length)} lines`;
-        }
+        this.showWork();
       },
-      progress: (splitsDone, signs) => {
-        this.splitBar.value = splitsDone;
-        this.signsBar.value = signs;
+      progress: (_splitsDone, signs) => {
+        if (this.signsBar.value !== signs) this.signsBar.value = signs;
+      },
+      work: (found, done) => {
+        this.found = found;
+        this.workDone = done;
+        const percent = Math.floor(100 * done);
+        if (this.splitBar.value !== percent) this.splitBar.value = percent;
+        this.showWork();
       },
       done: () => {
         performance.mark("run-end");
+        this.late.ended();
         this.finish(linesStatus(this.lines.length, this.seconds()));
       },
-      failed: (message) => this.finish(`The search failed: ${message}`),
+      failed: (message) => {
+        this.late.ended();
+        this.finish(`The search failed (${message}); the lines found before are kept.`);
+      },
     });
     this.run = run;
     run.start();
+  }
+
+  // "8,251 lines shown, 52,004 found, 61% done": lines of later splits wait
+  // for the earlier ones to end before they are shown.
+  private showWork(): void {
+    const now = performance.now();
+    if (now - this.statusShown < statusEveryMs) return;
+    this.statusShown = now;
+    const shown = this.lines.length;
+    const found = Math.max(this.found, shown);
+    this.status.textContent =
+      `Searching... ${formatCount(shown)} ${shown === 1 ? "line" : "lines"} shown` +
+      (found > shown ? `, ${formatCount(found)} found` : "") +
+      `, ${Math.floor(100 * this.workDone)}% done`;
   }
 
   private stop(): void {
@@ -213,33 +269,64 @@ export class SolveView {
     return (performance.now() - this.started) / 1000;
   }
 
-  // The spin edit: a valid value above 0 becomes the digit count; on every
-  // change a longer digit text is cut to the count.
+  // Typed digits set the count to their number.
+  private digitsTyped(): void {
+    showReason(this.digits, "digits-reason", null);
+    const typed = this.digits.value.length;
+    if (typed > 0) {
+      this.count.value = String(typed);
+      this.countChanged();
+    } else {
+      this.showUses();
+      this.changed();
+    }
+  }
+
+  // The count: a number from 1 on becomes the digit count (a count above
+  // what the engine takes is refused at Run); anything else is refused.
   private countChanged(): void {
-    const read = this.engine.textToInt(this.count.value);
-    const value = read.valid ? read.value : 0;
-    if (value > 0) this.digitCount = value;
+    const read = readTyped(this.engine, this.count.value);
+    const taken = "value" in read && read.value >= 1;
+    if (taken) this.digitCount = read.value;
+    this.refused.count = taken ? null : (this.engine.checkInput("", 0)?.reason ?? reasons.wholeNumber);
     this.count.setAttribute("aria-valuenow", String(this.digitCount));
-    if (this.digits.value.length > this.digitCount)
-      this.digits.value = this.digits.value.slice(0, this.digitCount);
-    showReason(this.count, "count-reason", null);
+    showReason(this.count, "count-reason", this.refused.count);
+    this.showUses();
     this.changed();
   }
 
+  // The arrows: one more or one fewer than the count in use, from 1 to 9.
   private step(by: number): void {
-    const read = this.engine.textToInt(this.count.value);
-    this.count.value = String((read.valid ? read.value : 0) + by);
+    const read = readTyped(this.engine, this.count.value);
+    const from = "value" in read && read.value >= 1 ? read.value : this.digitCount;
+    this.count.value = String(Math.max(1, Math.min(this.maxDigits, from + by)));
     this.countChanged();
   }
 
-  // The target box: its text read by the window's conversion, whatever it is.
+  // Which of the digits a run uses, when the count leaves some out.
+  private showUses(): void {
+    const text = this.digits.value;
+    this.uses.textContent = "";
+    if (this.refused.count !== null || this.digitCount >= text.length) return;
+    const unused = document.createElement("span");
+    unused.className = "unused";
+    unused.textContent = text.slice(this.digitCount);
+    this.uses.append(`uses ${text.slice(0, this.digitCount)} of ${text.slice(0, this.digitCount)}`, unused);
+  }
+
+  // The target: read as the window reads it, with a note when the text is
+  // not the number itself; refused when it holds no number or too big a one.
   private targetChanged(): void {
-    const text = this.target.value;
-    const read = this.engine.textToInt(text);
-    this.targetValue = read.value;
-    const plain = String(read.value) === text;
-    showReason(this.target, "target-reads", null);
-    byId("target-reads").textContent = plain ? "" : `reads as ${read.value}`;
+    const read = readTyped(this.engine, this.target.value);
+    if ("value" in read) {
+      this.targetValue = read.value;
+      this.refused.target = null;
+      showReason(this.target, "target-reads", null);
+      byId("target-reads").textContent = read.exact ? "" : `reads as ${read.value}`;
+    } else {
+      this.refused.target = reasons.wholeNumber;
+      showReason(this.target, "target-reads", reasons.wholeNumber);
+    }
     this.changed();
   }
 

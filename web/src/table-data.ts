@@ -1,9 +1,14 @@
 // What the Targets view shows of a table's rows, worked out apart from the
-// page: the status line, the chart's series, the order of the rows.
+// page: the status line and the order of the rows.
 import type { TargetRow } from "./engine";
 
+const counts = new Intl.NumberFormat("en-US");
+
+// How many unreached targets the page lists (the count says how many more).
+export const unreachedShown = 2000;
+
 export function formatCount(n: number): string {
-  return n.toLocaleString("en-US");
+  return counts.format(n);
 }
 
 // "17,018 lines, 0.41 s"
@@ -23,43 +28,6 @@ export function rowIndex(rows: readonly TargetRow[], target: number): number {
     else hi = mid - 1;
   }
   return -1;
-}
-
-// The chart's three columns: targets, the ways of reached targets (null at
-// unreached ones, so that no line bridges them) and the marks of unreached
-// targets (at the bottom, null elsewhere). A run of unreached targets is
-// given by its first and last target, so the columns grow with the rows,
-// not with the width of the range.
-export function chartColumns(
-  rows: readonly TargetRow[],
-  from: number,
-  to: number,
-  bottom: number,
-): [number[], (number | null)[], (number | null)[]] {
-  const xs: number[] = [];
-  const ways: (number | null)[] = [];
-  const marks: (number | null)[] = [];
-  const gap = (first: number, last: number) => {
-    if (first > last) return;
-    xs.push(first);
-    ways.push(null);
-    marks.push(bottom);
-    if (last > first) {
-      xs.push(last);
-      ways.push(null);
-      marks.push(bottom);
-    }
-  };
-  let next = from;
-  for (const row of rows) {
-    gap(next, row.target - 1);
-    xs.push(row.target);
-    ways.push(row.ways);
-    marks.push(null);
-    next = row.target + 1;
-  }
-  gap(next, to);
-  return [xs, ways, marks];
 }
 
 export type SortKey = "target" | "ways" | "line";

@@ -1,19 +1,30 @@
 // One table of the Targets view: its work shared among the workers in
-// parts, the parts joined by one of them into the rows.
-import type { TableRequest, TargetRow } from "./engine";
+// parts, the parts joined by one of them into the rows and their summary,
+// the rows taken in by the page a slice at a time.
+import type { TableRequest, TableView, TargetRow } from "./engine";
 import type { JobRouter } from "./jobs";
 import type { FromWorker, WorkerSet } from "./protocol";
 import { WorkerJob } from "./worker-job";
+import { nextTask, unpackRows } from "./packed-rows";
+
+// A table as the page shows it: its rows, the summary, whether its ways
+// want the log scale and the first targets it does not reach.
+export interface JoinedTable {
+  rows: TargetRow[];
+  summary: string;
+  view: TableView;
+}
 
 export interface TableListener {
   progress(fraction: number): void; // 0 to 1
-  done(rows: TargetRow[]): void;
+  done(table: JoinedTable): void;
   failed(message: string): void;
 }
 
 export class TableRun extends WorkerJob {
   private readonly parts: (Uint8Array | null)[];
   private readonly fractions: number[];
+  private readonly started = Date.now();
 
   constructor(
     workers: WorkerSet,
@@ -48,16 +59,27 @@ export class TableRun extends WorkerJob {
         if (this.parts.every((part) => part !== null)) {
           const parts = this.parts as Uint8Array[];
           this.workers.channels[0].post(
-            { kind: "join", job: this.job, request: this.request, parts },
+            { kind: "join", job: this.job, request: this.request, parts, started: this.started },
             parts.map((part) => part.buffer),
           );
         }
         return;
       }
-      case "joined":
-        this.end();
-        this.listener.done(message.rows);
+      case "joined": {
+        const { summary, view } = message;
+        // A Stop between two slices ends the job; the rows are then dropped.
+        const pause = () =>
+          nextTask().then(() => (this.running ? undefined : Promise.reject(new Error("stopped"))));
+        unpackRows(message.rows, pause).then(
+          (rows) => {
+            if (!this.running) return;
+            this.finish();
+            this.listener.done({ rows, summary, view });
+          },
+          () => {},
+        );
         return;
+      }
       default:
         return;
     }

@@ -6,20 +6,17 @@ import type { SolveFields, TargetsFields } from "./address";
 import { reasons } from "./address";
 import type { JobRouter } from "./jobs";
 import type { WorkerSet } from "./protocol";
-import { TableRun, askNearest } from "./table-run";
+import { TableRun, askNearest, type JoinedTable } from "./table-run";
 import { formatCount, rowIndex, sortedRows, type SortKey } from "./table-data";
 import { VirtualList } from "./virtual-list";
 import { WaysChart } from "./chart";
 import { byId, download, showReason } from "./dom";
 import { rowHeight } from "./solve-view";
+import { LateClick } from "./late-click";
+import { nextTask } from "./packed-rows";
 
-// How many unreached targets the page lists (the count says how many more).
-const unreachedShown = 2000;
-
-interface Shown {
+interface Shown extends JoinedTable {
   request: TableRequest;
-  rows: TargetRow[];
-  seconds: number;
 }
 
 export class TargetsView {
@@ -36,6 +33,7 @@ export class TargetsView {
   private readonly status = byId("targets-status");
   private readonly logScale = byId<HTMLInputElement>("log-scale");
   private readonly picked = byId("picked");
+  private readonly late = new LateClick();
   private readonly table: VirtualList;
   private readonly chart: WaysChart;
   private run: TableRun | null = null;
@@ -43,7 +41,6 @@ export class TargetsView {
   private sorted: TargetRow[] = [];
   private sortKey: SortKey = "target";
   private descending = false;
-  private started = 0;
   private asked = 0; // the nearest question whose answer is still wanted
 
   constructor(
@@ -90,10 +87,21 @@ export class TargetsView {
     for (const input of [this.digits, this.count, this.from, this.to]) {
       input.addEventListener("input", () => {
         showReason(input, `${input.id}-reason`, null);
+        // Typed digits set the count to their number.
+        if (input === this.digits && this.digits.value.length > 0) {
+          this.count.value = String(this.digits.value.length);
+          showReason(this.count, "t-count-reason", null);
+        }
         this.changed();
       });
     }
-    for (const box of [this.exact, this.noLead, this.fullList, ...this.signBoxes]) {
+    for (const box of [this.exact, this.noLead, this.fullList]) {
+      box.addEventListener("change", () => {
+        showReason(box, `${box.id}-reason`, null);
+        this.changed();
+      });
+    }
+    for (const box of this.signBoxes) {
       box.addEventListener("change", () => {
         showReason(this.signBoxes[0], "t-signs-reason", null);
         this.changed();
@@ -101,7 +109,7 @@ export class TargetsView {
     }
     byId("targets-form").addEventListener("submit", (event) => {
       event.preventDefault();
-      this.click();
+      this.click(event.timeStamp);
     });
     this.logScale.addEventListener("change", () => this.chart.setLog(this.logScale.checked));
     for (const button of tableHost.querySelectorAll<HTMLButtonElement>(".head button")) {
@@ -136,29 +144,45 @@ export class TargetsView {
     this.noLead.checked = fields.noLeadingMinus;
     for (const box of this.signBoxes) box.checked = fields.signs.includes(box.dataset.sign ?? "");
     this.fullList.checked = fields.fullList;
-    for (const input of [this.digits, this.count, this.from, this.to])
+    for (const input of [this.digits, this.count, this.from, this.to, this.exact, this.noLead, this.fullList])
       showReason(input, `${input.id}-reason`, null);
     showReason(this.signBoxes[0], "t-signs-reason", null);
+    showReason(this.button, "compute-reason", null);
   }
 
-  refuse(field: keyof TargetsFields | "view", reason: string): void {
-    const inputs: Partial<Record<string, HTMLInputElement>> = {
+  // The engine is there: Compute can be clicked.
+  ready(): void {
+    this.idle();
+    this.button.disabled = false;
+  }
+
+  // A value of a link refused beside its own field or control.
+  refuse(field: keyof TargetsFields | "run", reason: string): void {
+    const inputs: Record<keyof TargetsFields | "run", HTMLElement> = {
       digits: this.digits,
       count: this.count,
       from: this.from,
       to: this.to,
+      exact: this.exact,
+      noLeadingMinus: this.noLead,
+      fullList: this.fullList,
       signs: this.signBoxes[0],
+      run: this.button,
     };
     const input = inputs[field];
-    if (input) showReason(input, field === "signs" ? "t-signs-reason" : `${input.id}-reason`, reason);
-    else this.status.textContent = reason;
+    const id = field === "signs" ? "t-signs-reason" : `${input.id}-reason`;
+    showReason(input, id, reason);
   }
 
-  click(): void {
+  // The button: Compute when idle, Stop while a table is computed. A click
+  // meant for Stop that lands just after the table came starts nothing.
+  click(at = performance.now()): void {
     if (this.run) {
       this.stop();
       return;
     }
+    if (this.late.meantForStop(at)) return;
+    showReason(this.button, "compute-reason", null);
     const request = this.request();
     if (request) this.start(request);
   }
@@ -202,21 +226,22 @@ export class TargetsView {
     this.button.textContent = "Stop";
     this.bar.value = 0;
     this.status.textContent = `Computing the targets ${request.from} to ${request.to} of ${request.digits}...`;
-    this.started = performance.now();
     performance.mark("table-start");
     const run = new TableRun(this.workers(), this.router, request, {
       progress: (fraction) => (this.bar.value = Math.round(fraction * 100)),
-      done: (rows) => {
+      done: (table) => {
         performance.mark("table-rows");
+        this.late.ended();
         this.run = null;
         this.idle();
-        this.showTable({ request, rows, seconds: (performance.now() - this.started) / 1000 });
-        performance.mark("table-end");
+        this.showTable({ request, ...table });
       },
       failed: (message) => {
+        this.late.ended();
         this.run = null;
         this.idle();
-        this.status.textContent = `The table failed: ${message}`;
+        this.status.textContent =
+          `The table failed (${message})` + (this.shown ? "; the table shown is the one before." : ".");
       },
     });
     this.run = run;
@@ -238,7 +263,7 @@ export class TargetsView {
   private showTable(shown: Shown): void {
     this.shown = shown;
     const { request, rows } = shown;
-    this.status.textContent = this.engine.summary(request, rows, shown.seconds);
+    this.status.textContent = shown.summary;
     this.picked.textContent = "";
     this.sortKey = "target";
     this.descending = false;
@@ -246,9 +271,14 @@ export class TargetsView {
     this.markSort();
     this.table.host.setAttribute("aria-rowcount", String(rows.length + 1));
     this.table.setCount(rows.length, true);
-    const view = this.engine.tableView(request, rows, unreachedShown);
-    this.logScale.checked = view.logScale;
-    this.chart.show(rows, request.from, request.to, view.logScale);
+    const { view } = shown;
+    // The chart in a task of its own.
+    void nextTask().then(() => {
+      if (this.shown !== shown) return;
+      this.logScale.checked = view.logScale;
+      this.chart.show(rows, request.from, request.to, view.logScale);
+      performance.mark("table-end");
+    });
     byId("unreached-summary").textContent =
       view.unreachedTotal === 0
         ? "Every target of the range is reached"
@@ -333,6 +363,10 @@ export class TargetsView {
   // Text of the rows for the tests and the benchmark: exactly the command's rows.
   rowsText(format: "tsv" | "json"): string {
     return this.shown ? this.engine.formatRows(this.shown.request, this.shown.rows, format) : "";
+  }
+
+  rowCount(): number {
+    return this.shown?.rows.length ?? 0;
   }
 
   // The rows as CSV, in the order shown.

@@ -1,6 +1,8 @@
 // What a worker does with each message, on whatever engine it was given.
 import type { Engine } from "./engine";
 import type { FromWorker, SplitLines, ToWorker } from "./protocol";
+import { packRows } from "./packed-rows";
+import { unreachedShown } from "./table-data";
 
 // Found lines and ended splits go to the page at least this often (and lines
 // in batches of at most kBatchLines), so that a run does not flood the
@@ -12,114 +14,106 @@ const kBatchLines = 4000;
 const kSignsWaitMs = 50;
 
 type Post = (message: FromWorker, transfer?: Transferable[]) => void;
+type Clock = () => number;
+type Job<K extends ToWorker["kind"]> = Extract<ToWorker, { kind: K }>;
 
-export function makeHandler(engine: Engine, post: Post, now: () => number = () => performance.now()) {
+function weights(engine: Engine, post: Post, { job, settings, splits }: Job<"weights">): void {
+  const list = Array.from({ length: splits }, (_, mask) => engine.splitWeight(settings, mask));
+  post({ kind: "weights", job, weights: list });
+}
+
+// The splits one after the other. What the page has not heard of yet (lines
+// by split, and the splits ended) goes in one message: the first lines of
+// the job at once, then at most every kLineWaitMs, and at the end of the job.
+function splits(engine: Engine, post: Post, now: Clock, { job, settings, masks }: Job<"splits">): void {
+  let found: SplitLines[] = [];
+  let ended: number[] = [];
+  let current: string[] | null = null; // the lines of the split searched, in found
+  let held = 0;
+  let sent = -Infinity;
+  let signsSent = -Infinity;
+  let lastSigns = -1;
+  const flush = () => {
+    if (found.length > 0 || ended.length > 0) post({ kind: "found", job, lines: found, ended });
+    found = [];
+    ended = [];
+    current = null;
+    held = 0;
+    sent = now();
+  };
+  for (const mask of masks) {
+    lastSigns = -1;
+    engine.runSplit(
+      settings,
+      mask,
+      (line) => {
+        if (current === null) {
+          current = [];
+          found.push({ mask, lines: current });
+        }
+        current.push(line);
+        if (++held >= kBatchLines || now() - sent >= kLineWaitMs) flush();
+      },
+      (signs) => {
+        if (signs === lastSigns) return;
+        const t = now();
+        if (t - signsSent < kSignsWaitMs) return;
+        signsSent = t;
+        lastSigns = signs;
+        if (t - sent >= kLineWaitMs) flush();
+        post({ kind: "signs", job, mask, signs });
+      },
+    );
+    current = null;
+    ended.push(mask);
+    if (now() - sent >= kLineWaitMs) flush();
+  }
+  flush();
+}
+
+function part(engine: Engine, post: Post, now: Clock, { job, request, part, parts }: Job<"part">): void {
+  let shown = -Infinity;
+  const data = engine.tablePart(request, part, parts, (fraction) => {
+    const t = now();
+    if (t - shown < kSignsWaitMs) return;
+    shown = t;
+    post({ kind: "progress", job, fraction });
+  });
+  post({ kind: "part-done", job, part, data }, [data.buffer]);
+}
+
+// The rows and their summary (the time from the ask until now).
+function join(engine: Engine, post: Post, { job, request, parts, started }: Job<"join">): void {
+  const rows = engine.joinTable(request, parts);
+  const summary = engine.summary(request, rows, (Date.now() - started) / 1000);
+  const packed = packRows(rows);
+  const view = engine.tableView(request, rows, unreachedShown);
+  post({ kind: "joined", job, rows: packed, summary, view }, [packed.targets.buffer, packed.ways.buffer]);
+}
+
+function nearest(engine: Engine, post: Post, { job, request, target }: Job<"nearest">): void {
+  post({ kind: "nearest", job, targets: engine.nearest(request, target) });
+}
+
+// Any failure of the engine (out of memory included) is told to the job.
+export function makeHandler(engine: Engine, post: Post, now: Clock = () => performance.now()) {
   return (message: ToWorker): void => {
-    switch (message.kind) {
-      case "init":
-        return;
-      case "weights": {
-        try {
-          const weights = Array.from({ length: message.splits }, (_, mask) =>
-            engine.splitWeight(message.settings, mask),
-          );
-          post({ kind: "weights", job: message.job, weights });
-        } catch (error) {
-          post({ kind: "failed", job: message.job, message: String(error) });
-        }
-        return;
+    if (message.kind === "init") return;
+    try {
+      switch (message.kind) {
+        case "weights":
+          return weights(engine, post, message);
+        case "splits":
+          return splits(engine, post, now, message);
+        case "part":
+          return part(engine, post, now, message);
+        case "join":
+          return join(engine, post, message);
+        case "nearest":
+          return nearest(engine, post, message);
       }
-      case "splits": {
-        // The splits one after the other. What the page has not heard of
-        // yet (lines by split, and the splits ended) goes in one message:
-        // the first lines of the job at once, then at most every
-        // kLineWaitMs, and at the end of the job.
-        const { job, settings, masks } = message;
-        let found: SplitLines[] = [];
-        let ended: number[] = [];
-        let current: string[] | null = null; // the lines of the split searched, in found
-        let held = 0;
-        let sent = -Infinity;
-        let signsSent = -Infinity;
-        let lastSigns = -1;
-        const flush = () => {
-          if (found.length > 0 || ended.length > 0) post({ kind: "found", job, lines: found, ended });
-          found = [];
-          ended = [];
-          current = null;
-          held = 0;
-          sent = now();
-        };
-        try {
-          for (const mask of masks) {
-            lastSigns = -1;
-            engine.runSplit(
-              settings,
-              mask,
-              (line) => {
-                if (current === null) {
-                  current = [];
-                  found.push({ mask, lines: current });
-                }
-                current.push(line);
-                if (++held >= kBatchLines || now() - sent >= kLineWaitMs) flush();
-              },
-              (signs) => {
-                if (signs === lastSigns) return;
-                const t = now();
-                if (t - signsSent < kSignsWaitMs) return;
-                signsSent = t;
-                lastSigns = signs;
-                if (t - sent >= kLineWaitMs) flush();
-                post({ kind: "signs", job, mask, signs });
-              },
-            );
-            current = null;
-            ended.push(mask);
-            if (now() - sent >= kLineWaitMs) flush();
-          }
-          flush();
-        } catch (error) {
-          post({ kind: "failed", job, message: String(error) });
-        }
-        return;
-      }
-      case "part": {
-        const { job, request, part, parts } = message;
-        try {
-          let shown = -Infinity;
-          const data = engine.tablePart(request, part, parts, (fraction) => {
-            const t = now();
-            if (t - shown < kSignsWaitMs) return;
-            shown = t;
-            post({ kind: "progress", job, fraction });
-          });
-          post({ kind: "part-done", job, part, data }, [data.buffer]);
-        } catch (error) {
-          post({ kind: "failed", job, message: String(error) });
-        }
-        return;
-      }
-      case "join": {
-        try {
-          post({ kind: "joined", job: message.job, rows: engine.joinTable(message.request, message.parts) });
-        } catch (error) {
-          post({ kind: "failed", job: message.job, message: String(error) });
-        }
-        return;
-      }
-      case "nearest": {
-        try {
-          post({
-            kind: "nearest",
-            job: message.job,
-            targets: engine.nearest(message.request, message.target),
-          });
-        } catch (error) {
-          post({ kind: "failed", job: message.job, message: String(error) });
-        }
-        return;
-      }
+    } catch (error) {
+      post({ kind: "failed", job: message.job, message: String(error) });
     }
   };
 }

@@ -43,4 +43,12 @@ export abstract class WorkerJob {
     this.over = true;
     this.router.close(this.job);
   }
+
+  // Ends the job that is done, and replaces its workers in the background:
+  // the engine's memory grows with the largest job a worker has had and is
+  // never given back, so each job starts on fresh workers.
+  protected finish(): void {
+    this.end();
+    this.workers.restart();
+  }
 }

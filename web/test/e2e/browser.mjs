@@ -3,8 +3,8 @@
 import puppeteer from "puppeteer-core";
 import { serve } from "../../serve.mjs";
 
-export async function openSite(dir) {
-  const server = await serve(dir, 0);
+export async function openSite(dir, options) {
+  const server = await serve(dir, 0, options);
   const origin = `http://127.0.0.1:${server.address().port}`;
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
@@ -35,6 +35,14 @@ export async function newPage(site, viewport = { width: 1000, height: 800 }) {
     if (message.type() === "error") errors.push(message.text());
   });
   return { page, foreign, errors };
+}
+
+// A new page on the site's index.html with the query, once it is ready.
+export async function openPage(site, query = "") {
+  const opened = await newPage(site);
+  await opened.page.goto(`${site.origin}/index.html${query}`);
+  await ready(opened.page);
+  return opened;
 }
 
 export async function ready(page) {
@@ -73,3 +81,32 @@ export async function allLines(page) {
     return text;
   });
 }
+
+// Every task over 50 ms on the page's thread from the start of each
+// document, kept as [start, duration] in window.longTasks.
+export async function watchTasks(page) {
+  await page.evaluateOnNewDocument(() => {
+    window.longTasks = [];
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) window.longTasks.push([entry.startTime, entry.duration]);
+    }).observe({ type: "longtask", buffered: true });
+  });
+}
+
+// The longest task since the mark `since` (or since the document's start), in ms.
+export const longestTask = (page, since = null) =>
+  page.evaluate((mark) => {
+    const from = mark ? (performance.getEntriesByName(mark)[0]?.startTime ?? 0) : 0;
+    return Math.round(Math.max(0, ...window.longTasks.filter(([at]) => at >= from).map(([, ms]) => ms)));
+  }, since);
+
+// Puts text into a field as a paste does: at once, with one input event.
+export const typeInto = (page, id, text) =>
+  page.$eval(
+    `#${id}`,
+    (input, value) => {
+      input.value = value;
+      input.dispatchEvent(new Event("input", { bubbles: true }));
+    },
+    text,
+  );

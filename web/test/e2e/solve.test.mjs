@@ -1,7 +1,7 @@
 // The Solve view in headless Chromium against the native command.
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
-import { allLines, newPage, openSite, ready, runEnded, statusText } from "./browser.mjs";
+import { allLines, newPage, openSite, ready, runEnded, statusText, typeInto } from "./browser.mjs";
 import { sitePath, solve } from "./native.mjs";
 
 let site;
@@ -69,12 +69,33 @@ test("targets are read as the window reads them", async () => {
     await runEnded(page);
     assert.equal(await allLines(page), solve("1234", "--", meant), typed);
   }
-  // "-$10" reads 0 (the minus is not taken before a hexadecimal prefix).
+  // A number followed by other text reads as that number, and says so.
   await page.$eval("#target", (input) => {
-    input.value = "-$10";
+    input.value = "12a";
     input.dispatchEvent(new Event("input", { bubbles: true }));
   });
-  assert.equal(await page.$eval("#target-reads", (e) => e.textContent), "reads as 0");
+  assert.equal(await page.$eval("#target-reads", (e) => e.textContent), "reads as 12");
+  // What the window would read as 0 for want of a number, or cut, is refused
+  // beside the field (as in a link), and no run starts on it.
+  for (const typed of ["-$10", "abc", "", "１２３", "99999999999"]) {
+    await page.$eval(
+      "#target",
+      (input, text) => {
+        input.value = text;
+        input.dispatchEvent(new Event("input", { bubbles: true }));
+      },
+      typed,
+    );
+    assert.equal(
+      await page.$eval("#target-reads", (e) => e.textContent),
+      "Type a whole number from -2147483648 to 2147483647.",
+      typed,
+    );
+    const before = await statusText(page);
+    await page.click("#run");
+    assert.equal(await page.$eval("#run", (b) => b.textContent), "Run", typed);
+    assert.equal(await statusText(page), before, typed);
+  }
 });
 
 test("Stop mid-run keeps the lines found so far, ends at once, and Run starts afresh", async () => {
@@ -99,10 +120,7 @@ test("Stop mid-run keeps the lines found so far, ends at once, and Run starts af
   await new Promise((done) => setTimeout(done, 300));
   assert.equal(await allLines(page), kept, "nothing is added after the stop");
   // A new run on fresh workers.
-  await page.$eval("#target", (input) => {
-    input.value = "100";
-    input.dispatchEvent(new Event("input", { bubbles: true }));
-  });
+  await typeInto(page, "target", "100");
   await page.click("#run");
   await runEnded(page);
   assert.equal(await allLines(page), solve("123456789", "100"));
@@ -118,16 +136,7 @@ test("input the search cannot take is refused with the reason next to the field"
       status: document.getElementById("solve-status").textContent,
       caption: document.getElementById("run").textContent,
     }));
-  const typed = async (id, text) => {
-    await page.$eval(
-      `#${id}`,
-      (input, value) => {
-        input.value = value;
-        input.dispatchEvent(new Event("input", { bubbles: true }));
-      },
-      text,
-    );
-  };
+  const typed = (id, text) => typeInto(page, id, text);
   const cases = [
     [
       { count: "12", digits: "123456789" },
@@ -147,24 +156,36 @@ test("input the search cannot take is refused with the reason next to the field"
     ],
   ];
   for (const [input, want] of cases) {
-    await typed("count", input.count);
     await typed("digits", input.digits);
+    await typed("count", input.count);
     await page.click("#run");
     const got = await reasons();
     assert.equal(got.count, want.count, JSON.stringify(input));
     assert.equal(got.digits, want.digits, JSON.stringify(input));
     assert.equal(got.caption, "Run", "no run starts");
   }
-  // The digit count cuts the digits, as the spin edit does.
-  await typed("digits", "123456");
+  // Typed digits set the count; the count never deletes any of them.
+  await typed("count", "6");
+  await typed("digits", "123456789");
+  assert.equal(await page.$eval("#count", (i) => i.value), "9");
+  for (let i = 0; i < 3; ++i) await page.click("#count-down");
+  assert.equal(await page.$eval("#count", (i) => i.value), "6");
+  assert.equal(await page.$eval("#digits", (i) => i.value), "123456789");
+  assert.equal(await page.$eval("#digits-uses", (e) => e.textContent), "uses 123456 of 123456789");
+  for (let i = 0; i < 3; ++i) await page.click("#count-up");
+  assert.equal(await page.$eval("#count", (i) => i.value), "9");
+  assert.equal(await page.$eval("#digits", (i) => i.value), "123456789");
+  assert.equal(await page.$eval("#digits-uses", (e) => e.textContent), "");
   await typed("count", "4");
-  assert.equal(await page.$eval("#digits", (i) => i.value), "1234");
   await typed("count", "abc");
-  assert.equal(await page.$eval("#digits", (i) => i.value), "1234");
+  assert.equal(await page.$eval("#count-reason", (e) => e.textContent), "Use 1 to 9 digits.");
+  await page.click("#run");
+  assert.equal(await page.$eval("#run", (b) => b.textContent), "Run", "a refused count starts nothing");
   await page.focus("#count");
   await page.keyboard.press("ArrowUp");
-  assert.equal(await page.$eval("#count", (i) => i.value), "1");
-  assert.equal(await page.$eval("#digits", (i) => i.value), "1");
+  assert.equal(await page.$eval("#count", (i) => i.value), "5", "the arrows step from the count in use");
+  assert.equal(await page.$eval("#count-reason", (e) => e.textContent), "");
+  assert.equal(await page.$eval("#digits", (i) => i.value), "123456789");
 
   // Links with values the page cannot take start no run and say why.
   for (const [query, field, reason] of [

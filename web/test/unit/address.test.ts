@@ -46,6 +46,18 @@ test("links fill the fields of their view and start a run only when every value 
     // Digits are taken as typed; the run refuses them as it refuses typed digits.
     ["?digits=12a&run=1", { run: true, fields: { ...defaults.solve, digits: "12a" } }],
     ["?full=maybe", { why: ["fullList:" + reasons.flag] }],
+    // A bad flag is refused beside its own control, and starts nothing.
+    ["?full=yes&run=1", { run: false, why: ["fullList:" + reasons.flag] }],
+    ["?run=2", { run: false, why: ["run:" + reasons.flag] }],
+    ["?view=targets&exact=2&run=yes", { run: false, why: ["exact:" + reasons.flag, "run:" + reasons.flag] }],
+    // A link's digits are kept whatever its count.
+    [
+      "?digits=123456789&count=0&target=100",
+      {
+        fields: { ...defaults.solve, digits: "123456789", count: "0", target: "100" },
+        why: ["count:Use 1 to 9 digits."],
+      },
+    ],
     ["?digits=" + "1".repeat(101), { why: ["digits:" + reasons.tooLong], fields: defaults.solve }],
     ["?view=nowhere&run=1", { view: "solve", run: false, why: ["view:" + reasons.view] }],
     [

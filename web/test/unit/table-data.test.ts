@@ -1,6 +1,6 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { chartColumns, linesStatus, rowIndex, sortedRows } from "../../src/table-data";
+import { linesStatus, rowIndex, sortedRows } from "../../src/table-data";
 import type { TargetRow } from "../../src/engine";
 
 const rows: TargetRow[] = [
@@ -28,19 +28,6 @@ test("the rows of reached targets", () => {
   ]) {
     assert.equal(rowIndex(rows, target), index, String(target));
   }
-});
-
-test("the chart never bridges an unreached target and marks each one", () => {
-  const [xs, ways, marks] = chartColumns(rows, -4, 8, 0);
-  assert.deepEqual(xs, [-4, -3, -2, -1, 0, 1, 2, 4, 5, 6, 8]);
-  assert.deepEqual(ways, [null, null, 15, null, 25, 15, null, null, 2000, null, null]);
-  assert.deepEqual(marks, [0, 0, null, 0, null, null, 0, 0, null, 0, 0]);
-  // Two reached targets joined by a line are neighbours.
-  for (let i = 1; i < xs.length; ++i) {
-    if (ways[i] !== null && ways[i - 1] !== null) assert.equal(xs[i], xs[i - 1] + 1);
-  }
-  const [allX] = chartColumns([], -2147483648, 2147483647, 1);
-  assert.deepEqual(allX, [-2147483648, 2147483647]);
 });
 
 test("the table sorts by any column, ties by target", () => {

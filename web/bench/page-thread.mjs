@@ -1,0 +1,189 @@
+// How the page's thread fares while it works: the longest task on it while
+// the whole 32-bit range of 12345678 and of 123456789 is computed and drawn
+// and during nine-digit runs, how soon Stop gives back Run at any moment,
+// and the renderer's memory over many runs. Rows of [what, figure, goal, met].
+import { execFileSync } from "node:child_process";
+import { readFileSync } from "node:fs";
+import { resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { printTable } from "./table.mjs";
+import { longestTask as longest, newPage, openSite, ready, watchTasks } from "../test/e2e/browser.mjs";
+
+const wholeRange = "from=-2147483648&to=2147483647";
+
+// A table over the whole range: the longest task until it is drawn, and the time.
+async function wideTable(site, digits) {
+  const { page } = await newPage(site);
+  await watchTasks(page);
+  await page.goto(
+    `${site.origin}/index.html?view=targets&digits=${digits}&count=${digits.length}&${wholeRange}&run=1`,
+  );
+  await ready(page);
+  await page.waitForFunction(() => performance.getEntriesByName("table-end").length > 0, {
+    timeout: 600000,
+    polling: 50,
+  });
+  await new Promise((done) => setTimeout(done, 300)); // the chart's frame
+  const figures = await page.evaluate(() => ({
+    seconds:
+      (performance.getEntriesByName("table-end")[0].startTime -
+        performance.getEntriesByName("table-start")[0].startTime) /
+      1000,
+    rows: window.numerast.tableRows(),
+    tasks: window.longTasks.map(([at, ms]) => `${at.toFixed(0)}:${ms.toFixed(0)}`).join(" "),
+    start: performance.getEntriesByName("table-start")[0].startTime,
+  }));
+  figures.longest = await longest(page, "table-start");
+  await page.close();
+  return figures;
+}
+
+// Clicks the view's button while it reads Stop, after `after` ms; the time
+// until it reads its idle caption again (NaN when the run had ended first).
+async function stopAfter(page, id, after) {
+  await new Promise((done) => setTimeout(done, after));
+  return page.evaluate((id) => {
+    const button = document.getElementById(id);
+    if (button.textContent !== "Stop") return NaN;
+    const t0 = performance.now();
+    button.click();
+    return button.textContent !== "Stop" ? performance.now() - t0 : NaN;
+  }, id);
+}
+
+async function stopTimes(site) {
+  const times = [];
+  const { page } = await newPage(site);
+  for (const [query, id] of [
+    [`view=targets&digits=123456789&count=9&${wholeRange}`, "compute"],
+    [`view=targets&digits=12345678&count=8&${wholeRange}`, "compute"],
+    ["digits=123456789&count=9&target=0", "run"],
+  ]) {
+    for (const after of [100, 700, 1500]) {
+      await page.goto(`${site.origin}/index.html?${query}`);
+      await ready(page);
+      await page.click(`#${id}`);
+      // The task that answers the click is measured by the page itself, and
+      // the time from the click to the next frame with the new caption.
+      const ms = await stopAfter(page, id, after);
+      if (!Number.isNaN(ms)) times.push(ms);
+    }
+  }
+  await page.close();
+  return Math.max(...times);
+}
+
+async function nineDigitRuns(site) {
+  const { page } = await newPage(site);
+  await watchTasks(page);
+  let worst = 0;
+  for (const target of [100, 0]) {
+    await page.goto(`${site.origin}/index.html?digits=123456789&count=9&target=${target}`);
+    await ready(page);
+    await new Promise((done) => setTimeout(done, 300)); // the workers' engines
+    await page.evaluate(() => (window.longTasks = []));
+    await page.click("#run");
+    await page.waitForFunction(() => !window.numerast.solving(), { timeout: 300000, polling: 50 });
+    worst = Math.max(worst, await longest(page));
+  }
+  await page.close();
+  return worst;
+}
+
+// The renderer's resident memory: the sum over this browser's renderer
+// processes (its workers run in them), in MB.
+function rendererRss(browser) {
+  const pid = browser.process()?.pid;
+  if (!pid) return NaN;
+  const out = execFileSync("ps", ["-o", "pid=,ppid=,rss=,args=", "-A"], { encoding: "utf8" });
+  const procs = out
+    .split("\n")
+    .filter((line) => line.trim())
+    .map((line) => {
+      const [p, parent, rss, ...args] = line.trim().split(/\s+/);
+      return { pid: Number(p), parent: Number(parent), rss: Number(rss), args: args.join(" ") };
+    });
+  const parentOf = new Map(procs.map((p) => [p.pid, p.parent]));
+  const ours = (p) => {
+    for (let at = p.pid, hops = 0; at > 1 && hops < 10; at = parentOf.get(at) ?? 0, ++hops)
+      if (at === pid) return true;
+    return false;
+  };
+  const kb = procs
+    .filter((p) => p.args.includes("--type=renderer") && ours(p))
+    .reduce((sum, p) => sum + p.rss, 0);
+  return kb / 1024;
+}
+
+async function memory(site, runs) {
+  const { page } = await newPage(site);
+  await page.goto(`${site.origin}/index.html?digits=123456789&count=9&target=100`);
+  await ready(page);
+  const run = async () => {
+    await page.click("#run");
+    await page.waitForFunction(() => !window.numerast.solving(), { timeout: 300000, polling: 20 });
+  };
+  await run();
+  await new Promise((done) => setTimeout(done, 500));
+  const first = rendererRss(site.browser);
+  for (let i = 1; i < runs; ++i) await run();
+  await new Promise((done) => setTimeout(done, 500));
+  const last = rendererRss(site.browser);
+  await page.close();
+  return { first, last };
+}
+
+// site: the served site and its browser; dir: the site's directory, for the
+// memory figures, taken in a browser of their own.
+export async function pageThreadRows(site, dir, { memoryRuns = 100 } = {}) {
+  const rows = [];
+  const row = (what, figure, goal, ok) =>
+    rows.push([what, figure, goal, ok === null ? "" : ok ? "yes" : "NO"]);
+  for (const digits of ["12345678", "123456789"]) {
+    const t = await wideTable(site, digits);
+    row(`targets ${digits} over the 32-bit range (${t.rows} rows)`, `${t.seconds.toFixed(2)} s`, "", null);
+    row(`  longest task on the page's thread`, `${t.longest.toFixed(0)} ms`, "<= 50 ms", t.longest <= 50);
+    if (process.env.NUMERAST_TASKS) console.log(t.start, t.tasks);
+  }
+  const nine = await nineDigitRuns(site);
+  row(
+    "longest task on the page's thread, 123456789 100 and 0",
+    `${nine.toFixed(0)} ms`,
+    "<= 50 ms",
+    nine <= 50,
+  );
+  const stop = await stopTimes(site);
+  row(
+    "Stop until the button reads Run/Compute (wide tables, 9 digits)",
+    `${stop.toFixed(1)} ms`,
+    "<= 100 ms",
+    stop <= 100,
+  );
+  if (memoryRuns > 0) {
+    const own = await openSite(dir);
+    let figures;
+    try {
+      figures = await memory(own, memoryRuns);
+    } finally {
+      await own.close();
+    }
+    const { first, last } = figures;
+    row(`renderer RSS after 1 run of 123456789 100`, `${first.toFixed(0)} MB`, "", null);
+    row(`  after ${memoryRuns} runs`, `${last.toFixed(0)} MB`, "<= first + 20 MB", last <= first + 20);
+  }
+  return rows;
+}
+
+// On its own: node bench/page-thread.mjs SITE [MEMORY_RUNS], a table on stdout.
+if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
+  const site = await openSite(process.argv[2]);
+  let rows;
+  try {
+    rows = await pageThreadRows(site, process.argv[2], { memoryRuns: Number(process.argv[3] ?? 100) });
+  } finally {
+    await site.close();
+  }
+  printTable(rows);
+  const load = readFileSync("/proc/loadavg", "utf8").split(" ").slice(0, 3).join(" ");
+  console.log(`(${new Date().toISOString()}; load ${load})`);
+}

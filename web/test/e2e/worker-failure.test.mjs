@@ -1,0 +1,94 @@
+// A worker that fails in the middle of a job (out of memory, say) is told in
+// the status; the results shown before stay, and the page goes on working.
+import { after, before, test } from "node:test";
+import assert from "node:assert/strict";
+import { allLines, newPage, openSite, ready, runEnded, statusText, typeInto } from "./browser.mjs";
+import { sitePath, solve } from "./native.mjs";
+
+let site;
+before(async () => (site = await openSite(sitePath)));
+after(async () => site?.close());
+
+// Every worker of the page fails at once, as one that runs out of memory does.
+async function failWorkers(page) {
+  const workers = page.workers();
+  assert.ok(workers.length > 0);
+  await Promise.all(
+    workers.map((worker) =>
+      worker
+        .evaluate(() => {
+          setTimeout(() => {
+            throw new RangeError("Out of memory (forced)");
+          }, 0);
+        })
+        .catch(() => {}),
+    ),
+  );
+}
+
+test("a run whose workers fail says so, and the next run gives the command's lines", async () => {
+  const { page, errors } = await newPage(site);
+  await page.goto(`${site.origin}/index.html?digits=123456789&count=9&target=0`);
+  await ready(page);
+  await page.click("#run");
+  await page.waitForFunction(() => /Searching/.test(document.getElementById("solve-status").textContent), {
+    polling: 10,
+  });
+  await failWorkers(page);
+  await page.waitForFunction(() => !window.numerast.solving(), { timeout: 30000 });
+  assert.match(
+    await statusText(page),
+    /^The search failed \(.*Out of memory \(forced\).*\); the lines found before are kept\.$/,
+  );
+  assert.equal(await page.$eval("#run", (b) => b.textContent), "Run");
+  const kept = await allLines(page);
+  assert.ok(solve("123456789", "0").startsWith(kept), "the lines shown are the run's first lines");
+
+  await typeInto(page, "target", "100");
+  await page.click("#run");
+  await runEnded(page);
+  assert.equal(await allLines(page), solve("123456789", "100"));
+  assert.deepEqual(
+    errors.filter((e) => !/Out of memory \(forced\)/.test(e)),
+    [],
+  );
+});
+
+// Every idle worker of the page fails when it has a share of a table done,
+// as one whose engine runs out of memory does.
+async function failTableShares(page) {
+  const workers = page.workers();
+  assert.ok(workers.length > 0);
+  await Promise.all(
+    workers.map((worker) =>
+      worker.evaluate(() => {
+        const post = self.postMessage.bind(self);
+        self.postMessage = (message, transfer) => {
+          if (message?.kind === "part-done") throw new RangeError("Out of memory (forced)");
+          post(message, transfer);
+        };
+      }),
+    ),
+  );
+}
+
+test("a table whose workers fail keeps the table shown before", async () => {
+  const { page } = await newPage(site);
+  await page.goto(`${site.origin}/index.html?view=targets&digits=1234567&count=7&from=0&to=100&run=1`);
+  await ready(page);
+  await page.waitForFunction(() => window.numerast.tableRows() > 0, { timeout: 60000 });
+  const before = await page.evaluate(() => window.numerast.tableTsv());
+  await typeInto(page, "t-digits", "123456789");
+  await new Promise((done) => setTimeout(done, 500)); // the fresh workers of the next table
+  await failTableShares(page);
+  await page.click("#compute");
+  await page.waitForFunction(() => /failed/.test(document.getElementById("targets-status").textContent), {
+    timeout: 30000,
+  });
+  assert.match(
+    await statusText(page, "targets-status"),
+    /^The table failed \(.*Out of memory \(forced\)\); the table shown is the one before\.$/,
+  );
+  assert.equal(await page.evaluate(() => window.numerast.tableTsv()), before);
+  assert.equal(await page.$eval("#compute", (b) => b.textContent.trim()), "Compute");
+});
