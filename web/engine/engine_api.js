@@ -6,6 +6,7 @@
 const FULL_LIST = 1;
 const EXACT = 2;
 const LEADING_MINUS = 4;
+const UNCUT = 8;
 
 async function compileEngine() {
   const url = new URL('numerast-engine.wasm', import.meta.url);
@@ -78,7 +79,8 @@ export default async function createEngine(options = {}) {
     return (
       (settings.fullList ? FULL_LIST : 0) |
       (settings.exact ? EXACT : 0) |
-      (settings.leadingMinus === false ? 0 : LEADING_MINUS)
+      (settings.leadingMinus === false ? 0 : LEADING_MINUS) |
+      (settings.uncut ? UNCUT : 0)
     );
   }
   // The digits and signs of settings into the input buffer (then any blocks);
@@ -202,6 +204,24 @@ export default async function createEngine(options = {}) {
       if (code === 0) throw new Error(`unknown format ${format}`);
       check(core._NumerastFormatRows(...rules(request, encodeRows(rows)), code));
       return outputText();
+    },
+    formatLines(lines, target, minimal, format) {
+      if (format !== 'lines' && format !== 'tsv') throw new Error(`unknown format ${format}`);
+      checkInt32('target', target);
+      input(lines.map((line) => `${line}\n`).join(''));
+      check(core._NumerastFormatLines(target, minimal ? 1 : 0, format === 'tsv' ? 1 : 0));
+      return outputText();
+    },
+    explainLine(line, minimal) {
+      const [size] = input(String(line));
+      check(core._NumerastExplainLine(size, minimal ? 1 : 0));
+      return outputText()
+        .split('\n')
+        .filter((row) => row !== '')
+        .map((row) => {
+          const [part, left, sign, right, exact, approx] = row.split('\t');
+          return { part, left, sign, right, exact, approx };
+        });
     },
   };
 }
