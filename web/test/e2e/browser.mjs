@@ -47,6 +47,25 @@ export async function ready(page) {
   await page.waitForFunction(() => document.documentElement.dataset.ready === "true", { timeout: 20000 });
 }
 
+// A new page at index.html with the query, ready.
+export async function openReady(site, query = "", viewport = undefined) {
+  const opened = await newPage(site, viewport);
+  await opened.page.goto(`${site.origin}/index.html${query}`);
+  await ready(opened.page);
+  return opened;
+}
+
+// Text put into an input as if typed.
+export const typeInto = (page, id, text) =>
+  page.$eval(
+    `#${id}`,
+    (input, value) => {
+      input.value = value;
+      input.dispatchEvent(new Event("input", { bubbles: true }));
+    },
+    text,
+  );
+
 // Resolves once the page has drawn its next frames: lists and tables redraw
 // their rows on an animation frame, not in the handler that changed them.
 export const painted = (page) =>
