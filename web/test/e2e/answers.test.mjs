@@ -175,7 +175,7 @@ test("the filter keeps the lines that contain its text, and copy and save take t
   const { page } = await open("?digits=123456789&count=9&target=100&run=1");
   await runEnded(page);
   const lines = solve("123456789", "100").split("\n").filter(Boolean);
-  for (const needle of ["789", "/", "(-"]) {
+  for (const needle of ["789", "89", "/", "(-"]) {
     await typeInto(page, "filter", needle);
     const kept = lines.filter((l) => l.includes(needle));
     assert.equal(
