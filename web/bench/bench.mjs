@@ -6,6 +6,7 @@ import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { gzipSync } from "node:zlib";
 import { newPage, openSite, ready } from "../test/e2e/browser.mjs";
+import { printTable } from "./table.mjs";
 
 const [site, solvePath, runsText] = process.argv.slice(2);
 const runs = Number(runsText ?? 3);
@@ -136,13 +137,7 @@ try {
   await server.close();
 }
 
-const widths = [0, 1, 2, 3].map((c) =>
-  Math.max(...rows.map((r) => r[c].length), ["what", "figure", "goal", "met"][c].length),
-);
-const line = (cells) => "| " + cells.map((cell, c) => cell.padEnd(widths[c])).join(" | ") + " |";
-console.log(line(["what", "figure", "goal", "met"]));
-console.log("|" + widths.map((w) => "-".repeat(w + 2)).join("|") + "|");
-for (const r of rows) console.log(line(r));
+printTable(rows);
 console.log(
   `(best of ${runs} runs each; ${new Date().toISOString()}; load ${readFileSync("/proc/loadavg", "utf8").split(" ").slice(0, 3).join(" ")})`,
 );

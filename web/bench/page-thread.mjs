@@ -6,6 +6,7 @@ import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { resolve } from "node:path";
 import { fileURLToPath } from "node:url";
+import { printTable } from "./table.mjs";
 import { longestTask as longest, newPage, openSite, ready, watchTasks } from "../test/e2e/browser.mjs";
 
 const wholeRange = "from=-2147483648&to=2147483647";
@@ -89,16 +90,28 @@ async function nineDigitRuns(site) {
   return worst;
 }
 
-// The renderer's resident memory (the sum over the browser's renderer processes).
+// The renderer's resident memory: the sum over this browser's renderer
+// processes (its workers run in them), in MB.
 function rendererRss(browser) {
   const pid = browser.process()?.pid;
   if (!pid) return NaN;
   const out = execFileSync("ps", ["-o", "pid=,ppid=,rss=,args=", "-A"], { encoding: "utf8" });
-  let kb = 0;
-  for (const line of out.split("\n")) {
-    const [, , rss, ...args] = line.trim().split(/\s+/);
-    if (args.join(" ").includes("--type=renderer")) kb += Number(rss);
-  }
+  const procs = out
+    .split("\n")
+    .filter((line) => line.trim())
+    .map((line) => {
+      const [p, parent, rss, ...args] = line.trim().split(/\s+/);
+      return { pid: Number(p), parent: Number(parent), rss: Number(rss), args: args.join(" ") };
+    });
+  const parentOf = new Map(procs.map((p) => [p.pid, p.parent]));
+  const ours = (p) => {
+    for (let at = p.pid, hops = 0; at > 1 && hops < 10; at = parentOf.get(at) ?? 0, ++hops)
+      if (at === pid) return true;
+    return false;
+  };
+  const kb = procs
+    .filter((p) => p.args.includes("--type=renderer") && ours(p))
+    .reduce((sum, p) => sum + p.rss, 0);
   return kb / 1024;
 }
 
@@ -120,7 +133,9 @@ async function memory(site, runs) {
   return { first, last };
 }
 
-export async function pageThreadRows(site, { memoryRuns = 100 } = {}) {
+// site: the served site and its browser; dir: the site's directory, for the
+// memory figures, taken in a browser of their own.
+export async function pageThreadRows(site, dir, { memoryRuns = 100 } = {}) {
   const rows = [];
   const row = (what, figure, goal, ok) =>
     rows.push([what, figure, goal, ok === null ? "" : ok ? "yes" : "NO"]);
@@ -145,7 +160,14 @@ export async function pageThreadRows(site, { memoryRuns = 100 } = {}) {
     stop <= 100,
   );
   if (memoryRuns > 0) {
-    const { first, last } = await memory(site, memoryRuns);
+    const own = await openSite(dir);
+    let figures;
+    try {
+      figures = await memory(own, memoryRuns);
+    } finally {
+      await own.close();
+    }
+    const { first, last } = figures;
     row(`renderer RSS after 1 run of 123456789 100`, `${first.toFixed(0)} MB`, "", null);
     row(`  after ${memoryRuns} runs`, `${last.toFixed(0)} MB`, "<= first + 20 MB", last <= first + 20);
   }
@@ -157,17 +179,11 @@ if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.ur
   const site = await openSite(process.argv[2]);
   let rows;
   try {
-    rows = await pageThreadRows(site, { memoryRuns: Number(process.argv[3] ?? 100) });
+    rows = await pageThreadRows(site, process.argv[2], { memoryRuns: Number(process.argv[3] ?? 100) });
   } finally {
     await site.close();
   }
-  const widths = [0, 1, 2, 3].map((c) =>
-    Math.max(...rows.map((r) => r[c].length), ["what", "figure", "goal", "met"][c].length),
-  );
-  const line = (cells) => "| " + cells.map((cell, c) => cell.padEnd(widths[c])).join(" | ") + " |";
-  console.log(line(["what", "figure", "goal", "met"]));
-  console.log("|" + widths.map((w) => "-".repeat(w + 2)).join("|") + "|");
-  for (const r of rows) console.log(line(r));
+  printTable(rows);
   const load = readFileSync("/proc/loadavg", "utf8").split(" ").slice(0, 3).join(" ");
   console.log(`(${new Date().toISOString()}; load ${load})`);
 }

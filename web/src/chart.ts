@@ -104,12 +104,21 @@ export class WaysChart {
     // steps between them would draw as bands.
     const decades = (_u: uPlot, splits: number[]) =>
       splits.map((v) => (v > 0 && Math.abs(Math.log10(v) - Math.round(Math.log10(v))) < 1e-9 ? v : null));
-    const line = (label: string, stroke: string, points: boolean): uPlot.Series => ({
+    // Marks cost the canvas far more than lines: each target gets one only
+    // while they stand apart; else only a column with no neighbour to draw
+    // a line to gets one.
+    const plotWidth = size.width - axisWidth;
+    const spaced = columns.single && 4 * columns.xs.length <= plotWidth;
+    const marked = (values: (number | null)[], all: boolean): uPlot.Series.Points => {
+      const alone = all ? null : isolated(values);
+      return { show: alone === null || alone.length > 0, filter: alone, size: 4 };
+    };
+    const line = (label: string, stroke: string, points: uPlot.Series.Points): uPlot.Series => ({
       label,
       stroke,
       width: 1.5,
       spanGaps: false,
-      points: { show: points, size: 4, fill: stroke },
+      points: { ...points, fill: stroke },
     });
     const options: uPlot.Options = {
       ...size,
@@ -137,14 +146,17 @@ export class WaysChart {
       ],
       series: [
         {},
-        line("Most ways", colour("--chart-line", "#1d4f91"), columns.single),
-        { ...line("Least ways", colour("--chart-least", "#5b84c4"), false), show: banded },
+        line("Most ways", colour("--chart-line", "#1d4f91"), marked(columns.most, spaced)),
+        {
+          ...line("Least ways", colour("--chart-least", "#5b84c4"), marked(columns.least, false)),
+          show: banded,
+        },
         {
           label: "Not reached",
           stroke: unreached,
           width: 4,
           spanGaps: false,
-          points: { show: true, size: 6, fill: unreached, stroke: unreached },
+          points: { ...marked(columns.marks, spaced), size: 6, fill: unreached, stroke: unreached },
         },
       ],
       bands: banded ? [{ series: [1, 2], fill: colour("--chart-band", "rgba(29, 79, 145, 0.2)") }] : [],
@@ -165,4 +177,14 @@ export class WaysChart {
       if (target !== null) this.pick(target);
     });
   }
+}
+
+// The indexes of the values with no value beside them (no line reaches them).
+function isolated(values: (number | null)[]): number[] {
+  const alone: number[] = [];
+  for (let i = 0; i < values.length; ++i) {
+    if (values[i] !== null && (values[i - 1] ?? null) === null && (values[i + 1] ?? null) === null)
+      alone.push(i);
+  }
+  return alone;
 }

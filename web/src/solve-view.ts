@@ -264,12 +264,13 @@ export class SolveView {
         this.showWork();
       },
       progress: (_splitsDone, signs) => {
-        this.signsBar.value = signs;
+        if (this.signsBar.value !== signs) this.signsBar.value = signs;
       },
       work: (found, done) => {
         this.found = found;
         this.workDone = done;
-        this.splitBar.value = Math.floor(100 * done);
+        const percent = Math.floor(100 * done);
+        if (this.splitBar.value !== percent) this.splitBar.value = percent;
         this.showWork();
       },
       done: () => {

@@ -2,8 +2,10 @@
 // page: the CSV, the unreached targets and the chart's scale.
 import type { TargetRow } from "./engine";
 
+const counts = new Intl.NumberFormat("en-US");
+
 export function formatCount(n: number): string {
-  return n.toLocaleString("en-US");
+  return counts.format(n);
 }
 
 // "17,018 lines, 0.41 s", or with the lines that hit exactly: "17,018 lines, 17,010 exact, 0.41 s"

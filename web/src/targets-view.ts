@@ -44,7 +44,6 @@ export class TargetsView {
   private sorted: TargetRow[] = [];
   private sortKey: SortKey = "target";
   private descending = false;
-  private started = 0;
   private asked = 0; // the nearest question whose answer is still wanted
   private minimalLines: Map<TargetRow, string> | null = null; // the rows' lines with the fewest brackets
 
@@ -221,7 +220,6 @@ export class TargetsView {
     this.button.textContent = "Stop";
     this.bar.value = 0;
     this.status.textContent = `Computing the targets ${request.from} to ${request.to} of ${request.digits}...`;
-    this.started = performance.now();
     performance.mark("table-start");
     const run = new TableRun(this.workers(), this.router, request, {
       progress: (fraction) => (this.bar.value = Math.round(fraction * 100)),

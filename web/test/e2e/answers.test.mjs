@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import {
   allLines,
   newPage,
-  openReady,
+  openPage,
   openSite,
   painted,
   ready,
@@ -21,7 +21,7 @@ let site;
 before(async () => (site = await openSite(sitePath)));
 after(async () => site?.close());
 
-const open = (query = "", viewport = undefined) => openReady(site, query, viewport);
+const open = (query = "", viewport = undefined) => openPage(site, query, viewport);
 
 const setBox = (page, id, checked) =>
   page.$eval(

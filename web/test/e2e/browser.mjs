@@ -9,13 +9,7 @@ export async function openSite(dir, options) {
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
     headless: true, // the new headless mode
-    args: [
-      "--no-sandbox",
-      "--disable-dev-shm-usage",
-      "--no-first-run",
-      "--disable-background-networking",
-      ...(process.env.GC ? ["--js-flags=--expose-gc"] : []),
-    ],
+    args: ["--no-sandbox", "--disable-dev-shm-usage", "--no-first-run", "--disable-background-networking"],
   });
   const close = async () => {
     await browser.close().catch(() => {});
@@ -43,28 +37,17 @@ export async function newPage(site, viewport = { width: 1000, height: 800 }) {
   return { page, foreign, errors };
 }
 
-export async function ready(page) {
-  await page.waitForFunction(() => document.documentElement.dataset.ready === "true", { timeout: 20000 });
-}
-
-// A new page at index.html with the query, ready.
-export async function openReady(site, query = "", viewport = undefined) {
+// A new page on the site's index.html with the query, once it is ready.
+export async function openPage(site, query = "", viewport = undefined) {
   const opened = await newPage(site, viewport);
   await opened.page.goto(`${site.origin}/index.html${query}`);
   await ready(opened.page);
   return opened;
 }
 
-// Text put into an input as if typed.
-export const typeInto = (page, id, text) =>
-  page.$eval(
-    `#${id}`,
-    (input, value) => {
-      input.value = value;
-      input.dispatchEvent(new Event("input", { bubbles: true }));
-    },
-    text,
-  );
+export async function ready(page) {
+  await page.waitForFunction(() => document.documentElement.dataset.ready === "true", { timeout: 20000 });
+}
 
 // Resolves once the page has drawn its next frames: lists and tables redraw
 // their rows on an animation frame, not in the handler that changed them.
@@ -116,3 +99,14 @@ export const longestTask = (page, since = null) =>
     const from = mark ? (performance.getEntriesByName(mark)[0]?.startTime ?? 0) : 0;
     return Math.round(Math.max(0, ...window.longTasks.filter(([at]) => at >= from).map(([, ms]) => ms)));
   }, since);
+
+// Puts text into a field as a paste does: at once, with one input event.
+export const typeInto = (page, id, text) =>
+  page.$eval(
+    `#${id}`,
+    (input, value) => {
+      input.value = value;
+      input.dispatchEvent(new Event("input", { bubbles: true }));
+    },
+    text,
+  );

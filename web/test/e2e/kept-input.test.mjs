@@ -3,29 +3,14 @@
 // starts nothing.
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
-import { allLines, newPage, openSite, ready, runEnded, statusText } from "./browser.mjs";
+import { allLines, openPage, openSite, ready, runEnded, statusText, typeInto } from "./browser.mjs";
 import { sitePath, solve } from "./native.mjs";
 
 let site;
 before(async () => (site = await openSite(sitePath)));
 after(async () => site?.close());
 
-async function open(query = "") {
-  const opened = await newPage(site);
-  await opened.page.goto(`${site.origin}/index.html${query}`);
-  await ready(opened.page);
-  return opened;
-}
-
-const typed = (page, id, text) =>
-  page.$eval(
-    `#${id}`,
-    (input, value) => {
-      input.value = value;
-      input.dispatchEvent(new Event("input", { bubbles: true }));
-    },
-    text,
-  );
+const open = (query) => openPage(site, query);
 
 test("a link's digits are kept whatever its count, and a corrected count uses them all", async () => {
   const { page, errors } = await open("?digits=123456789&count=0&target=100");
@@ -33,7 +18,7 @@ test("a link's digits are kept whatever its count, and a corrected count uses th
   assert.equal(await page.$eval("#count-reason", (e) => e.textContent), "Use 1 to 9 digits.");
   await page.click("#run");
   assert.equal(await page.$eval("#run", (b) => b.textContent), "Run", "no run on a refused count");
-  await typed(page, "count", "9");
+  await typeInto(page, "count", "9");
   await page.click("#run");
   await runEnded(page);
   assert.equal(await allLines(page), solve("123456789", "100"));

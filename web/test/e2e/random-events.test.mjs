@@ -3,7 +3,16 @@
 // log an error, and afterwards a run gives exactly the command's lines.
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
-import { allLines, newPage, openSite, ready, runEnded, watchTasks, longestTask } from "./browser.mjs";
+import {
+  allLines,
+  newPage,
+  openSite,
+  ready,
+  runEnded,
+  typeInto,
+  watchTasks,
+  longestTask,
+} from "./browser.mjs";
 import { sitePath, solve } from "./native.mjs";
 
 let site;
@@ -100,23 +109,12 @@ test("random events from a fixed seed leave the page working and its answers exa
   }
   // Whatever is running is stopped; then a run from the form.
   for (const id of ["run", "compute"]) {
-    if ((await page.$eval(`#${id}`, (b) => b.textContent.trim())) === "Stop") await page.click(`#${id}`);
+    await page.$eval(`#${id}`, (b) => b.textContent.trim() === "Stop" && b.click());
   }
   await page.click("#tab-solve");
-  for (const [id, text] of [
-    ["digits", "1234567"],
-    ["count", "7"],
-    ["target", "100"],
-  ]) {
-    await page.$eval(
-      `#${id}`,
-      (input, value) => {
-        input.value = value;
-        input.dispatchEvent(new Event("input", { bubbles: true }));
-      },
-      text,
-    );
-  }
+  await typeInto(page, "digits", "1234567");
+  await typeInto(page, "count", "7");
+  await typeInto(page, "target", "100");
   if (await page.$eval("#full-list", (box) => box.checked)) await page.click("#full-list");
   await new Promise((done) => setTimeout(done, 600));
   await page.click("#run");

@@ -1,7 +1,7 @@
 // The Solve view in headless Chromium against the native command.
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
-import { allLines, newPage, openSite, ready, runEnded, statusText } from "./browser.mjs";
+import { allLines, newPage, openSite, ready, runEnded, statusText, typeInto } from "./browser.mjs";
 import { sitePath, solve } from "./native.mjs";
 
 let site;
@@ -120,10 +120,7 @@ test("Stop mid-run keeps the lines found so far, ends at once, and Run starts af
   await new Promise((done) => setTimeout(done, 300));
   assert.equal(await allLines(page), kept, "nothing is added after the stop");
   // A new run on fresh workers.
-  await page.$eval("#target", (input) => {
-    input.value = "100";
-    input.dispatchEvent(new Event("input", { bubbles: true }));
-  });
+  await typeInto(page, "target", "100");
   await page.click("#run");
   await runEnded(page);
   assert.equal(await allLines(page), solve("123456789", "100"));
@@ -139,16 +136,7 @@ test("input the search cannot take is refused with the reason next to the field"
       status: document.getElementById("solve-status").textContent,
       caption: document.getElementById("run").textContent,
     }));
-  const typed = async (id, text) => {
-    await page.$eval(
-      `#${id}`,
-      (input, value) => {
-        input.value = value;
-        input.dispatchEvent(new Event("input", { bubbles: true }));
-      },
-      text,
-    );
-  };
+  const typed = (id, text) => typeInto(page, id, text);
   const cases = [
     [
       { count: "12", digits: "123456789" },

@@ -2,7 +2,7 @@
 // the status; the results shown before stay, and the page goes on working.
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
-import { allLines, newPage, openSite, ready, runEnded, statusText } from "./browser.mjs";
+import { allLines, newPage, openSite, ready, runEnded, statusText, typeInto } from "./browser.mjs";
 import { sitePath, solve } from "./native.mjs";
 
 let site;
@@ -44,10 +44,7 @@ test("a run whose workers fail says so, and the next run gives the command's lin
   const kept = await allLines(page);
   assert.ok(solve("123456789", "0").startsWith(kept), "the lines shown are the run's first lines");
 
-  await page.$eval("#target", (input) => {
-    input.value = "100";
-    input.dispatchEvent(new Event("input", { bubbles: true }));
-  });
+  await typeInto(page, "target", "100");
   await page.click("#run");
   await runEnded(page);
   assert.equal(await allLines(page), solve("123456789", "100"));
@@ -81,10 +78,7 @@ test("a table whose workers fail keeps the table shown before", async () => {
   await ready(page);
   await page.waitForFunction(() => window.numerast.tableRows() > 0, { timeout: 60000 });
   const before = await page.evaluate(() => window.numerast.tableTsv());
-  await page.$eval("#t-digits", (input) => {
-    input.value = "123456789";
-    input.dispatchEvent(new Event("input", { bubbles: true }));
-  });
+  await typeInto(page, "t-digits", "123456789");
   await new Promise((done) => setTimeout(done, 500)); // the fresh workers of the next table
   await failTableShares(page);
   await page.click("#compute");

@@ -4,7 +4,7 @@ import { JobRouter } from "../../src/jobs";
 import { SolveRun, roundHalfEven } from "../../src/solve-run";
 import { TableRun, askNearest } from "../../src/table-run";
 import type { SolveSettings, TargetRow } from "../../src/engine";
-import { fakeLines, fakeRows } from "../fake-engine";
+import { fakeEngine, fakeLines, fakeRows } from "../fake-engine";
 import { FakeWorkerSet, settle } from "../fake-workers";
 
 const rules = { exact: false, leadingMinus: true, signs: "+-*/" };
@@ -90,7 +90,8 @@ test("a table is computed in parts, joined by one worker, and stoppable", async 
       done: (table) => (rows = table.rows),
       failed: assert.fail,
     }).start();
-    await settle(30);
+    // The rows are taken in a slice at a time, in tasks of their own.
+    for (let waited = 0; rows === null && waited < 200; ++waited) await settle(5);
     assert.deepEqual(rows, fakeRows(-10, 30));
     assert.equal(workers.posted.filter((m) => m.kind === "part").length, count);
     const join = workers.posted.find((m) => m.kind === "join");
@@ -111,6 +112,54 @@ test("a table is computed in parts, joined by one worker, and stoppable", async 
   await settle(30);
   assert.equal(finished, false);
   assert.equal(workers.restarts, 1);
+});
+
+test("an engine that runs out of memory fails its job, which tells it and ends on fresh workers", async () => {
+  const router = new JobRouter();
+  const failing = {
+    ...fakeEngine,
+    runSplit(
+      settings: SolveSettings,
+      mask: number,
+      onLine: (line: string) => void,
+      onPump: (s: number) => void,
+    ) {
+      if (mask === 5) throw new RangeError("Out of memory");
+      fakeEngine.runSplit(settings, mask, onLine, onPump);
+    },
+    tablePart() {
+      throw new RangeError("Out of memory");
+    },
+  };
+  const workers = new FakeWorkerSet(2, router.dispatch, failing);
+  const failed: string[] = [];
+  let done = 0;
+  const run = new SolveRun(workers, router, solveSettings("123456789"), 256, {
+    lines: () => {},
+    progress: () => {},
+    work: () => {},
+    done: () => ++done,
+    failed: (message) => failed.push(message),
+  });
+  run.start();
+  while (run.running) await settle(5);
+  assert.deepEqual(failed, ["RangeError: Out of memory"]);
+  assert.equal(done, 0);
+  assert.equal(workers.restarts, 1);
+
+  const table = new TableRun(
+    workers,
+    router,
+    { ...rules, digits: "1234", from: 0, to: 9, fullList: false },
+    {
+      progress: () => {},
+      done: () => assert.fail("no table"),
+      failed: (message) => failed.push(message),
+    },
+  );
+  table.start();
+  while (table.running) await settle(5);
+  assert.deepEqual(failed, ["RangeError: Out of memory", "RangeError: Out of memory"]);
 });
 
 test("the bars round halves to even", () => {

@@ -1,0 +1,66 @@
+// Ranges as wide as the engine takes: the whole 32-bit range of eight and
+// of nine digits. The table is the command's, the chart draws one column
+// per pixel, and Stop ends a table at any moment.
+import { after, before, test } from "node:test";
+import assert from "node:assert/strict";
+import { newPage, openSite, ready, statusText } from "./browser.mjs";
+import { sitePath, solve } from "./native.mjs";
+
+let site;
+before(async () => (site = await openSite(sitePath)));
+after(async () => site?.close());
+
+const whole = "from=-2147483648&to=2147483647";
+
+test("the whole 32-bit range of 12345678 is the command's table, drawn by columns", async () => {
+  const { page, errors } = await newPage(site);
+  await page.goto(`${site.origin}/index.html?view=targets&digits=12345678&count=8&${whole}&run=1`);
+  await ready(page);
+  await page.waitForFunction(() => performance.getEntriesByName("table-end").length > 0, {
+    timeout: 300000,
+    polling: 100,
+  });
+  assert.equal(
+    await page.evaluate(() => window.numerast.tableTsv()),
+    solve("12345678", "-2147483648..2147483647"),
+  );
+  // Hovering the chart tells a column of many targets.
+  const box = await page.$eval("#chart .u-over", (e) => {
+    const r = e.getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  });
+  await page.mouse.move(box.x, box.y);
+  assert.match(
+    await page.$eval("#hover", (e) => e.textContent),
+    /^Targets -?\d+ to -?\d+: (none reached|[\d,]+( to [\d,]+)? ways(, some not reached)?)$/,
+  );
+  assert.deepEqual(errors, []);
+});
+
+test("Stop ends a table of the whole range of 123456789 at any moment", async () => {
+  const { page, errors } = await newPage(site);
+  await page.goto(`${site.origin}/index.html?view=targets&digits=123456789&count=9&${whole}`);
+  await ready(page);
+  for (const after of [50, 1500]) {
+    await page.click("#compute");
+    await new Promise((done) => setTimeout(done, after));
+    const caption = await page.evaluate(() => {
+      document.getElementById("compute").click();
+      return document.getElementById("compute").textContent;
+    });
+    assert.equal(caption, "Compute", `after ${after} ms`);
+    assert.equal(await statusText(page, "targets-status"), "Stopped.");
+    await new Promise((done) => setTimeout(done, 600));
+  }
+  // And the whole table, when left to end.
+  await page.click("#compute");
+  await page.waitForFunction(() => performance.getEntriesByName("table-end").length > 0, {
+    timeout: 600000,
+    polling: 100,
+  });
+  assert.equal(
+    await page.evaluate(() => window.numerast.tableRows()),
+    solve("123456789", "-2147483648..2147483647").split("\n").length - 1,
+  );
+  assert.deepEqual(errors, []);
+});
