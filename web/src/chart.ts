@@ -7,7 +7,7 @@
 import uPlot from "uplot";
 import type { TargetRow } from "./engine";
 import { formatCount, rowIndex } from "./table-data";
-import { chartColumns, columnOf, type ChartColumns } from "./chart-columns";
+import { chartColumns, columnOf, decadesOnly, type ChartColumns } from "./chart-columns";
 
 // The room the axis of the ways takes at the left of the plot.
 const axisWidth = 78;
@@ -100,10 +100,7 @@ export class WaysChart {
     const axis = colour("--chart-axis", "#1a1a1a");
     const grid = { stroke: colour("--chart-grid", "rgba(0, 0, 0, 0.12)"), width: 1 };
     const unreached = colour("--chart-unreached", "#d00000");
-    // On a log scale, the grid and the labels at the powers of ten only: the
-    // steps between them would draw as bands.
-    const decades = (_u: uPlot, splits: number[]) =>
-      splits.map((v) => (v > 0 && Math.abs(Math.log10(v) - Math.round(Math.log10(v))) < 1e-9 ? v : null));
+    const decades = (_u: uPlot, splits: number[]) => decadesOnly(splits);
     // Marks cost the canvas far more than lines: each target gets one only
     // while they stand apart; else only a column with no neighbour to draw
     // a line to gets one.
