@@ -92,7 +92,7 @@ test("a single unreached target shows the nearest; bad ranges are refused", asyn
   await page.goto(`${site.origin}/index.html?view=targets&digits=123&count=3&from=100&to=100&run=1`);
   await ready(page);
   await computed(page);
-  await page.waitForFunction(() => /nearest/.test(document.getElementById("picked").textContent), {
+  await page.waitForFunction(() => /nearest:/.test(document.getElementById("picked").textContent), {
     timeout: 30000,
   });
   assert.equal(await page.$eval("#picked", (e) => e.textContent), "Nothing reaches 100; nearest: 36");
