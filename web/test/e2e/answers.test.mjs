@@ -106,6 +106,8 @@ test("the Rules group: closed by default, its boxes set the link, no sign is ref
   await runEnded(page);
   assert.equal(await allLines(page), solve("--exact", "--signs", "+-*", "--uncut", "--", "1234", "10"));
   for (const i of [0, 1, 2]) await setBox(page, `s-sign-${i}`, false);
+  // Past the time in which a click is taken as meant for the Stop that was showing.
+  await new Promise((done) => setTimeout(done, 600));
   await page.click("#run");
   assert.equal(await page.$eval("#s-signs-reason", (e) => e.textContent), "Allow at least one sign.");
   assert.equal(await page.evaluate(() => window.numerast.solving()), false);
