@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "cli/solve_command.h"
-#include "search/line_value.h"
 #include "search/summary_text.h"
 
 namespace numerast {
@@ -25,27 +24,6 @@ std::optional<TargetSpec> ReadTargetSpec(std::string_view text, std::string& pro
       "TARGET must be a whole number, or a range FROM..TO of them, from -2147483648 to "
       "2147483647";
   return std::nullopt;
-}
-
-LineValue ValueOfLine(std::string_view line, std::int32_t target) {
-  const std::optional<Fraction> value = ExactLineValue(line);
-  if (!value) return LineValue{std::nullopt, false};
-  return LineValue{value->Text(), *value == Fraction::Whole(target)};
-}
-
-std::string FormatLine(std::string_view line, const LineValue& value, OutputFormat format) {
-  switch (format) {
-    case OutputFormat::Lines:
-      return std::string(line);
-    case OutputFormat::Tsv:
-      return std::string(line) + '\t' + value.value.value_or("") + '\t' +
-             (value.exact ? "exact" : "approx");
-    case OutputFormat::Json:
-      break;
-  }
-  return "{\"line\":" + JsonString(line) +
-         ",\"value\":" + (value.value ? JsonString(*value.value) : std::string("null")) +
-         ",\"exact\":" + (value.exact ? "true" : "false") + "}";
 }
 
 std::string RunSummaryText(std::uint64_t lines, std::uint64_t approx, std::uint64_t tried,

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "search/line_value.h"
 #include "search/table_format.h"
 #include "search/target_table.h"
 
@@ -23,22 +24,6 @@ struct TargetSpec {
 // Reads TARGET; the message for the user when it is neither a 32-bit whole
 // number nor a range of two with FROM <= TO.
 std::optional<TargetSpec> ReadTargetSpec(std::string_view text, std::string& problem);
-
-// What the lines of a run say about their exact values.
-struct LineValue {
-  // In lowest terms: "7", "-22/3"; nothing when the line has no exact value
-  // (it divides by a part that is 0 in fractions, though not after 80-bit
-  // rounding).
-  std::optional<std::string> value;
-  bool exact = false;  // the value is the target, not only within the tolerance
-};
-LineValue ValueOfLine(std::string_view line, std::int32_t target);
-
-// A line of a run in format: the line itself (lines); the line, its exact
-// value and "exact" or "approx", separated by tabs (tsv); or a JSON object
-// {"line":...,"value":...,"exact":...} (json). A line without an exact value
-// has an empty value field (tsv) or "value":null (json).
-std::string FormatLine(std::string_view line, const LineValue& value, OutputFormat format);
 
 // The summary line of a run (without "numerast-solve: " and newline).
 std::string RunSummaryText(std::uint64_t lines, std::uint64_t approx, std::uint64_t tried,

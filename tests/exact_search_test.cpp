@@ -121,6 +121,48 @@ TEST(ExactLineValue, ReadsListedLinesBack) {
   }
 }
 
+// A line's evaluation step by step: each operation after those its operands
+// need, with its exact value and its 80-bit value.
+TEST(LineSteps, GivesEachOperationWithBothValues) {
+  const std::optional<std::vector<LineStep>> steps = LineSteps("((1+(2/3))*(4+56))");
+  ASSERT_TRUE(steps.has_value());
+  ASSERT_EQ(steps->size(), 4U);
+  const char* parts[] = {"(2/3)", "(1+(2/3))", "(4+56)", "((1+(2/3))*(4+56))"};
+  const char* exact[] = {"2/3", "5/3", "60", "100"};
+  const char* approx[] = {"0.666666666666666666685", "1.66666666666666666674", "60",
+                          "100.000000000000000007"};
+  for (std::size_t i = 0; i < 4; ++i) {
+    const LineStep& step = (*steps)[i];
+    EXPECT_EQ(step.part, parts[i]);
+    ASSERT_TRUE(step.exact.has_value());
+    EXPECT_EQ(step.exact->Text(), exact[i]);
+    EXPECT_EQ(ExtendedText(step.approx), approx[i]);
+    EXPECT_EQ(SameValue(step.approx, *step.exact), i == 2) << parts[i];
+  }
+  EXPECT_EQ((*steps)[3].sign, '*');
+  EXPECT_EQ((*steps)[3].left->Text(), "5/3");
+
+  // The leading minus is 0 minus its operand; halves are exact in both.
+  const std::optional<std::vector<LineStep>> minus = LineSteps("((-1)/2)");
+  ASSERT_TRUE(minus.has_value());
+  ASSERT_EQ(minus->size(), 2U);
+  EXPECT_EQ((*minus)[0].left->Text(), "0");
+  EXPECT_EQ((*minus)[0].sign, '-');
+  EXPECT_EQ(ExtendedText((*minus)[1].approx), "-0.5");
+  EXPECT_TRUE(SameValue((*minus)[1].approx, *(*minus)[1].exact));
+
+  // A part that is 0 in fractions but not in 80 bits: no exact value from there on.
+  const std::optional<std::vector<LineStep>> zero = LineSteps("(1/(((1/15)*45)-3))");
+  ASSERT_TRUE(zero.has_value());
+  EXPECT_TRUE(zero->at(2).exact.has_value());
+  EXPECT_FALSE(zero->back().exact.has_value());
+
+  EXPECT_FALSE(LineSteps("(1/(2-2))").has_value());
+  EXPECT_FALSE(LineSteps("(1+2").has_value());
+  ASSERT_TRUE(LineSteps("123").has_value());
+  EXPECT_TRUE(LineSteps("123")->empty());
+}
+
 // Whole runs with exact hits, line for line against the reference walk.
 struct ExactCase {
   const char* digits;

@@ -151,3 +151,42 @@ test('tableView: the unreached targets of a range and the scale of the ways', ()
   assert.equal(log([1, 100]), false);
   assert.equal(log([1, 101]), true);
 });
+
+test('formatLines writes the lines as the command does with --format and --brackets', () => {
+  for (const [args, settings] of [
+    [['123456', '100'], {}],
+    [['--exact', '--', '1234567', '100'], { exact: true }],
+    [['--signs', '+*', '--no-leading-minus', '--', '123456', '21'], { signs: '+*', leadingMinus: false }],
+    [['--uncut', '--', '123', '123'], { uncut: true }],
+  ]) {
+    const digits = args.at(-2);
+    const target = Number(args.at(-1));
+    const lines = [];
+    for (let mask = 0; mask < engine.splitCount(digits.length); ++mask) {
+      engine.runSplit({ ...rules, ...settings, digits, target }, mask, (line) => lines.push(line), () => {});
+    }
+    assert.equal(lines.map((line) => `${line}\n`).join(''), solve(...args), args.join(' '));
+    for (const minimal of [false, true]) {
+      const more = minimal ? ['--brackets', 'minimal'] : [];
+      assert.equal(engine.formatLines(lines, target, minimal, 'lines'), solve(...more, ...args));
+      assert.equal(engine.formatLines(lines, target, minimal, 'tsv'), solve('--format', 'tsv', ...more, ...args));
+    }
+  }
+  assert.equal(engine.formatLines([], 1, false, 'tsv'), '');
+  assert.throws(() => engine.formatLines(['1'], 1, false, 'json'));
+});
+
+test('explainLine gives the steps of a line, the last with its exact value', () => {
+  const steps = engine.explainLine('((1+(2/3))*(4+56))', false);
+  assert.deepEqual(steps.map((s) => [s.part, s.left, s.sign, s.right, s.exact, s.approx]), [
+    ['(2/3)', '2', '/', '3', '2/3', '0.666666666666666666685'],
+    ['(1+(2/3))', '1', '+', '2/3', '5/3', '1.66666666666666666674'],
+    ['(4+56)', '4', '+', '56', '60', ''],
+    ['((1+(2/3))*(4+56))', '5/3', '*', '60', '100', '100.000000000000000007'],
+  ]);
+  assert.equal(engine.explainLine('((1+(2/3))*(4+56))', true).at(-1).part, '(1+2/3)*(4+56)');
+  assert.deepEqual(engine.explainLine('(-7)', false), [
+    { part: '(-7)', left: '0', sign: '-', right: '7', exact: '-7', approx: '' },
+  ]);
+  assert.throws(() => engine.explainLine('(1+', false), /not a line/);
+});

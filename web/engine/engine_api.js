@@ -13,6 +13,7 @@
 const FULL_LIST = 1;
 const EXACT = 2;
 const LEADING_MINUS = 4;
+const UNCUT = 8;
 
 /** @returns {Promise<WebAssembly.Module>} */
 async function compileEngine() {
@@ -43,7 +44,8 @@ function flags(settings) {
   return (
     (settings.fullList ? FULL_LIST : 0) |
     (settings.exact ? EXACT : 0) |
-    (settings.leadingMinus === false ? 0 : LEADING_MINUS)
+    (settings.leadingMinus === false ? 0 : LEADING_MINUS) |
+    (settings.uncut ? UNCUT : 0)
   );
 }
 
@@ -258,6 +260,24 @@ export default async function createEngine(options = {}) {
       if (code === 0) throw new Error(`unknown format ${format}`);
       check(core._NumerastFormatRows(...rules(request, encodeRows(rows)), code));
       return outputText();
+    },
+    formatLines(lines, target, minimal, format) {
+      if (format !== 'lines' && format !== 'tsv') throw new Error(`unknown format ${format}`);
+      checkInt32('target', target);
+      input(lines.map((line) => `${line}\n`).join(''));
+      check(core._NumerastFormatLines(target, minimal ? 1 : 0, format === 'tsv' ? 1 : 0));
+      return outputText();
+    },
+    explainLine(line, minimal) {
+      const [size] = input(String(line));
+      check(core._NumerastExplainLine(size, minimal ? 1 : 0));
+      return outputText()
+        .split('\n')
+        .filter((row) => row !== '')
+        .map((row) => {
+          const [part, left, sign, right, exact, approx] = row.split('\t');
+          return { part, left, sign, right, exact, approx };
+        });
     },
   };
 }

@@ -6,6 +6,7 @@
 // and progress reach the script through the callbacks below.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,8 @@
 #include "search/defaults.h"
 #include "search/input_check.h"
 #include "search/rules.h"
+#include "search/line_value.h"
+#include "search/notation.h"
 #include "search/split_search.h"
 #include "search/summary_text.h"
 #include "search/table_format.h"
@@ -42,6 +45,7 @@ namespace {
 constexpr int kFullList = 1;
 constexpr int kExact = 2;
 constexpr int kLeadingMinus = 4;
+constexpr int kUncut = 8;
 
 constexpr int kFailed = -1;  // the output holds the reason
 
@@ -75,7 +79,8 @@ std::optional<Input> ReadInput(std::uint32_t digitsSize, std::uint32_t signsSize
     output = "signs must be one or more of +-*/";
     return std::nullopt;
   }
-  in.rules = Rules{(flags & kExact) != 0, (flags & kLeadingMinus) != 0, *signs};
+  in.rules =
+      Rules{(flags & kExact) != 0, (flags & kLeadingMinus) != 0, *signs, (flags & kUncut) != 0};
   in.fullList = (flags & kFullList) != 0;
   return in;
 }
@@ -150,7 +155,7 @@ class PageObserver final : public TableObserver {
 bool SameSettings(const SearchSettings& a, const SearchSettings& b) {
   return a.digits == b.digits && a.target == b.target && a.fullList == b.fullList &&
          a.rules.exact == b.rules.exact && a.rules.leadingMinus == b.rules.leadingMinus &&
-         a.rules.signs == b.rules.signs;
+         a.rules.signs == b.rules.signs && a.rules.uncut == b.rules.uncut;
 }
 
 // The search of the last settings, kept for the next split of the same run
@@ -348,6 +353,54 @@ EMSCRIPTEN_KEEPALIVE int NumerastFormatRows(std::uint32_t digitsSize, std::uint3
     text += '\n';
   }
   output = std::move(text);
+  return 0;
+}
+
+// The input: lines of a run for target, each ending in a newline; minimal
+// writes them with the fewest brackets; format 0 lines, 1 tsv. The lines as
+// numerast-solve writes them in that format in the output.
+EMSCRIPTEN_KEEPALIVE int NumerastFormatLines(std::int32_t target, int minimal, int format) {
+  const std::string_view all(reinterpret_cast<const char*>(input.data()), input.size());
+  const Brackets brackets = minimal != 0 ? Brackets::Minimal : Brackets::Full;
+  const OutputFormat outputFormat = format == 1 ? OutputFormat::Tsv : OutputFormat::Lines;
+  std::string text;
+  for (std::size_t at = 0; at < all.size();) {
+    std::size_t end = all.find('\n', at);
+    if (end == std::string_view::npos) end = all.size();
+    const std::string_view line = all.substr(at, end - at);
+    const LineValue value =
+        outputFormat == OutputFormat::Tsv ? ValueOfLine(line, target) : LineValue{};
+    text += FormatLine(LineIn(brackets, line), value, outputFormat);
+    text += '\n';
+    at = end + 1;
+  }
+  output = std::move(text);
+  return 0;
+}
+
+// The input's first size bytes: a line. Its operations in the output, one a
+// line: the part of the line (with the fewest brackets when minimal), the
+// left operand, the sign, the right operand and the value in exact
+// fractions (empty where a part divides by 0 in fractions), then the 80-bit
+// value, empty when it is the exact one; separated by tabs.
+EMSCRIPTEN_KEEPALIVE int NumerastExplainLine(std::uint32_t size, int minimal) {
+  const std::string_view line(reinterpret_cast<const char*>(input.data()),
+                              std::min<std::size_t>(size, input.size()));
+  const std::optional<std::vector<LineStep>> steps = LineSteps(line);
+  if (!steps) return Fail("not a line of a run") ? 0 : kFailed;
+  const Brackets brackets = minimal != 0 ? Brackets::Minimal : Brackets::Full;
+  const auto text = [](const std::optional<Fraction>& value) {
+    return value ? value->Text() : std::string();
+  };
+  std::string out;
+  for (const LineStep& step : *steps) {
+    out += LineIn(brackets, step.part) + '\t' + text(step.left) + '\t' + step.sign + '\t' +
+           text(step.right) + '\t' + text(step.exact) + '\t' +
+           (step.exact && SameValue(step.approx, *step.exact) ? std::string()
+                                                              : ExtendedText(step.approx)) +
+           '\n';
+  }
+  output = std::move(out);
   return 0;
 }
 

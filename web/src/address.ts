@@ -3,25 +3,25 @@
 // with its reason, as typed input is, and a link with such a value does not
 // start a run.
 import type { Engine } from "./engine";
+import type { RuleFields } from "./rule-boxes";
 
 export type View = "solve" | "targets";
 
-export interface SolveFields {
+export interface SolveFields extends RuleFields {
   count: string;
   target: string;
   digits: string;
   fullList: boolean;
+  minimal: boolean; // lines shown with the fewest brackets (brackets=minimal)
 }
 
-export interface TargetsFields {
+export interface TargetsFields extends RuleFields {
   digits: string;
   count: string;
   from: string;
   to: string;
-  exact: boolean;
-  noLeadingMinus: boolean;
-  signs: string; // the allowed signs, in the order "+-*/"
   fullList: boolean;
+  minimal: boolean;
 }
 
 export type SolveField = keyof SolveFields;
@@ -52,6 +52,7 @@ export const reasons = {
   noSign: "Allow at least one sign.",
   range: "The last target must not be below the first.",
   view: "Use view=solve or view=targets.",
+  brackets: "Use brackets=minimal or brackets=full.",
 } as const;
 
 type Reader = Pick<Engine, "textToInt" | "checkInput">;
@@ -61,6 +62,11 @@ const solveKeys: Record<SolveField, string> = {
   target: "target",
   digits: "digits",
   fullList: "full",
+  exact: "exact",
+  noLeadingMinus: "nolead",
+  signs: "signs",
+  uncut: "uncut",
+  minimal: "brackets",
 };
 
 const targetsKeys: Record<TargetsField, string> = {
@@ -71,7 +77,9 @@ const targetsKeys: Record<TargetsField, string> = {
   exact: "exact",
   noLeadingMinus: "nolead",
   signs: "signs",
+  uncut: "uncut",
   fullList: "full",
+  minimal: "brackets",
 };
 
 // The allowed signs of a text, in their usual order; null when it holds
@@ -118,6 +126,11 @@ export function readAddress(
       problem(reasons.tooLong);
       continue;
     }
+    if (field === "minimal") {
+      if (text === "minimal" || text === "full") fields[field] = text === "minimal";
+      else problem(reasons.brackets);
+      continue;
+    }
     if (typeof fields[field] === "boolean") {
       const flag = readFlag(text);
       if (flag === null) problem(reasons.flag);
@@ -155,7 +168,11 @@ export function writeAddress(view: View, fields: SolveFields | TargetsFields): s
   const values = fields as unknown as Record<string, string | boolean>;
   for (const [field, key] of Object.entries(keys)) {
     const value = values[field];
-    if (typeof value === "boolean") {
+    if (field === "minimal") {
+      if (value) params.set(key, "minimal");
+    } else if (view === "solve" && field === "signs" && value === allSigns) {
+      // Every sign: the usual rule, left out of the Solve view's links.
+    } else if (typeof value === "boolean") {
       if (value) params.set(key, "1");
     } else {
       params.set(key, value);

@@ -70,3 +70,9 @@ export function columnOf(columns: ChartColumns, target: number): number {
   }
   return -1;
 }
+
+// The grid lines and labels of a log scale: the powers of ten only (the
+// steps between them, drawn too, would run together into bands).
+export function decadesOnly(splits: number[]): (number | null)[] {
+  return splits.map((v) => (v > 0 && Math.abs(Math.log10(v) - Math.round(Math.log10(v))) < 1e-9 ? v : null));
+}

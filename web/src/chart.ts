@@ -7,7 +7,7 @@
 import uPlot from "uplot";
 import type { TargetRow } from "./engine";
 import { formatCount, rowIndex } from "./table-data";
-import { chartColumns, columnOf, type ChartColumns } from "./chart-columns";
+import { chartColumns, columnOf, decadesOnly, type ChartColumns } from "./chart-columns";
 
 // The room the axis of the ways takes at the left of the plot.
 const axisWidth = 78;
@@ -27,6 +27,10 @@ export class WaysChart {
     private readonly pick: (target: number) => void,
   ) {
     new ResizeObserver(() => this.fit()).observe(host);
+    // The colours follow the light or dark scheme.
+    matchMedia("(prefers-color-scheme: dark)").addEventListener("change", () => {
+      if (this.plot) this.draw();
+    });
   }
 
   show(rows: readonly TargetRow[], from: number, to: number, log: boolean): void {
@@ -65,7 +69,7 @@ export class WaysChart {
 
   private size(): { width: number; height: number } {
     const width = Math.max(200, this.host.clientWidth);
-    return { width, height: Math.max(180, Math.min(360, Math.round(width * 0.45))) };
+    return { width, height: Math.max(220, Math.min(360, Math.round(width * 0.45))) };
   }
 
   private fit(): void {
@@ -91,6 +95,12 @@ export class WaysChart {
     this.columns = columns;
     const single = this.from === this.to;
     const banded = columns.least.some((least, c) => least !== columns.most[c]);
+    const style = getComputedStyle(this.host);
+    const colour = (name: string, fallback: string) => style.getPropertyValue(name).trim() || fallback;
+    const axis = colour("--chart-axis", "#1a1a1a");
+    const grid = { stroke: colour("--chart-grid", "rgba(0, 0, 0, 0.12)"), width: 1 };
+    const unreached = colour("--chart-unreached", "#d00000");
+    const decades = (_u: uPlot, splits: number[]) => decadesOnly(splits);
     // Marks cost the canvas far more than lines: each target gets one only
     // while they stand apart; else only a column with no neighbour to draw
     // a line to gets one.
@@ -116,22 +126,37 @@ export class WaysChart {
         y: this.log ? { distr: 3, log: 10 } : { range: (_u, _min, max) => [0, Math.max(1, max) * 1.05] },
       },
       axes: [
-        { label: "Target", values: (_u, ticks) => ticks.map((t) => (Number.isInteger(t) ? String(t) : "")) },
-        { label: this.log ? "Ways (log scale)" : "Ways", size: axisWidth },
+        {
+          label: "Target",
+          stroke: axis,
+          grid,
+          values: (_u, ticks) => ticks.map((t) => (Number.isInteger(t) ? String(t) : "")),
+        },
+        {
+          label: this.log ? "Ways (log scale)" : "Ways",
+          size: axisWidth,
+          stroke: axis,
+          grid: this.log ? { ...grid, filter: decades } : grid,
+          ticks: this.log ? { filter: decades } : {},
+          ...(this.log ? { filter: decades } : {}),
+        },
       ],
       series: [
         {},
-        line("Most ways", "#1d4f91", marked(columns.most, spaced)),
-        { ...line("Least ways", "#5b84c4", marked(columns.least, false)), show: banded },
+        line("Most ways", colour("--chart-line", "#1d4f91"), marked(columns.most, spaced)),
+        {
+          ...line("Least ways", colour("--chart-least", "#5b84c4"), marked(columns.least, false)),
+          show: banded,
+        },
         {
           label: "Not reached",
-          stroke: "#d00000",
+          stroke: unreached,
           width: 4,
           spanGaps: false,
-          points: { ...marked(columns.marks, spaced), size: 6, fill: "#d00000", stroke: "#d00000" },
+          points: { ...marked(columns.marks, spaced), size: 6, fill: unreached, stroke: unreached },
         },
       ],
-      bands: banded ? [{ series: [1, 2], fill: "rgba(29, 79, 145, 0.2)" }] : [],
+      bands: banded ? [{ series: [1, 2], fill: colour("--chart-band", "rgba(29, 79, 145, 0.2)") }] : [],
       hooks: {
         setCursor: [
           (u) => {

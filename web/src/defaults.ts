@@ -3,6 +3,7 @@
 // with every rule at its usual setting.
 import type { Engine } from "./engine";
 import type { SolveFields, TargetsFields } from "./address";
+import type { RuleFields } from "./rule-boxes";
 
 export interface FieldDefaults {
   solve: SolveFields;
@@ -12,18 +13,28 @@ export interface FieldDefaults {
 export function fieldDefaults(engine: Pick<Engine, "defaults">): FieldDefaults {
   const { digits, digitCount, target, from, to, signs } = engine.defaults();
   return {
-    solve: { count: String(digitCount), target: String(target), digits, fullList: false },
+    solve: {
+      count: String(digitCount),
+      target: String(target),
+      digits,
+      fullList: false,
+      ...usualRules(signs),
+      minimal: false,
+    },
     targets: {
       digits,
       count: String(digitCount),
       from: String(from),
       to: String(to),
-      exact: false,
-      noLeadingMinus: false,
-      signs,
+      ...usualRules(signs),
       fullList: false,
+      minimal: false,
     },
   };
+}
+
+function usualRules(signs: string): RuleFields {
+  return { exact: false, noLeadingMinus: false, signs, uncut: false };
 }
 
 // The most digits a run takes, as the engine's input check says.

@@ -2,11 +2,15 @@
 // or ticked in that time is kept when the views fill their fields.
 import type { SolveFields, TargetsFields } from "./address";
 
-const solveIds: Record<keyof SolveFields, string> = {
+const solveIds: Record<Exclude<keyof SolveFields, "signs">, string> = {
   count: "count",
   target: "target",
   digits: "digits",
   fullList: "full-list",
+  exact: "s-exact",
+  noLeadingMinus: "s-nolead",
+  uncut: "s-uncut",
+  minimal: "minimal",
 };
 
 const targetsIds: Record<Exclude<keyof TargetsFields, "signs">, string> = {
@@ -16,7 +20,9 @@ const targetsIds: Record<Exclude<keyof TargetsFields, "signs">, string> = {
   to: "t-to",
   exact: "t-exact",
   noLeadingMinus: "t-nolead",
+  uncut: "t-uncut",
   fullList: "t-full-list",
+  minimal: "t-minimal",
 };
 
 function keepTyped<T extends object>(fields: T, ids: Partial<Record<keyof T, string>>): T {

@@ -10,6 +10,7 @@ export interface Rules {
   exact: boolean; // a value hits only when it equals the target in exact fractions
   leadingMinus: boolean; // expressions with a minus in front are tried (default true)
   signs: Signs; // default "+-*/"
+  uncut?: boolean; // the digits left uncut, without a sign, count as an expression too (default false)
 }
 
 export interface SolveSettings extends Rules {
@@ -41,6 +42,18 @@ export interface TargetRow {
   target: number;
   ways: number;
   line: string;
+}
+
+// One operation of a line's evaluation. Values are exact fractions in lowest terms ("7", "-22/3"),
+// "" once a part divides by 0 in fractions; approx is the 80-bit value in decimals, "" when it is
+// the exact value.
+export interface LineStep {
+  part: string; // the part of the line this operation computes
+  left: string; // "0" for the leading minus
+  sign: string;
+  right: string;
+  exact: string;
+  approx: string;
 }
 
 export interface InputProblem {
@@ -98,6 +111,12 @@ export interface Engine {
   // The rows as numerast-solve --format tsv or json writes them for a table; or as CSV, with the
   // header line "Target,Ways,First line", a field quoted where it needs it, lines ending in CRLF.
   formatRows(request: TableRequest, rows: TargetRow[], format: "tsv" | "json" | "csv"): string;
+  // Lines of a run for target as numerast-solve writes them with --format lines or tsv (each
+  // with its exact value and "exact" or "approx"), with --brackets minimal when minimal.
+  formatLines(lines: string[], target: number, minimal: boolean, format: "lines" | "tsv"): string;
+  // A line's operations, each after those its operands need, from left to right; the last gives
+  // the line's value. The parts with the fewest brackets when minimal.
+  explainLine(line: string, minimal: boolean): LineStep[];
 }
 
 export interface EngineOptions {

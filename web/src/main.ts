@@ -65,6 +65,7 @@ function makeViews(engine: Engine, module: WebAssembly.Module, address: AddressS
     (fields, note) => {
       solve.openTarget(fields, note);
       views.show("solve");
+      solve.focusList();
     },
   );
   const tabs = makeTabs((next, focus) => views.show(next, focus));
@@ -139,6 +140,7 @@ function exposeForTests(engine: Engine, views: Views): void {
     tableCsv: () => views.targets.csv(),
     tableRows: () => views.targets.rowCount(),
     solving: () => views.solve.running,
+    solveSaved: (format: "lines" | "tsv") => views.solve.savedText(format),
   };
 }
 

@@ -6,17 +6,19 @@
 // refused beside their field. "Full list", "Run"/"Stop", the bars (the work
 // done above, the signs of the split in hand below), the lines in the run's
 // order as they are found, copying, and a status line.
-import type { Engine, SolveSettings } from "./engine";
+import type { Engine, Rules, SolveSettings, TableRequest } from "./engine";
 import type { SolveFields } from "./address";
 import type { JobRouter } from "./jobs";
 import type { WorkerSet } from "./protocol";
 import { SolveRun } from "./solve-run";
 import { linesStatus, formatCount } from "./table-data";
 import { VirtualList } from "./virtual-list";
-import { byId, copyText, showReason } from "./dom";
+import { byId, copyText, download, showReason } from "./dom";
 import { readTyped } from "./typed-number";
 import { mostDigits } from "./defaults";
-import { reasons } from "./address";
+import { allSigns, reasons, writeAddress } from "./address";
+import { RuleBoxes, usualRules } from "./rule-boxes";
+import { NearestRun, type NearestTarget } from "./nearest-run";
 import { LateClick } from "./late-click";
 
 // The status line during a run changes at most this often.
@@ -27,6 +29,10 @@ export class SolveView {
   private readonly target = byId<HTMLInputElement>("target");
   private readonly digits = byId<HTMLInputElement>("digits");
   private readonly fullList = byId<HTMLInputElement>("full-list");
+  private readonly minimal = byId<HTMLInputElement>("minimal");
+  private readonly rulesBox = byId<HTMLDetailsElement>("rules-box");
+  private readonly filter = byId<HTMLInputElement>("filter");
+  private readonly nearest = byId("nearest");
   private readonly runButton = byId<HTMLButtonElement>("run");
   private readonly splitBar = byId<HTMLProgressElement>("split-bar");
   private readonly signsBar = byId<HTMLProgressElement>("signs-bar");
@@ -36,7 +42,14 @@ export class SolveView {
   private readonly late = new LateClick();
   private readonly maxDigits: number;
   private readonly list: VirtualList;
-  private lines: string[] = [];
+  private lines: string[] = []; // as found: fully bracketed
+  private minimalLines: string[] = []; // the same with the fewest brackets
+  private values: string[] = []; // exact values, "" where a line has none
+  private approx: boolean[] = []; // the lines that hit only within the tolerance
+  private exactCount = 0;
+  private shown: number[] | null = null; // the lines the filter keeps; null: all
+  private runSettings: SolveSettings | null = null;
+  private nearestRun: NearestRun | null = null;
   private run: SolveRun | null = null;
   private started = 0;
   private statusShown = 0;
@@ -46,8 +59,7 @@ export class SolveView {
   private digitCount: number;
   private targetValue: number;
   private readonly refused: { count: string | null; target: string | null } = { count: null, target: null };
-  // The window's rules: every sign, the leading minus, hits within the tolerance.
-  private readonly rules: Pick<SolveSettings, "exact" | "leadingMinus" | "signs">;
+  private readonly rules: RuleBoxes;
 
   constructor(
     private readonly engine: Engine,
@@ -61,12 +73,20 @@ export class SolveView {
       idPrefix: "line",
       rowRole: "option",
       multiple: true,
-      render: (index, row) => {
-        row.textContent = this.lines[index];
-      },
+      render: (index, row) => this.renderLine(this.lineAt(index), row),
+      chosen: (index) => this.explain(this.lineAt(index)),
     });
     const defaults = engine.defaults();
-    this.rules = { exact: false, leadingMinus: true, signs: defaults.signs };
+    this.rules = new RuleBoxes("s", changed);
+    this.minimal.addEventListener("change", () => {
+      showReason(this.minimal, "minimal-reason", null);
+      this.applyFilter();
+      this.explain(-1);
+      this.changed();
+    });
+    this.filter.addEventListener("input", () => this.applyFilter());
+    byId("save-text").addEventListener("click", () => this.save("lines"));
+    byId("save-tsv").addEventListener("click", () => this.save("tsv"));
     this.maxDigits = mostDigits(engine);
     this.digitCount = defaults.digitCount;
     this.targetValue = 0;
@@ -87,7 +107,7 @@ export class SolveView {
       this.changed();
     });
     // A note from the Targets view is about the fields as it filled them.
-    for (const input of [this.count, this.target, this.digits, this.fullList]) {
+    for (const input of [this.count, this.target, this.digits, this.fullList, this.rulesBox]) {
       input.addEventListener("input", () => (this.note.hidden = true));
     }
     byId("solve-form").addEventListener("submit", (event) => {
@@ -114,6 +134,8 @@ export class SolveView {
       target: this.target.value,
       digits: this.digits.value,
       fullList: this.fullList.checked,
+      ...this.rules.fields(),
+      minimal: this.minimal.checked,
     };
   }
 
@@ -125,6 +147,11 @@ export class SolveView {
     this.target.value = fields.target;
     this.targetChanged();
     this.fullList.checked = fields.fullList;
+    this.rules.set(fields);
+    this.minimal.checked = fields.minimal;
+    // Closed unless a rule is set.
+    if (!usualRules(fields, allSigns)) this.rulesBox.open = true;
+    showReason(this.minimal, "minimal-reason", null);
     showReason(this.digits, "digits-reason", null);
     showReason(this.fullList, "full-list-reason", null);
     showReason(this.runButton, "run-reason", null);
@@ -133,6 +160,15 @@ export class SolveView {
   // A value of a link refused beside its own field or control; a refused
   // count or target starts no run until it is typed again.
   refuse(field: keyof SolveFields | "run", reason: string): void {
+    if (field === "exact" || field === "noLeadingMinus" || field === "signs" || field === "uncut") {
+      this.rulesBox.open = true;
+      this.rules.refuse(field, reason);
+      return;
+    }
+    if (field === "minimal") {
+      showReason(this.minimal, "minimal-reason", reason);
+      return;
+    }
     if (field === "count") this.refused.count = reason;
     if (field === "target") this.refused.target = reason;
     if (field === "count") showReason(this.count, "count-reason", reason);
@@ -179,7 +215,9 @@ export class SolveView {
       else this.refuseRun(this.digits, "digits-reason", problem.reason);
       return;
     }
-    this.start();
+    this.rulesBox.open ||= this.rules.fields().signs === "";
+    const rules = this.rules.rules();
+    if (rules) this.start(rules);
   }
 
   private refuseRun(input: HTMLElement, reasonId: string, reason: string): void {
@@ -187,15 +225,26 @@ export class SolveView {
     input.focus();
   }
 
-  private start(): void {
+  private start(rules: Rules): void {
     const settings: SolveSettings = {
-      ...this.rules,
+      ...rules,
       digits: this.digits.value.slice(0, this.digitCount),
       target: this.targetValue,
       fullList: this.fullList.checked,
     };
     const splits = this.engine.splitCount(settings.digits.length);
+    this.nearestRun?.stop();
+    this.nearestRun = null;
+    this.nearest.hidden = true;
+    this.runSettings = settings;
     this.lines = [];
+    this.minimalLines = [];
+    this.values = [];
+    this.approx = [];
+    this.exactCount = 0;
+    this.shown = this.filter.value === "" ? null : [];
+    this.showFilterCount();
+    this.explain(-1);
     this.found = 0;
     this.workDone = 0;
     this.list.setCount(0, true);
@@ -209,8 +258,9 @@ export class SolveView {
     const run = new SolveRun(this.workers, this.router, settings, splits, {
       lines: (lines) => {
         if (this.lines.length === 0) performance.mark("first-line");
-        for (const line of lines) this.lines.push(line);
-        this.list.setCount(this.lines.length, false);
+        this.addLines(lines, settings.target);
+        this.list.setCount(this.shownCount(), false);
+        this.showFilterCount();
         this.showWork();
       },
       progress: (_splitsDone, signs) => {
@@ -226,7 +276,8 @@ export class SolveView {
       done: () => {
         performance.mark("run-end");
         this.late.ended();
-        this.finish(linesStatus(this.lines.length, this.seconds()));
+        this.finish(linesStatus(this.lines.length, this.seconds(), this.exactCount));
+        if (this.lines.length === 0) this.findNearest(settings);
       },
       failed: (message) => {
         this.late.ended();
@@ -253,7 +304,7 @@ export class SolveView {
 
   private stop(): void {
     this.run?.stop();
-    this.finish(`Stopped: ${linesStatus(this.lines.length, this.seconds())}`);
+    this.finish(`Stopped: ${linesStatus(this.lines.length, this.seconds(), this.exactCount)}`);
   }
 
   private finish(status: string): void {
@@ -262,7 +313,7 @@ export class SolveView {
     this.splitBar.value = 0;
     this.signsBar.value = 0;
     this.status.textContent = status;
-    this.list.setCount(this.lines.length, false);
+    this.list.setCount(this.shownCount(), false);
   }
 
   private seconds(): number {
@@ -331,8 +382,8 @@ export class SolveView {
   }
 
   private text(all: boolean): string {
-    const indexes = all ? this.lines.map((_, i) => i) : this.list.selectedIndexes();
-    return indexes.map((i) => this.lines[i] + "\n").join("");
+    const indexes = all ? this.shownIndexes() : this.list.selectedIndexes().map((i) => this.lineAt(i));
+    return indexes.map((i) => this.lineText(i) + "\n").join("");
   }
 
   private async copy(all: boolean): Promise<void> {
@@ -347,6 +398,190 @@ export class SolveView {
     note.textContent = copied
       ? `Copied ${formatCount(n)} ${n === 1 ? "line" : "lines"}.`
       : "The browser did not allow copying.";
+  }
+
+  // New lines of the run: their exact values and their fewest brackets, in
+  // one call for the batch.
+  private addLines(lines: string[], target: number): void {
+    const facts = this.engine.formatLines(lines, target, true, "tsv").split("\n");
+    const needle = this.filter.value;
+    for (let i = 0; i < lines.length; ++i) {
+      const [minimal = lines[i], value = "", kind = "approx"] = facts[i].split("\t");
+      const index = this.lines.length;
+      this.lines.push(lines[i]);
+      this.minimalLines.push(minimal);
+      this.values.push(value);
+      this.approx.push(kind !== "exact");
+      if (kind === "exact") ++this.exactCount;
+      if (this.shown && this.lineText(index).includes(needle)) this.shown.push(index);
+    }
+  }
+
+  // The index in the run's lines of the list's row.
+  private lineAt(row: number): number {
+    return this.shown ? (this.shown[row] ?? -1) : row;
+  }
+
+  private shownCount(): number {
+    return this.shown ? this.shown.length : this.lines.length;
+  }
+
+  private shownIndexes(): number[] {
+    return this.shown ? this.shown : this.lines.map((_, i) => i);
+  }
+
+  // A line as shown: with the fewest brackets when switched on.
+  private lineText(index: number): string {
+    return this.minimal.checked ? this.minimalLines[index] : this.lines[index];
+  }
+
+  // A line that hits only within the tolerance carries a mark, its exact
+  // value on hover (and in the line's steps when chosen).
+  private renderLine(index: number, row: HTMLElement): void {
+    const text = this.lineText(index) ?? "";
+    if (!this.approx[index]) {
+      row.textContent = text;
+      row.removeAttribute("title");
+      return;
+    }
+    const value = this.values[index];
+    const about = value
+      ? `exact value ${value}: within 0.00001 of ${this.runSettings?.target}, not exact`
+      : "no exact value: it divides by 0 in fractions";
+    const mark = document.createElement("span");
+    mark.className = "approx";
+    mark.textContent = "≈";
+    mark.setAttribute("aria-label", `(${about})`);
+    row.textContent = text + " ";
+    row.append(mark);
+    row.title = about;
+  }
+
+  // The filter keeps the lines (as shown) that contain its text.
+  private applyFilter(): void {
+    const needle = this.filter.value;
+    this.shown =
+      needle === "" ? null : this.lines.flatMap((_, i) => (this.lineText(i).includes(needle) ? [i] : []));
+    this.list.setCount(this.shownCount(), true);
+    this.showFilterCount();
+    this.explain(-1);
+  }
+
+  private showFilterCount(): void {
+    byId("filter-count").textContent = this.shown
+      ? `${formatCount(this.shown.length)} of ${formatCount(this.lines.length)} ${this.lines.length === 1 ? "line" : "lines"}`
+      : "";
+  }
+
+  // A chosen line step by step, each operation with its exact value (and
+  // the 80-bit value where it differs); -1 hides the steps.
+  private explain(index: number): void {
+    const box = byId("explain");
+    if (index < 0 || index >= this.lines.length) {
+      box.hidden = true;
+      return;
+    }
+    const minimal = this.minimal.checked;
+    const steps = this.engine.explainLine(this.lines[index], minimal);
+    byId("explain-line").textContent = this.lineText(index);
+    const list = byId("explain-steps");
+    list.textContent = "";
+    for (const step of steps) {
+      const item = document.createElement("li");
+      item.dataset.exact = step.exact;
+      item.dataset.approx = step.approx;
+      const operands =
+        step.left === "" || step.right === "" ? "" : `${step.left} ${step.sign} ${step.right} = `;
+      item.textContent =
+        `${step.part}: ${operands}${step.exact === "" ? "no exact value (it divides by 0)" : step.exact}` +
+        (step.approx === "" ? "" : `; in 80 bits ${step.approx}`);
+      list.append(item);
+    }
+    const target = this.runSettings?.target;
+    const value = this.values[index];
+    byId("explain-value").textContent = !this.approx[index]
+      ? `Exactly ${target}.`
+      : value
+        ? `Exact value ${value}: within 0.00001 of ${target}, not exact.`
+        : `No exact value; in 80 bits within 0.00001 of ${target}.`;
+    box.hidden = false;
+  }
+
+  // Save: the lines as shown (those the filter keeps), as text or as
+  // numerast-solve --format tsv writes them.
+  savedText(format: "lines" | "tsv"): string {
+    if (!this.runSettings) return "";
+    const lines = this.shownIndexes().map((i) => this.lines[i]);
+    return this.engine.formatLines(lines, this.runSettings.target, this.minimal.checked, format);
+  }
+
+  private save(format: "lines" | "tsv"): void {
+    const note = byId("copy-note");
+    const settings = this.runSettings;
+    if (!settings || this.shownCount() === 0) {
+      note.textContent = "No lines to save.";
+      return;
+    }
+    const name = `numerast-${settings.digits}-${settings.target}.${format === "tsv" ? "tsv" : "txt"}`;
+    download(name, this.savedText(format), format === "tsv" ? "text/tab-separated-values" : "text/plain");
+    note.textContent = `Saved ${name}.`;
+  }
+
+  // Nothing hits: the nearest reached targets with their ways, each a link
+  // that runs it.
+  private findNearest(settings: SolveSettings): void {
+    const { target } = settings;
+    const request: TableRequest = { ...settings, from: target, to: target };
+    this.nearest.hidden = false;
+    this.nearest.textContent = `No way to make ${target}. Looking for the nearest targets...`;
+    const run = new NearestRun(
+      this.workers,
+      this.router,
+      request,
+      (found) => {
+        if (this.nearestRun !== run) return;
+        this.nearestRun = null;
+        this.showNearest(target, found);
+      },
+      (message) => {
+        if (this.nearestRun !== run) return;
+        this.nearestRun = null;
+        this.nearest.textContent = `No way to make ${target}. The nearest targets could not be found (${message}).`;
+      },
+    );
+    this.nearestRun = run;
+    run.start();
+  }
+
+  private showNearest(target: number, found: NearestTarget[]): void {
+    this.nearest.textContent = `No way to make ${target}. `;
+    if (found.length === 0) {
+      this.nearest.append("Nothing reaches any other target either.");
+      return;
+    }
+    this.nearest.append("Nearest: ");
+    found.forEach(({ target: near, ways }, i) => {
+      const fields = { ...this.fields(), target: String(near) };
+      const link = document.createElement("a");
+      link.href = `${writeAddress("solve", fields)}&run=1`;
+      link.textContent = String(near);
+      link.addEventListener("click", (event) => {
+        event.preventDefault();
+        this.setFields(fields);
+        this.changed();
+        this.click();
+      });
+      this.nearest.append(
+        ...(i > 0 ? [", "] : []),
+        link,
+        ` (${formatCount(ways)} ${ways === 1 ? "way" : "ways"})`,
+      );
+    });
+  }
+
+  // The list takes the focus (a target opened from the Targets view).
+  focusList(): void {
+    this.list.host.focus();
   }
 }
 

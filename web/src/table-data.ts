@@ -11,9 +11,13 @@ export function formatCount(n: number): string {
   return counts.format(n);
 }
 
-// "17,018 lines, 0.41 s"
-export function linesStatus(lines: number, seconds: number): string {
-  return `${formatCount(lines)} ${lines === 1 ? "line" : "lines"}, ${seconds.toFixed(2)} s`;
+// "17,018 lines, 0.41 s", or with the lines that hit exactly: "17,018 lines, 17,010 exact, 0.41 s"
+export function linesStatus(lines: number, seconds: number, exact?: number): string {
+  return (
+    `${formatCount(lines)} ${lines === 1 ? "line" : "lines"}, ` +
+    (exact === undefined ? "" : `${formatCount(exact)} exact, `) +
+    `${seconds.toFixed(2)} s`
+  );
 }
 
 // Index of the row of target in rows sorted by target; -1 when unreached.

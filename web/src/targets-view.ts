@@ -12,6 +12,7 @@ import { VirtualList } from "./virtual-list";
 import { WaysChart } from "./chart";
 import { byId, download, showReason } from "./dom";
 import { rowHeight } from "./solve-view";
+import { RuleBoxes } from "./rule-boxes";
 import { LateClick } from "./late-click";
 import { nextTask } from "./packed-rows";
 
@@ -24,9 +25,8 @@ export class TargetsView {
   private readonly count = byId<HTMLInputElement>("t-count");
   private readonly from = byId<HTMLInputElement>("t-from");
   private readonly to = byId<HTMLInputElement>("t-to");
-  private readonly exact = byId<HTMLInputElement>("t-exact");
-  private readonly noLead = byId<HTMLInputElement>("t-nolead");
-  private readonly signBoxes = [0, 1, 2, 3].map((i) => byId<HTMLInputElement>(`t-sign-${i}`));
+  private readonly rules: RuleBoxes;
+  private readonly minimal = byId<HTMLInputElement>("t-minimal");
   private readonly fullList = byId<HTMLInputElement>("t-full-list");
   private readonly button = byId<HTMLButtonElement>("compute");
   private readonly bar = byId<HTMLProgressElement>("table-bar");
@@ -42,6 +42,7 @@ export class TargetsView {
   private sortKey: SortKey = "target";
   private descending = false;
   private asked = 0; // the nearest question whose answer is still wanted
+  private minimalLines: Map<TargetRow, string> | null = null; // the rows' lines with the fewest brackets
 
   constructor(
     private readonly engine: Engine,
@@ -72,7 +73,7 @@ export class TargetsView {
           const [a, b, c] = row.children;
           a.textContent = String(r.target);
           b.textContent = formatCount(r.ways);
-          c.textContent = r.line;
+          c.textContent = this.lineOf(r);
         },
         activate: (index) => this.pick(this.sorted[index].target),
       },
@@ -83,7 +84,13 @@ export class TargetsView {
       (text) => (byId("hover").textContent = text),
       (target) => this.pick(target),
     );
+    this.rules = new RuleBoxes("t", changed);
     this.setFields(fields);
+    this.minimal.addEventListener("change", () => {
+      showReason(this.minimal, "t-minimal-reason", null);
+      this.showLines();
+      this.changed();
+    });
     for (const input of [this.digits, this.count, this.from, this.to]) {
       input.addEventListener("input", () => {
         showReason(input, `${input.id}-reason`, null);
@@ -95,18 +102,10 @@ export class TargetsView {
         this.changed();
       });
     }
-    for (const box of [this.exact, this.noLead, this.fullList]) {
-      box.addEventListener("change", () => {
-        showReason(box, `${box.id}-reason`, null);
-        this.changed();
-      });
-    }
-    for (const box of this.signBoxes) {
-      box.addEventListener("change", () => {
-        showReason(this.signBoxes[0], "t-signs-reason", null);
-        this.changed();
-      });
-    }
+    this.fullList.addEventListener("change", () => {
+      showReason(this.fullList, "t-full-list-reason", null);
+      this.changed();
+    });
     byId("targets-form").addEventListener("submit", (event) => {
       event.preventDefault();
       this.click(event.timeStamp);
@@ -125,13 +124,9 @@ export class TargetsView {
       count: this.count.value,
       from: this.from.value,
       to: this.to.value,
-      exact: this.exact.checked,
-      noLeadingMinus: this.noLead.checked,
-      signs: this.signBoxes
-        .filter((box) => box.checked)
-        .map((box) => box.dataset.sign)
-        .join(""),
+      ...this.rules.fields(),
       fullList: this.fullList.checked,
+      minimal: this.minimal.checked,
     };
   }
 
@@ -140,13 +135,11 @@ export class TargetsView {
     this.count.value = fields.count;
     this.from.value = fields.from;
     this.to.value = fields.to;
-    this.exact.checked = fields.exact;
-    this.noLead.checked = fields.noLeadingMinus;
-    for (const box of this.signBoxes) box.checked = fields.signs.includes(box.dataset.sign ?? "");
+    this.rules.set(fields);
     this.fullList.checked = fields.fullList;
-    for (const input of [this.digits, this.count, this.from, this.to, this.exact, this.noLead, this.fullList])
+    this.minimal.checked = fields.minimal;
+    for (const input of [this.digits, this.count, this.from, this.to, this.fullList, this.minimal])
       showReason(input, `${input.id}-reason`, null);
-    showReason(this.signBoxes[0], "t-signs-reason", null);
     showReason(this.button, "compute-reason", null);
   }
 
@@ -158,20 +151,21 @@ export class TargetsView {
 
   // A value of a link refused beside its own field or control.
   refuse(field: keyof TargetsFields | "run", reason: string): void {
-    const inputs: Record<keyof TargetsFields | "run", HTMLElement> = {
+    if (field === "exact" || field === "noLeadingMinus" || field === "signs" || field === "uncut") {
+      this.rules.refuse(field, reason);
+      return;
+    }
+    const inputs: Record<typeof field, HTMLElement> = {
       digits: this.digits,
       count: this.count,
       from: this.from,
       to: this.to,
-      exact: this.exact,
-      noLeadingMinus: this.noLead,
       fullList: this.fullList,
-      signs: this.signBoxes[0],
+      minimal: this.minimal,
       run: this.button,
     };
     const input = inputs[field];
-    const id = field === "signs" ? "t-signs-reason" : `${input.id}-reason`;
-    showReason(input, id, reason);
+    showReason(input, `${input.id}-reason`, reason);
   }
 
   // The button: Compute when idle, Stop while a table is computed. A click
@@ -191,7 +185,6 @@ export class TargetsView {
   private request(): TableRequest | null {
     for (const input of [this.digits, this.count, this.from, this.to])
       showReason(input, `${input.id}-reason`, null);
-    showReason(this.signBoxes[0], "t-signs-reason", null);
     const refuse = (input: HTMLInputElement, id: string, reason: string) => {
       showReason(input, id, reason);
       input.focus();
@@ -209,16 +202,14 @@ export class TargetsView {
     const to = this.engine.textToInt(this.to.value);
     if (!to.valid) return refuse(this.to, "t-to-reason", reasons.wholeNumber);
     if (from.value > to.value) return refuse(this.to, "t-to-reason", reasons.range);
-    const signs = this.fields().signs;
-    if (signs.length === 0) return refuse(this.signBoxes[0], "t-signs-reason", reasons.noSign);
+    const rules = this.rules.rules();
+    if (!rules) return null;
     return {
       digits: this.digits.value.slice(0, count.value),
       from: from.value,
       to: to.value,
       fullList: this.fullList.checked,
-      exact: this.exact.checked,
-      leadingMinus: !this.noLead.checked,
-      signs,
+      ...rules,
     };
   }
 
@@ -262,6 +253,7 @@ export class TargetsView {
 
   private showTable(shown: Shown): void {
     this.shown = shown;
+    this.minimalLines = null;
     const { request, rows } = shown;
     this.status.textContent = shown.summary;
     this.picked.textContent = "";
@@ -334,7 +326,7 @@ export class TargetsView {
       this.picked.textContent = described;
       return;
     }
-    const line = rows[index].line;
+    const line = this.lineOf(rows[index]);
     this.picked.textContent = `${described}, first ${line}`;
     const sortedIndex = this.sorted.indexOf(rows[index]);
     if (sortedIndex >= 0) this.table.select(sortedIndex);
@@ -344,11 +336,13 @@ export class TargetsView {
         count: String(request.digits.length),
         target: String(target),
         fullList: request.fullList,
+        exact: request.exact,
+        noLeadingMinus: !request.leadingMinus,
+        signs: request.signs,
+        uncut: request.uncut ?? false,
+        minimal: this.minimal.checked,
       },
-      `From the targets of ${request.digits}: ${described}, first ${line}` +
-        (request.exact || !request.leadingMinus || request.signs !== this.engine.defaults().signs
-          ? " (under the Targets view's rules; Solve tries every sign and the leading minus)"
-          : ""),
+      `From the targets of ${request.digits}: ${described}, first ${line}`,
     );
   }
 
@@ -357,12 +351,46 @@ export class TargetsView {
     const { request } = this.shown;
     const stem = `numerast-${request.digits}-${request.from}..${request.to}`;
     if (format === "csv") download(`${stem}.csv`, this.csv(), "text/csv");
-    else download(`${stem}.jsonl`, this.engine.formatRows(request, this.sorted, "json"), "application/json");
+    else
+      download(
+        `${stem}.jsonl`,
+        this.engine.formatRows(request, this.asShown(this.sorted), "json"),
+        "application/json",
+      );
+  }
+
+  // The rows with their lines as shown (with the fewest brackets when switched on).
+  private asShown(rows: TargetRow[]): TargetRow[] {
+    return this.minimal.checked ? rows.map((row) => ({ ...row, line: this.lineOf(row) })) : rows;
+  }
+
+  private lineOf(row: TargetRow): string {
+    if (!this.minimal.checked || !this.shown) return row.line;
+    if (!this.minimalLines) {
+      const { rows } = this.shown;
+      const lines = this.engine
+        .formatLines(
+          rows.map((r) => r.line),
+          0,
+          true,
+          "lines",
+        )
+        .split("\n");
+      this.minimalLines = new Map(rows.map((r, i) => [r, lines[i]]));
+    }
+    return this.minimalLines.get(row) ?? row.line;
+  }
+
+  // The switch of the lines' brackets: the table drawn again.
+  private showLines(): void {
+    this.table.refresh();
   }
 
   // Text of the rows for the tests and the benchmark: exactly the command's rows.
   rowsText(format: "tsv" | "json"): string {
-    return this.shown ? this.engine.formatRows(this.shown.request, this.shown.rows, format) : "";
+    return this.shown
+      ? this.engine.formatRows(this.shown.request, this.asShown(this.shown.rows), format)
+      : "";
   }
 
   rowCount(): number {
@@ -371,6 +399,6 @@ export class TargetsView {
 
   // The rows as CSV, in the order shown.
   csv(): string {
-    return this.shown ? this.engine.formatRows(this.shown.request, this.sorted, "csv") : "";
+    return this.shown ? this.engine.formatRows(this.shown.request, this.asShown(this.sorted), "csv") : "";
   }
 }

@@ -11,6 +11,7 @@ export interface VirtualListOptions {
   multiple: boolean;
   render(index: number, element: HTMLElement): void;
   activate?(index: number): void;
+  chosen?(index: number): void; // the active row changed by a click or a key
 }
 
 export class VirtualList {
@@ -144,6 +145,7 @@ export class VirtualList {
     }
     this.active = index;
     this.refresh();
+    this.options.chosen?.(index);
   }
 
   private selectRange(a: number, b: number): void {
@@ -202,6 +204,7 @@ export class VirtualList {
     this.active = to;
     this.scrollTo(to);
     this.refresh();
+    this.options.chosen?.(to);
   }
 
   private scrollTo(index: number): void {

@@ -87,4 +87,12 @@ export const fakeEngine: Engine = {
     (format === "csv" ? "Target,Ways,First line\r\n" : "") +
     rows.map((r) => (format === "tsv" ? `${r.target}\t${r.ways}\t${r.line}` : JSON.stringify(r))).join("\n") +
     "\n",
+  formatLines: (lines, _target, minimal, format) =>
+    lines
+      .map(
+        (line) =>
+          (minimal ? line.replace(/[()]/g, "") : line) + (format === "tsv" ? "\t1\texact" : "") + "\n",
+      )
+      .join(""),
+  explainLine: (line) => [{ part: line, left: "0", sign: "+", right: "1", exact: "1", approx: "" }],
 };

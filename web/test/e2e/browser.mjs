@@ -38,8 +38,8 @@ export async function newPage(site, viewport = { width: 1000, height: 800 }) {
 }
 
 // A new page on the site's index.html with the query, once it is ready.
-export async function openPage(site, query = "") {
-  const opened = await newPage(site);
+export async function openPage(site, query = "", viewport = undefined) {
+  const opened = await newPage(site, viewport);
   await opened.page.goto(`${site.origin}/index.html${query}`);
   await ready(opened.page);
   return opened;

@@ -25,13 +25,13 @@ test("the defaults and nine digits list the command's lines, in its order", asyn
   await page.click("#run");
   await runEnded(page);
   assert.equal(await allLines(page), solve("123456", "100"));
-  assert.match(await statusText(page), /^11 lines, \d+\.\d\d s$/);
+  assert.match(await statusText(page), /^11 lines, 11 exact, \d+\.\d\d s$/);
 
   // The link of the nine-digit run starts it when opened.
   await page.goto(`${site.origin}/index.html?digits=123456789&count=9&target=100&run=1`);
   await ready(page);
   await runEnded(page);
-  assert.match(await statusText(page), /^17,018 lines, \d+\.\d\d s$/);
+  assert.match(await statusText(page), /^17,018 lines, 17,018 exact, \d+\.\d\d s$/);
   assert.equal(await allLines(page), solve("123456789", "100"));
   assert.deepEqual(
     await page.$$eval("#solve progress", (bars) => bars.map((b) => b.value)),
@@ -116,7 +116,7 @@ test("Stop mid-run keeps the lines found so far, ends at once, and Run starts af
   const kept = await allLines(page);
   assert.ok(kept.length > 0 && kept.length < expected.length);
   assert.ok(expected.startsWith(kept), "the kept lines are the run's first lines");
-  assert.match(await statusText(page), /^Stopped: [\d,]+ lines?, \d+\.\d\d s$/);
+  assert.match(await statusText(page), /^Stopped: [\d,]+ lines?, [\d,]+ exact, \d+\.\d\d s$/);
   await new Promise((done) => setTimeout(done, 300));
   assert.equal(await allLines(page), kept, "nothing is added after the stop");
   // A new run on fresh workers.

@@ -10,7 +10,17 @@ const read = (search: string) => readAddress(search, defaults, engine);
 
 test("the fields start from the engine's defaults with every rule at its usual setting", () => {
   assert.deepEqual(defaults, {
-    solve: { count: "4", target: "-12", digits: "24680", fullList: false },
+    solve: {
+      count: "4",
+      target: "-12",
+      digits: "24680",
+      fullList: false,
+      exact: false,
+      noLeadingMinus: false,
+      signs: "+*",
+      uncut: false,
+      minimal: false,
+    },
     targets: {
       digits: "24680",
       count: "4",
@@ -19,7 +29,9 @@ test("the fields start from the engine's defaults with every rule at its usual s
       exact: false,
       noLeadingMinus: false,
       signs: "+*",
+      uncut: false,
       fullList: false,
+      minimal: false,
     },
   });
 });
@@ -38,6 +50,22 @@ test("links fill the fields of their view and start a run only when every value 
     ],
     ["?target=$1F&full=1&run=1", { run: true, fields: { ...defaults.solve, target: "$1F", fullList: true } }],
     ["?target=0x64", { fields: { ...defaults.solve, target: "0x64" } }],
+    [
+      "?exact=1&nolead=1&signs=*%2B&uncut=1&brackets=minimal&run=1",
+      {
+        run: true,
+        fields: {
+          ...defaults.solve,
+          exact: true,
+          noLeadingMinus: true,
+          signs: "+*",
+          uncut: true,
+          minimal: true,
+        },
+      },
+    ],
+    ["?view=targets&uncut=1&brackets=full", { fields: { ...defaults.targets, uncut: true } }],
+    ["?brackets=few&run=1", { run: false, fields: defaults.solve, why: [`minimal:${reasons.brackets}`] }],
     ["?target=%2B7&run=0", { run: false, fields: { ...defaults.solve, target: "+7" } }],
     ["?target=12a&run=1", { run: false, why: ["target:" + reasons.wholeNumber] }],
     ["?target=2147483648", { why: ["target:" + reasons.wholeNumber] }],
@@ -98,7 +126,18 @@ test("links fill the fields of their view and start a run only when every value 
 });
 
 test("an address written for a view reads back as the same fields", () => {
-  const solve = { count: "9", target: "-$1F", digits: "12 3&=?#", fullList: true };
+  const solve = {
+    ...defaults.solve,
+    count: "9",
+    target: "-$1F",
+    digits: "12 3&=?#",
+    fullList: true,
+    signs: "-/",
+    uncut: true,
+    minimal: true,
+  };
+  // Every sign is the usual rule: the Solve view's link leaves it out.
+  assert.doesNotMatch(writeAddress("solve", { ...solve, signs: "+-*/" }), /signs=/);
   const back = read(writeAddress("solve", solve));
   assert.deepEqual(back.solve, solve);
   assert.equal(back.view, "solve");

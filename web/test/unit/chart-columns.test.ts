@@ -1,6 +1,6 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { chartColumns, columnOf } from "../../src/chart-columns";
+import { chartColumns, columnOf, decadesOnly } from "../../src/chart-columns";
 import type { TargetRow } from "../../src/engine";
 
 const rows: TargetRow[] = [
@@ -47,4 +47,20 @@ test("a wide range has one column per pixel with the least and most ways of its 
     "every column has unreached targets",
   );
   assert.equal(all.most[columnOf(all, 0)], 7);
+});
+
+test("a log scale's grid keeps the powers of ten only", () => {
+  assert.deepEqual(decadesOnly([1, 2, 5, 10, 20, 90, 100, 1000, 3000, 1e6]), [
+    1,
+    null,
+    null,
+    10,
+    null,
+    null,
+    100,
+    1000,
+    null,
+    1e6,
+  ]);
+  assert.deepEqual(decadesOnly([0, 0.1, 0.5]), [null, 0.1, null]);
 });

@@ -15,6 +15,7 @@ test("the status line counts lines and seconds", () => {
   assert.equal(linesStatus(167372, 12), "167,372 lines, 12.00 s");
   assert.equal(linesStatus(1, 0), "1 line, 0.00 s");
   assert.equal(linesStatus(0, 0.005), "0 lines, 0.01 s");
+  assert.equal(linesStatus(17018, 0.4123, 17010), "17,018 lines, 17,010 exact, 0.41 s");
 });
 
 test("the rows of reached targets", () => {
