@@ -17,9 +17,9 @@
 
 #include "search/defaults.h"
 #include "search/input_check.h"
-#include "search/rules.h"
 #include "search/line_value.h"
 #include "search/notation.h"
+#include "search/rules.h"
 #include "search/split_search.h"
 #include "search/summary_text.h"
 #include "search/table_format.h"
