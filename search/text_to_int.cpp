@@ -21,26 +21,36 @@ int HexDigitValue(char c) {
 }
 
 IntConversion ReadHex(std::string_view digits) {
-  if (digits.empty()) return {0, false};
   std::uint32_t value = 0;
-  for (const char c : digits) {
-    const int digit = HexDigitValue(c);
-    if (digit < 0 || value > kHexLimit) return {AsSigned(value), false};
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    const int digit = HexDigitValue(digits[i]);
+    if (digit < 0) return {AsSigned(value), false, i == 0 ? IntEnd::NoNumber : IntEnd::Other};
+    if (value > kHexLimit) return {AsSigned(value), false, IntEnd::TooLarge};
     value = value * 16 + static_cast<std::uint32_t>(digit);
   }
-  return {AsSigned(value), true};
+  if (digits.empty()) return {0, false, IntEnd::NoNumber};
+  return {AsSigned(value), true, IntEnd::Whole};
 }
 
 IntConversion ReadDecimal(std::string_view digits, bool negative) {
-  if (digits.empty()) return {0, false};
+  // The largest magnitude that fits 32 bits with the sign read.
+  const std::uint32_t most = negative ? 0x80000000U : 0x7FFFFFFFU;
   std::uint32_t value = 0;
-  for (const char c : digits) {
-    if (c < '0' || c > '9' || value > kDecimalLimit) return {AsSigned(value), false};
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    const char c = digits[i];
+    if (c < '0' || c > '9') {
+      const IntEnd end = i == 0          ? IntEnd::NoNumber
+                         : value <= most ? IntEnd::Other
+                                         : IntEnd::TooLarge;
+      return {AsSigned(value), false, end};
+    }
+    if (value > kDecimalLimit) return {AsSigned(value), false, IntEnd::TooLarge};
     value = value * 10 + static_cast<std::uint32_t>(c - '0');
   }
-  if (!negative) return {AsSigned(value), value <= 0x7FFFFFFFU};
-  const std::int32_t negated = AsSigned(0U - value);
-  return {negated, negated <= 0};
+  if (digits.empty()) return {0, false, IntEnd::NoNumber};
+  const bool fits = value <= most;
+  const std::int32_t read = negative ? AsSigned(0U - value) : AsSigned(value);
+  return {read, fits, fits ? IntEnd::Whole : IntEnd::TooLarge};
 }
 
 }  // namespace
@@ -49,7 +59,7 @@ IntConversion TextToInt(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   const std::string_view rest = text.substr(i);
-  if (rest.empty()) return {0, false};
+  if (rest.empty()) return {0, false, IntEnd::NoNumber};
   const char first = rest[0];
   if (first == '$' || first == 'x' || first == 'X') return ReadHex(rest.substr(1));
   if (first == '0' && rest.size() >= 2 && (rest[1] == 'x' || rest[1] == 'X')) {

@@ -7,9 +7,18 @@
 
 namespace numerast {
 
+// Where the reading of a text ended.
+enum class IntEnd : std::uint8_t {
+  Whole,     // at the text's end, on a number that fits (valid)
+  NoNumber,  // before any digit (after the blanks, a sign or a prefix)
+  Other,     // at a character that is no digit, after a number that fits 32 bits
+  TooLarge,  // on a number (with its sign) that does not fit 32 bits
+};
+
 struct IntConversion {
   std::int32_t value = 0;
   bool valid = false;  // the whole text was a number that fits
+  IntEnd end = IntEnd::NoNumber;
 };
 
 // Reads text as an integer:

@@ -82,5 +82,46 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"$100000000", 268435456, false}, Case{"$1000000000", 268435456, false},
                       Case{"$FFFFFFFFF", -1, false}));
 
+// Where the reading ended, which tells a text with no number and a number
+// too large for 32 bits from one followed by other characters.
+TEST(TextToIntEnd, TellsWhyATextIsNoValidNumber) {
+  const struct {
+    const char* text;
+    IntEnd end;
+  } cases[] = {
+      {"250", IntEnd::Whole},
+      {" -7", IntEnd::Whole},
+      {"-2147483648", IntEnd::Whole},
+      {"$FFFFFFFF", IntEnd::Whole},
+      {"", IntEnd::NoNumber},
+      {"   ", IntEnd::NoNumber},
+      {"abc", IntEnd::NoNumber},
+      {"-", IntEnd::NoNumber},
+      {"-$10", IntEnd::NoNumber},
+      {"0x", IntEnd::NoNumber},
+      {"$G", IntEnd::NoNumber},
+      {"\xEF\xBC\x91", IntEnd::NoNumber},
+      {"12a", IntEnd::Other},
+      {"-12a", IntEnd::Other},
+      {"7 ", IntEnd::Other},
+      {"$1G", IntEnd::Other},
+      {"2147483647x", IntEnd::Other},
+      {"-2147483648x", IntEnd::Other},
+      {"$FFFFFFFFz", IntEnd::Other},
+      {"2147483648", IntEnd::TooLarge},
+      {"-2147483649", IntEnd::TooLarge},
+      {"2147483648x", IntEnd::TooLarge},
+      {"99999999999", IntEnd::TooLarge},
+      {"99999999999abc", IntEnd::TooLarge},
+      {"$100000000", IntEnd::TooLarge},
+      {"$FFFFFFFFa", IntEnd::TooLarge},
+  };
+  for (const auto& c : cases) {
+    const IntConversion read = TextToInt(c.text);
+    EXPECT_EQ(read.end, c.end) << c.text;
+    EXPECT_EQ(read.valid, c.end == IntEnd::Whole) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace numerast

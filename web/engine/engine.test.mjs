@@ -53,7 +53,17 @@ test('textToInt reads as the window does', () => {
     ['9999999999', 999999999, false], ['-2147483649', 2147483647, false],
   ];
   for (const [text, value, valid] of cases) {
-    assert.deepEqual(engine.textToInt(text), { value, valid }, JSON.stringify(text));
+    const read = engine.textToInt(text);
+    assert.deepEqual({ value: read.value, valid: read.valid }, { value, valid }, JSON.stringify(text));
+    assert.equal(read.end === 'whole', valid, JSON.stringify(text));
+  }
+  // Where the reading ended tells no number and a number too large from one
+  // followed by other characters.
+  for (const [text, end] of [
+    ['abc', 'no-number'], ['-$10', 'no-number'], ['１２３', 'no-number'], ['12a', 'other'],
+    ['7 ', 'other'], ['2147483648', 'too-large'], ['99999999999abc', 'too-large'],
+  ]) {
+    assert.equal(engine.textToInt(text).end, end, JSON.stringify(text));
   }
 });
 

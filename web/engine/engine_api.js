@@ -15,6 +15,10 @@ const EXACT = 2;
 const LEADING_MINUS = 4;
 const UNCUT = 8;
 
+// Where the engine's reading of a typed number ended, by the code it gives.
+/** @type {readonly ['whole', 'no-number', 'other', 'too-large']} */
+const INT_ENDS = ['whole', 'no-number', 'other', 'too-large'];
+
 /** @returns {Promise<WebAssembly.Module>} */
 async function compileEngine() {
   const url = new URL('numerast-engine.wasm', import.meta.url);
@@ -194,7 +198,8 @@ export default async function createEngine(options = {}) {
     textToInt(text) {
       const [size] = input(String(text));
       const value = core._NumerastTextToInt(size);
-      return { value, valid: outputText() === '1' };
+      const end = INT_ENDS[Number(outputText())];
+      return { value, valid: end === 'whole', end };
     },
     checkInput(digitText, count) {
       checkInt32('count', count);

@@ -211,7 +211,9 @@ EMSCRIPTEN_KEEPALIVE int NumerastDefaults() {
 EMSCRIPTEN_KEEPALIVE std::int32_t NumerastTextToInt(std::uint32_t size) {
   const IntConversion conversion =
       TextToInt(std::string_view(reinterpret_cast<const char*>(input.data()), size));
-  output = conversion.valid ? "1" : "0";
+  // Where the reading ended: 0 at the end, 1 before any digit, 2 at another
+  // character, 3 on a number too large.
+  output = std::to_string(static_cast<int>(conversion.end));
   return conversion.value;
 }
 

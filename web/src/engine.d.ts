@@ -68,12 +68,19 @@ export interface TableView {
   unreachedTotal: number; // how many targets of the range no row reaches
 }
 
+export interface IntConversion {
+  value: number;
+  valid: boolean;
+  end: "whole" | "no-number" | "other" | "too-large";
+}
+
 export interface Engine {
   version(): string;
   defaults(): EngineDefaults;
   // The window's reading of a number typed into its target box or digit count ("$1F", "0x64",
-  // "+7", ...): the value, and whether the window takes it.
-  textToInt(text: string): { value: number; valid: boolean };
+  // "+7", ...): the value, whether the window takes it, and where the reading ended (at the end,
+  // before any digit, at another character, or on a number too large for 32 bits).
+  textToInt(text: string): IntConversion;
   // Why a run cannot start on this digit text and count, as the window says it; null when it can.
   checkInput(digitText: string, count: number): InputProblem | null;
   // The number of digit splits of a run over that many digits (1 to 9).

@@ -11,39 +11,9 @@ export type TypedNumber =
   | { value: number; exact: boolean } // exact: the text is the number as it reads
   | { refused: true };
 
-const hexDigit = /[0-9a-fA-F]/;
-const decimalDigit = /[0-9]/;
-
-// The digits the window reads in a text (after blanks and a prefix or
-// sign), and whether they are hexadecimal and follow a minus.
-function digitsRead(text: string): { digits: string; hex: boolean; negative: boolean } {
-  let i = 0;
-  while (text[i] === " ") ++i;
-  let hex = false;
-  let negative = false;
-  if (text[i] === "$" || text[i] === "x" || text[i] === "X") {
-    hex = true;
-    ++i;
-  } else if (text[i] === "0" && (text[i + 1] === "x" || text[i + 1] === "X")) {
-    hex = true;
-    i += 2;
-  } else if (text[i] === "+" || text[i] === "-") {
-    negative = text[i] === "-";
-    ++i;
-  }
-  const digit = hex ? hexDigit : decimalDigit;
-  let end = i;
-  while (end < text.length && digit.test(text[end])) ++end;
-  return { digits: text.slice(i, end), hex, negative };
-}
-
 export function readTyped(engine: Pick<Engine, "textToInt">, text: string): TypedNumber {
   const read = engine.textToInt(text);
   if (read.valid) return { value: read.value, exact: String(read.value) === text };
-  const { digits, hex, negative } = digitsRead(text);
-  if (digits.length === 0) return { refused: true };
-  const number = BigInt((hex ? "0x" : "") + digits);
-  const limit = hex ? 0xffffffffn : negative ? 2147483648n : 2147483647n;
-  if (number > limit) return { refused: true };
+  if (read.end === "no-number" || read.end === "too-large") return { refused: true };
   return { value: read.value, exact: false };
 }

@@ -1,12 +1,23 @@
 // A stand-in for the engine in the unit tests: the window's reading of
 // integers, its refusals, and splits and tables with made-up lines, enough
 // to drive the page's own code without WebAssembly.
-import type { Engine, InputProblem, SolveSettings, TableRequest, TargetRow } from "../src/engine";
+import type {
+  Engine,
+  InputProblem,
+  IntConversion,
+  SolveSettings,
+  TableRequest,
+  TargetRow,
+} from "../src/engine";
 
-export function textToInt(text: string): { value: number; valid: boolean } {
+export function textToInt(text: string): IntConversion {
+  const result = (value: number, valid: boolean, end: IntConversion["end"]) => ({
+    value: value | 0,
+    valid,
+    end,
+  });
   let i = 0;
   while (text[i] === " ") ++i;
-  if (i === text.length) return { value: 0, valid: false };
   let hex = false;
   let negative = false;
   if (text[i] === "$" || text[i] === "x" || text[i] === "X") {
@@ -19,21 +30,20 @@ export function textToInt(text: string): { value: number; valid: boolean } {
     negative = text[i] === "-";
     ++i;
   }
-  if (i === text.length) return { value: 0, valid: false };
+  const most = hex ? 0xffffffff : negative ? 2147483648 : 2147483647;
+  const first = i;
   let value = 0;
   for (; i < text.length; ++i) {
     const d = hex ? parseInt(text[i], 16) : /[0-9]/.test(text[i]) ? Number(text[i]) : NaN;
-    if (Number.isNaN(d) || (hex && !/[0-9a-fA-F]/.test(text[i]))) return { value: value | 0, valid: false };
-    if (hex ? value > 0x0fffffff : value > 214748364) return { value: value | 0, valid: false };
+    if (Number.isNaN(d) || (hex && !/[0-9a-fA-F]/.test(text[i])))
+      return result(value, false, i === first ? "no-number" : value <= most ? "other" : "too-large");
+    if (hex ? value > 0x0fffffff : value > 214748364) return result(value, false, "too-large");
     value = hex ? value * 16 + d : value * 10 + d;
     value = value >>> 0;
   }
-  if (hex) return { value: value | 0, valid: true };
-  if (negative) {
-    const v = -value | 0;
-    return { value: v, valid: v <= 0 };
-  }
-  return { value: value | 0, valid: value <= 2147483647 };
+  if (i === first) return result(0, false, "no-number");
+  const fits = value <= most;
+  return result(negative ? -value : value, fits, fits ? "whole" : "too-large");
 }
 
 export function checkInput(digits: string, count: number): InputProblem | null {
