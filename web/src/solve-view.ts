@@ -197,14 +197,15 @@ export class SolveView {
     this.runButton.textContent = "Run";
   }
 
-  // The button: Run when idle, Stop during a run. A click that was meant
-  // for Stop but lands just after the run ended starts nothing.
-  click(at = performance.now()): void {
+  // The button: Run when idle, Stop during a run. A click on it (at, its
+  // event's time) that was meant for Stop but lands just after the run ended
+  // starts nothing; a link's run (no time) always starts.
+  click(at: number | null = null): void {
     if (this.run) {
       this.stop();
       return;
     }
-    if (this.late.meantForStop(at)) return;
+    if (at !== null && this.late.meantForStop(at)) return;
     showReason(this.runButton, "run-reason", null);
     if (this.refused.count !== null) return this.refuseRun(this.count, "count-reason", this.refused.count);
     if (this.refused.target !== null) return this.refuseRun(this.target, "target-reads", this.refused.target);

@@ -170,12 +170,12 @@ export class TargetsView {
 
   // The button: Compute when idle, Stop while a table is computed. A click
   // meant for Stop that lands just after the table came starts nothing.
-  click(at = performance.now()): void {
+  click(at: number | null = null): void {
     if (this.run) {
       this.stop();
       return;
     }
-    if (this.late.meantForStop(at)) return;
+    if (at !== null && this.late.meantForStop(at)) return;
     showReason(this.button, "compute-reason", null);
     const request = this.request();
     if (request) this.start(request);

@@ -71,6 +71,23 @@ test("a Stop that lands just after the run ended starts nothing; Run does", asyn
   assert.equal(await allLines(page), solve("123456789", "100"));
 });
 
+test("a nearest target's link runs at once, even just after the run before ended", async () => {
+  const { page } = await open("?digits=12345&count=5&target=66");
+  // The page's clock stands still: the link's click comes, by that clock,
+  // in the same moment as the end of the run before.
+  await page.evaluate(() => {
+    const now = performance.now();
+    performance.now = () => now;
+  });
+  await page.click("#run");
+  await runEnded(page);
+  await page.waitForFunction(() => document.querySelectorAll("#nearest a").length > 0, { timeout: 60000 });
+  await page.click("#nearest a:last-of-type");
+  await runEnded(page);
+  assert.equal(await page.$eval("#target", (e) => e.value), "67");
+  assert.equal(await allLines(page), solve("12345", "67"));
+});
+
 test("a long run tells how much is found and done while its lines wait for the run's order", async () => {
   const { page } = await open("?digits=123456789&count=9&target=0");
   await page.click("#run");
