@@ -78,9 +78,10 @@ function readLayout(core) {
   const at = core._NumerastOutput();
   const layout = JSON.parse(decoder.decode(core.HEAPU8.subarray(at, at + core._NumerastOutputSize())));
   const isOffset = (/** @type {unknown} */ value) => Number.isInteger(value) && Number(value) >= 0;
+  const isBit = (/** @type {unknown} */ value) => Number.isInteger(value) && Number(value) > 0;
   const { flags, row } = layout ?? {};
   const fine =
-    ['fullList', 'exact', 'leadingMinus', 'uncut'].every((name) => isOffset(flags?.[name])) &&
+    ['fullList', 'exact', 'leadingMinus', 'uncut'].every((name) => isBit(flags?.[name])) &&
     ['target', 'ways', 'lineSize'].every(
       (name) => isOffset(row?.[name]?.at) && Object.hasOwn(FIELDS, row?.[name]?.type),
     ) &&
