@@ -12,7 +12,7 @@ printf '#include "search/walk/y.h"\n' >"$tree/search/fast/y.cpp"
 printf '#pragma once\n' >"$tree/search/walk/y.h"
 printf '#include "cli/a.h"\n#include "search/defaults.h"\n' >"$tree/cli/a.cpp"
 printf '#include "window/b.h"\n' >"$tree/window/b.cpp"
-printf '#include "web/engine/c.h"\n' >"$tree/web/engine/c.cpp"
+printf '#include "web/engine/c.h"\n#include <web/engine/c.h>\n' >"$tree/web/engine/c.cpp"
 "$check" "$tree" || { echo "check_layers_test: a tree that keeps to the layers failed" >&2; exit 1; }
 
 refused() {  # refused FILE LINE: the check fails once LINE is added to FILE
@@ -28,6 +28,9 @@ refused() {  # refused FILE LINE: the check fails once LINE is added to FILE
 refused web/engine/c.cpp '#include "window/text_to_int.h"'
 refused window/b.cpp '#include "cli/a.h"'
 refused cli/a.cpp '#include "web/engine/c.h"'
+refused cli/a.cpp '#include <window/b.h>'
+refused window/b.cpp '#include <search/walk/rules.h>'
+refused search/walk/y.h '#include <search/tables/z.h>'
 refused cli/a.cpp '#include "search/walk/rules.h"'
 refused search/walk/y.h '#include "search/fast/x.h"'
 echo "check_layers_test: every kind of include refused"

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <type_traits>
 
 namespace numerast::web {
 
@@ -13,6 +14,25 @@ namespace {
 constexpr std::uint32_t kShareMagic = 0x314D4E53;  // "SNM1"
 constexpr std::size_t kHeaderSize = 5 * 4;
 constexpr std::size_t kHitSize = 4 + 4 + 8 + 8;
+
+// The name DataView gives the type T (as in getInt32).
+template <class T>
+constexpr const char* DataViewType() {
+  if constexpr (std::is_same_v<T, std::int32_t>) {
+    return "Int32";
+  } else if constexpr (std::is_same_v<T, std::uint32_t>) {
+    return "Uint32";
+  } else {
+    static_assert(std::is_same_v<T, double>, "a type that DataView reads");
+    return "Float64";
+  }
+}
+
+template <class T>
+std::string FieldText(const char* name, std::size_t at) {
+  return std::string("\"") + name + "\":{\"at\":" + std::to_string(at) + ",\"type\":\"" +
+         DataViewType<T>() + "\"}";
+}
 
 template <class T>
 void Put(Bytes& bytes, T value) {
@@ -117,12 +137,22 @@ std::optional<std::vector<TableShare>> DecodeShares(const TableRequest& request,
   return all;
 }
 
+std::string RowLayoutText() {
+  return "{" + FieldText<RowTarget>("target", kRowTargetAt) + "," +
+         FieldText<RowWays>("ways", kRowWaysAt) + "," +
+         FieldText<RowLineSize>("lineSize", kRowLineSizeAt) +
+         ",\"line\":{\"at\":" + std::to_string(kRowLineAt) + "}}";
+}
+
+// EncodeRows and DecodeRows put and get the fields in their order.
+static_assert(kRowTargetAt == 0 && std::is_same_v<RowTarget, decltype(TargetRow::target)>);
+
 Bytes EncodeRows(const std::vector<TargetRow>& rows) {
   Bytes bytes;
   for (const TargetRow& row : rows) {
-    Put(bytes, row.target);
-    Put(bytes, static_cast<double>(row.count));
-    Put(bytes, static_cast<std::uint32_t>(row.line.size()));
+    Put(bytes, RowTarget{row.target});
+    Put(bytes, static_cast<RowWays>(row.count));
+    Put(bytes, static_cast<RowLineSize>(row.line.size()));
     bytes.insert(bytes.end(), row.line.begin(), row.line.end());
   }
   return bytes;
@@ -133,8 +163,8 @@ std::optional<std::vector<TargetRow>> DecodeRows(std::string_view bytes) {
   std::vector<TargetRow> rows;
   while (reader.Left() > 0) {
     TargetRow row;
-    double ways = 0.0;
-    std::uint32_t size = 0;
+    RowWays ways = 0.0;
+    RowLineSize size = 0;
     if (!reader.Get(row.target) || !reader.Get(ways) || !reader.Get(size) ||
         !reader.Get(row.line, size) || !(ways >= 0.0 && ways < 0x1p53) ||
         ways != std::floor(ways)) {

@@ -1,10 +1,12 @@
 // The bytes that pass between the engine and the page's script: shares of a
 // target table (opaque to the page) and rows of a table (read and written by
-// engine_api.js). Little-endian, as WebAssembly is.
+// engine_api.js in the layout RowLayoutText gives it). Little-endian, as
+// WebAssembly is.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,8 +26,22 @@ Bytes EncodeShare(const TableRequest& request, unsigned part, unsigned parts,
 std::optional<std::vector<TableShare>> DecodeShares(const TableRequest& request,
                                                     std::string_view bytes);
 
-// Rows, each as target (int32), ways (float64), the line's length in bytes
-// (uint32) and the line (UTF-8).
+// Rows, one after the other, each as its target, its ways, the line's length
+// in bytes and the line (UTF-8), in these types at these offsets from the
+// row's start.
+using RowTarget = std::int32_t;
+using RowWays = double;  // whole, below 2^53
+using RowLineSize = std::uint32_t;
+inline constexpr std::size_t kRowTargetAt = 0;
+inline constexpr std::size_t kRowWaysAt = kRowTargetAt + sizeof(RowTarget);
+inline constexpr std::size_t kRowLineSizeAt = kRowWaysAt + sizeof(RowWays);
+inline constexpr std::size_t kRowLineAt = kRowLineSizeAt + sizeof(RowLineSize);
+
+// The layout of a row for the page's script, as a JSON object: for target,
+// ways and lineSize the offset ("at") and the type as DataView names it
+// ("type": "Int32", "Uint32" or "Float64"); for line the offset.
+std::string RowLayoutText();
+
 Bytes EncodeRows(const std::vector<TargetRow>& rows);
 std::optional<std::vector<TargetRow>> DecodeRows(std::string_view bytes);
 

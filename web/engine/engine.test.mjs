@@ -162,12 +162,54 @@ test('tableView: the unreached targets of a range and the scale of the ways', ()
   assert.equal(log([1, 101]), true);
 });
 
+// The script reads the row layout and the flag bits from the engine: rows
+// at the ends of each field's range, and lines in several UTF-8 lengths,
+// come back from the engine as they went in, and each rule reaches it.
+test('rows and rules cross between the script and the engine unchanged', () => {
+  const rows = [
+    { target: -2147483648, ways: 2 ** 53 - 1, line: '' },
+    { target: -1, ways: 0, line: 'é' },
+    { target: 0, ways: 1, line: '((1+2)*3)' },
+    { target: 2147483647, ways: 2 ** 32 + 1, line: '\u20ac\u{1F600}' + 'x'.repeat(300) },
+  ];
+  const request = { ...rules, digits: '123', from: -2147483648, to: 2147483647 };
+  assert.deepEqual(JSON.parse(`[${engine.formatRows(request, rows, 'json').trim().split('\n').join(',')}]`)
+                     .map(({ target, count, line }) => ({ target, ways: count, line })), rows);
+  assert.equal(engine.tableView(request, rows, 0).unreachedTotal, 2 ** 32 - rows.length);
+  assert.throws(() => engine.formatRows(request, [{ target: 2 ** 31, ways: 1, line: '' }], 'tsv'),
+                RangeError);
+  assert.throws(() => engine.formatRows(request, [{ target: 1, ways: 0.5, line: '' }], 'tsv'),
+                /rows cannot be read/);
+  // Rows from the engine read back as the engine wrote them.
+  const table = { ...rules, digits: '123', from: -100, to: 100 };
+  const joined = engine.joinTable(table, [engine.tablePart(table, 0, 1, () => {})]);
+  assert.equal(engine.formatRows(table, joined, 'tsv'), solve('--format', 'tsv', '--', '123', '-100..100'));
+  // Each rule on its own changes what the engine lists, as the command's option does.
+  const waysOf = (digits, target, settings) => {
+    const one = { ...rules, ...settings, digits, from: target, to: target };
+    return engine.joinTable(one, [engine.tablePart(one, 0, 1, () => {})])[0]?.ways ?? 0;
+  };
+  for (const [settings, option, digits, target] of [
+    [{}, [], '1234', 10],
+    [{ fullList: true }, ['--full-list'], '1234', 10],
+    [{ leadingMinus: false }, ['--no-leading-minus'], '1234', 10],
+    [{ exact: true }, ['--exact'], '1234567', 0],
+    [{}, [], '1234567', 0],
+    [{ uncut: true }, ['--uncut'], '123', 123],
+    [{}, [], '123', 123],
+  ]) {
+    const lines = solve(...option, '--', digits, String(target)).split('\n').length - 1;
+    assert.equal(waysOf(digits, target, settings), lines, `${option} ${digits} ${target}`);
+  }
+});
+
 test('formatLines writes the lines as the command does with --format and --brackets', () => {
   for (const [args, settings] of [
     [['123456', '100'], {}],
     [['--exact', '--', '1234567', '100'], { exact: true }],
     [['--signs', '+*', '--no-leading-minus', '--', '123456', '21'], { signs: '+*', leadingMinus: false }],
     [['--uncut', '--', '123', '123'], { uncut: true }],
+    [['--full-list', '--', '1234', '10'], { fullList: true }],
   ]) {
     const digits = args.at(-2);
     const target = Number(args.at(-1));

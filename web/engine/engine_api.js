@@ -10,11 +10,6 @@
 /** @typedef {import('../src/engine').Rules} Rules */
 /** @typedef {import('../src/engine').TableRequest} TableRequest */
 
-const FULL_LIST = 1;
-const EXACT = 2;
-const LEADING_MINUS = 4;
-const UNCUT = 8;
-
 // Where the engine's reading of a typed number ended, by the code it gives.
 /** @type {readonly ['whole', 'no-number', 'other', 'too-large']} */
 const INT_ENDS = ['whole', 'no-number', 'other', 'too-large'];
@@ -43,49 +38,112 @@ function checkInt32(name, value) {
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
-/** @param {Partial<Rules> & { fullList?: boolean }} settings */
-function flags(settings) {
+// How the engine takes the rules and lays out rows, as NumerastLayout tells
+// it: this script writes none of it down.
+/** @typedef {'Int32' | 'Uint32' | 'Float64'} FieldType */
+/** @typedef {{ at: number, type: FieldType }} Field */
+/** @typedef {{ fullList: number, exact: number, leadingMinus: number, uncut: number }} FlagBits */
+/** @typedef {{ target: Field, ways: Field, lineSize: Field, line: { at: number } }} RowLayout */
+/** @typedef {{ flags: FlagBits, row: RowLayout }} Layout */
+
+/**
+ * @typedef {{
+ *   get: (view: DataView, at: number) => number,
+ *   set: (view: DataView, at: number, value: number) => void,
+ *   check: (name: string, value: number) => void,
+ * }} FieldAccess
+ */
+/** @type {Record<FieldType, FieldAccess>} */
+const FIELDS = {
+  Int32: {
+    get: (view, at) => view.getInt32(at, true),
+    set: (view, at, value) => view.setInt32(at, value, true),
+    check: checkInt32,
+  },
+  Uint32: {
+    get: (view, at) => view.getUint32(at, true),
+    set: (view, at, value) => view.setUint32(at, value, true),
+    check: () => {},
+  },
+  Float64: {
+    get: (view, at) => view.getFloat64(at, true),
+    set: (view, at, value) => view.setFloat64(at, value, true),
+    check: () => {},
+  },
+};
+
+/** @param {NumerastCoreModule} core @returns {Layout} */
+function readLayout(core) {
+  if (core._NumerastLayout() < 0) throw new Error('the engine does not describe its layout');
+  const at = core._NumerastOutput();
+  const layout = JSON.parse(decoder.decode(core.HEAPU8.subarray(at, at + core._NumerastOutputSize())));
+  const isOffset = (/** @type {unknown} */ value) => Number.isInteger(value) && Number(value) >= 0;
+  const isBit = (/** @type {unknown} */ value) => Number.isInteger(value) && Number(value) > 0;
+  const { flags, row } = layout ?? {};
+  const fine =
+    ['fullList', 'exact', 'leadingMinus', 'uncut'].every((name) => isBit(flags?.[name])) &&
+    ['target', 'ways', 'lineSize'].every(
+      (name) => isOffset(row?.[name]?.at) && Object.hasOwn(FIELDS, row?.[name]?.type),
+    ) &&
+    isOffset(row?.line?.at);
+  if (!fine) throw new Error(`the engine's layout is not one this script reads: ${JSON.stringify(layout)}`);
+  return layout;
+}
+
+/** @param {FlagBits} bits @param {Partial<Rules> & { fullList?: boolean }} settings */
+function flagsOf(bits, settings) {
   return (
-    (settings.fullList ? FULL_LIST : 0) |
-    (settings.exact ? EXACT : 0) |
-    (settings.leadingMinus === false ? 0 : LEADING_MINUS) |
-    (settings.uncut ? UNCUT : 0)
+    (settings.fullList ? bits.fullList : 0) |
+    (settings.exact ? bits.exact : 0) |
+    (settings.leadingMinus === false ? 0 : bits.leadingMinus) |
+    (settings.uncut ? bits.uncut : 0)
   );
 }
 
-// Rows as web/engine/blobs.h lays them out: per row the target (int32), the
-// ways (float64), the line's size (uint32) and its UTF-8 bytes.
-/** @param {TargetRow[]} rows */
-function encodeRows(rows) {
-  const lines = rows.map((row) => encoder.encode(String(row.line)));
-  const size = lines.reduce((sum, line) => sum + 16 + line.length, 0);
-  const bytes = new Uint8Array(size);
-  const view = new DataView(bytes.buffer);
-  let at = 0;
-  rows.forEach((row, i) => {
-    checkInt32('target', row.target);
-    view.setInt32(at, row.target, true);
-    view.setFloat64(at + 4, row.ways, true);
-    view.setUint32(at + 12, lines[i].length, true);
-    bytes.set(lines[i], at + 16);
-    at += 16 + lines[i].length;
-  });
-  return bytes;
-}
-/** @param {Uint8Array} bytes @returns {TargetRow[]} */
-function decodeRows(bytes) {
-  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-  const rows = [];
-  for (let at = 0; at < bytes.length; ) {
-    const size = view.getUint32(at + 12, true);
-    rows.push({
-      target: view.getInt32(at, true),
-      ways: view.getFloat64(at + 4, true),
-      line: decoder.decode(bytes.subarray(at + 16, at + 16 + size)),
+// Rows to and from the engine's bytes, in its layout.
+/** @param {RowLayout} layout */
+function rowCodec(layout) {
+  const target = FIELDS[layout.target.type];
+  const ways = FIELDS[layout.ways.type];
+  const lineSize = FIELDS[layout.lineSize.type];
+  const targetAt = layout.target.at;
+  const waysAt = layout.ways.at;
+  const lineSizeAt = layout.lineSize.at;
+  const lineAt = layout.line.at;
+  /** @param {TargetRow[]} rows */
+  function encodeRows(rows) {
+    const lines = rows.map((row) => encoder.encode(String(row.line)));
+    const size = lines.reduce((sum, line) => sum + lineAt + line.length, 0);
+    const bytes = new Uint8Array(size);
+    const view = new DataView(bytes.buffer);
+    let at = 0;
+    rows.forEach((row, i) => {
+      target.check('target', row.target);
+      target.set(view, at + targetAt, row.target);
+      ways.set(view, at + waysAt, row.ways);
+      lineSize.set(view, at + lineSizeAt, lines[i].length);
+      bytes.set(lines[i], at + lineAt);
+      at += lineAt + lines[i].length;
     });
-    at += 16 + size;
+    return bytes;
   }
-  return rows;
+  /** @param {Uint8Array} bytes @returns {TargetRow[]} */
+  function decodeRows(bytes) {
+    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    const rows = [];
+    for (let at = 0; at < bytes.length; ) {
+      const start = at + lineAt;
+      const end = start + lineSize.get(view, at + lineSizeAt);
+      rows.push({
+        target: target.get(view, at + targetAt),
+        ways: ways.get(view, at + waysAt),
+        line: decoder.decode(bytes.subarray(start, end)),
+      });
+      at = end;
+    }
+    return rows;
+  }
+  return { encodeRows, decodeRows };
 }
 
 /** @typedef {{ line: (line: string) => void, pump: (signs: number) => void, progress: (fraction: number) => void }} Callbacks */
@@ -116,8 +174,8 @@ async function instantiate(wasmModule, callbacks) {
 }
 
 // The input and output buffers of the module's calls.
-/** @param {NumerastCoreModule} core */
-function buffers(core) {
+/** @param {NumerastCoreModule} core @param {FlagBits} flagBits */
+function buffers(core, flagBits) {
   // Writes the texts and blocks of bytes one after the other into the input
   // buffer; returns their sizes in bytes.
   /** @param {...(string | Uint8Array)} parts @returns {number[]} */
@@ -153,7 +211,7 @@ function buffers(core) {
    */
   function rules(settings, ...blocks) {
     const [digits, signs] = input(String(settings.digits), settings.signs ?? '+-*/', ...blocks);
-    return [digits, signs, flags(settings)];
+    return [digits, signs, flagsOf(flagBits, settings)];
   }
   return { input, outputBytes, outputText, check, rules };
 }
@@ -165,17 +223,15 @@ function range(request) {
   return [request.from, request.to];
 }
 
-/**
- * @param {EngineOptions} [options]
- * @returns {Promise<Engine>}
- */
-export default async function createEngine(options = {}) {
-  const wasmModule = options.wasmModule || (await compileEngine());
-  /** @type {Callbacks} */
-  const callbacks = { line() {}, pump() {}, progress() {} };
-  const core = await instantiate(wasmModule, callbacks);
-  const { input, outputBytes, outputText, check, rules } = buffers(core);
+/** @typedef {ReturnType<typeof buffers>} Buffers */
+/** @typedef {ReturnType<typeof rowCodec>} RowCodec */
 
+// What a run starts from, and the checks of what is typed.
+/**
+ * @param {NumerastCoreModule} core @param {Buffers} io
+ * @returns {Pick<Engine, 'version' | 'defaults' | 'textToInt' | 'checkInput'>}
+ */
+function inputCalls(core, { input, outputBytes, outputText, check }) {
   return {
     version() {
       check(core._NumerastVersion());
@@ -208,6 +264,16 @@ export default async function createEngine(options = {}) {
       if (field === 0) return null;
       return { field: field === 1 ? 'count' : 'digits', reason: outputText() };
     },
+  };
+}
+
+// A run for one target, split by split.
+/**
+ * @param {NumerastCoreModule} core @param {Buffers} io @param {Callbacks} callbacks
+ * @returns {Pick<Engine, 'splitCount' | 'splitWeight' | 'runSplit'>}
+ */
+function runCalls(core, { check, rules }, callbacks) {
+  return {
     splitCount(digitCount) {
       return core._NumerastSplitCount(digitCount);
     },
@@ -225,6 +291,17 @@ export default async function createEngine(options = {}) {
         callbacks.line = callbacks.pump = () => {};
       }
     },
+  };
+}
+
+// A table of targets: its shares, their join, and what is shown and saved of its rows.
+/**
+ * @param {NumerastCoreModule} core @param {Buffers} io @param {Callbacks} callbacks
+ * @param {RowCodec} codec
+ * @returns {Pick<Engine, 'tablePart' | 'joinTable' | 'summary' | 'nearest' | 'tableView' | 'formatRows'>}
+ */
+function tableCalls(core, { outputBytes, outputText, check, rules }, callbacks, { encodeRows, decodeRows }) {
+  return {
     tablePart(request, part, parts, onProgress) {
       const args = [...rules(request), ...range(request), part, parts];
       callbacks.progress = onProgress;
@@ -266,6 +343,16 @@ export default async function createEngine(options = {}) {
       check(core._NumerastFormatRows(...rules(request, encodeRows(rows)), code));
       return outputText();
     },
+  };
+}
+
+// The lines of a run as the command writes them, and a line step by step.
+/**
+ * @param {NumerastCoreModule} core @param {Buffers} io
+ * @returns {Pick<Engine, 'formatLines' | 'explainLine'>}
+ */
+function lineCalls(core, { input, outputText, check }) {
+  return {
     formatLines(lines, target, minimal, format) {
       if (format !== 'lines' && format !== 'tsv') throw new Error(`unknown format ${format}`);
       checkInt32('target', target);
@@ -284,5 +371,24 @@ export default async function createEngine(options = {}) {
           return { part, left, sign, right, exact, approx };
         });
     },
+  };
+}
+
+/**
+ * @param {EngineOptions} [options]
+ * @returns {Promise<Engine>}
+ */
+export default async function createEngine(options = {}) {
+  const wasmModule = options.wasmModule || (await compileEngine());
+  /** @type {Callbacks} */
+  const callbacks = { line() {}, pump() {}, progress() {} };
+  const core = await instantiate(wasmModule, callbacks);
+  const layout = readLayout(core);
+  const io = buffers(core, layout.flags);
+  return {
+    ...inputCalls(core, io),
+    ...runCalls(core, io, callbacks),
+    ...tableCalls(core, io, callbacks, rowCodec(layout.row)),
+    ...lineCalls(core, io),
   };
 }

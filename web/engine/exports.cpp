@@ -41,7 +41,7 @@ namespace numerast::web {
 
 namespace {
 
-// Bits of a call's flags.
+// Bits of a call's flags (the script learns them from NumerastLayout).
 constexpr int kFullList = 1;
 constexpr int kExact = 2;
 constexpr int kLeadingMinus = 4;
@@ -186,6 +186,17 @@ EMSCRIPTEN_KEEPALIVE const char* NumerastOutput() { return output.data(); }
 
 EMSCRIPTEN_KEEPALIVE std::uint32_t NumerastOutputSize() {
   return static_cast<std::uint32_t>(output.size());
+}
+
+// How the script passes the rules and reads and writes rows, as a JSON
+// object: "flags" the bit of each flag of a call, "row" a row's layout
+// (RowLayoutText). The script reads it once and knows no other.
+EMSCRIPTEN_KEEPALIVE int NumerastLayout() {
+  output = "{\"flags\":{\"fullList\":" + std::to_string(kFullList) +
+           ",\"exact\":" + std::to_string(kExact) +
+           ",\"leadingMinus\":" + std::to_string(kLeadingMinus) +
+           ",\"uncut\":" + std::to_string(kUncut) + "},\"row\":" + RowLayoutText() + "}";
+  return 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int NumerastVersion() {
