@@ -1,6 +1,6 @@
-// Google Benchmark timings of the software extended type's division (the
-// type of the page, arm64 and Windows): a whole quotient, and its 128-by-64
-// bit step.
+// Google Benchmark timings of the software extended type (the type of the
+// page, arm64 and Windows): a whole quotient and its 128-by-64-bit step,
+// then the other operations and the conversions, each per operation.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -29,15 +29,57 @@ std::vector<SoftExtended> Operands(std::uint64_t seed) {
   return values;
 }
 
-void BM_SoftQuotient(benchmark::State& state) {
+// One operation on each of kCount pairs of operands, per iteration.
+template <class Operation>
+void OverPairs(benchmark::State& state, Operation operation) {
   const std::vector<SoftExtended> a = Operands(1);
   const std::vector<SoftExtended> b = Operands(2);
   for (auto _ : state) {
-    for (std::size_t i = 0; i < kCount; ++i) benchmark::DoNotOptimize(a[i] / b[i]);
+    for (std::size_t i = 0; i < kCount; ++i) benchmark::DoNotOptimize(operation(a[i], b[i]));
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kCount));
 }
+
+void BM_SoftQuotient(benchmark::State& state) {
+  OverPairs(state, [](SoftExtended x, SoftExtended y) { return x / y; });
+}
 BENCHMARK(BM_SoftQuotient);
+void BM_SoftProduct(benchmark::State& state) {
+  OverPairs(state, [](SoftExtended x, SoftExtended y) { return x * y; });
+}
+BENCHMARK(BM_SoftProduct);
+void BM_SoftSum(benchmark::State& state) {
+  OverPairs(state, [](SoftExtended x, SoftExtended y) { return x + y; });
+}
+BENCHMARK(BM_SoftSum);
+void BM_SoftToDouble(benchmark::State& state) {
+  OverPairs(state, [](SoftExtended x, SoftExtended) { return static_cast<double>(x); });
+}
+BENCHMARK(BM_SoftToDouble);
+
+void BM_SoftFromDouble(benchmark::State& state) {
+  const std::vector<SoftExtended> a = Operands(1);
+  std::vector<double> values;
+  for (const SoftExtended x : a) values.push_back(static_cast<double>(x));
+  for (auto _ : state) {
+    for (const double x : values) benchmark::DoNotOptimize(SoftExtended(x));
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kCount));
+}
+BENCHMARK(BM_SoftFromDouble);
+
+void BM_SoftFromInteger(benchmark::State& state) {
+  std::mt19937_64 random(4);
+  std::vector<std::int64_t> values;
+  for (std::size_t i = 0; i < kCount; ++i) {
+    values.push_back(static_cast<std::int64_t>(random() % 2000000000U) - 1000000000);
+  }
+  for (auto _ : state) {
+    for (const std::int64_t x : values) benchmark::DoNotOptimize(SoftExtended(x));
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kCount));
+}
+BENCHMARK(BM_SoftFromInteger);
 
 struct Division {
   std::uint64_t hi;

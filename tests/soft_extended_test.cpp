@@ -535,13 +535,26 @@ WideDivision EdgeDivision(Operands& operands) {
   return w;
 }
 
-// Quotients of the software type against the x87 unit, on operands drawn
-// towards the edges (see Operands) and on exact quotients.
+// Known checksums of the stream below (every result of + - * / folded in),
+// as the x87 unit computes them, by the number of pairs: a platform without
+// the x87 type compares its own with them.
+struct EdgeStreamChecksum {
+  std::uint64_t pairs = 0;
+  std::uint64_t checksum = 0;
+};
+constexpr EdgeStreamChecksum kX87EdgeStreamChecksums[] = {
+    {2'000'000, 13607448521019327223U},
+    {100'000'000, 0},
+};
+
+// Quotients (and sums, differences and products) of the software type
+// against the x87 unit, on operands drawn towards the edges (see Operands)
+// and on exact quotients; elsewhere the checksum of the results against the
+// x87 unit's.
 TEST(SoftExtended, RandomQuotientsMatchTheX87) {
-  SKIP_WITHOUT_X87();
-  const BinaryOperation& divide = BinaryOperations()[3];
   Operands operands(2026);
   const std::uint64_t pairs = DivisionPairs();
+  std::uint64_t sum = 0xCBF29CE484222325U;
   for (std::uint64_t n = 0; n < pairs; ++n) {
     auto [a, b] = operands.Pair();
     if (n % 4 == 0) {  // a multiple of b, often exact: then so is the quotient
@@ -549,8 +562,24 @@ TEST(SoftExtended, RandomQuotientsMatchTheX87) {
       const std::uint64_t significand = operands.Significand();
       a = b * Make(field, significand);
     }
-    ASSERT_TRUE(SameAsX87(divide, a, b));
+    if (AmbiguousNaNs(a, b)) continue;
+    for (const BinaryOperation& op : BinaryOperations()) {
+      const Soft result = op.soft(a, b);
+      if (kX87) {
+        ASSERT_TRUE(SameAsX87(op, a, b));
+      }
+      sum = Fold(sum, BitsOf(result));
+    }
   }
+  for (const EdgeStreamChecksum& known : kX87EdgeStreamChecksums) {
+    if (known.pairs == pairs) {
+      EXPECT_EQ(sum, known.checksum);
+      return;
+    }
+  }
+  std::printf("checksum of %llu pairs: %llu (none known to compare with)\n",
+              static_cast<unsigned long long>(pairs), static_cast<unsigned long long>(sum));
+  if (!kX87) GTEST_SKIP() << "no checksum known for " << pairs << " pairs";
 }
 
 #if defined(__SIZEOF_INT128__)
