@@ -544,7 +544,7 @@ struct EdgeStreamChecksum {
 };
 constexpr EdgeStreamChecksum kX87EdgeStreamChecksums[] = {
     {2'000'000, 13607448521019327223U},
-    {100'000'000, 0},
+    {100'000'000, 5252793869465223678U},
 };
 
 // Quotients (and sums, differences and products) of the software type
