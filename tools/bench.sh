@@ -156,7 +156,7 @@ echo
 echo "Software extended type, ns per operation (BM_SoftQuotient is the division):"
 "$build/bench/numerast_soft_bench" --benchmark_format=csv 2>/dev/null | awk -F, '
   NR == 1 { for (i = 1; i <= NF; ++i) if ($i == "items_per_second") col = i; next }
-  { gsub(/"/, "", $1); printf "  %-16s %6.2f ns\n", $1, 1e9 / $col }'
+  { gsub(/"/, "", $1); printf "  %-18s %6.2f ns\n", $1, 1e9 / $col }'
 
 if [ "${1:-}" = "--gbench" ]; then
   echo
