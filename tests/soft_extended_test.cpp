@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -475,8 +476,129 @@ TEST(SoftExtended, EngineTypeIsTheX87TypeOrTheSoftwareOne) {
   EXPECT_EQ(Hex(static_cast<Soft>(Soft(1) / Soft(100000))), "3fee:a7c5ac471b478423");
 }
 
+// How many random operand pairs the division tests draw: from
+// NUMERAST_DIVISION_PAIRS when set (10^8 by hand, on every platform), else
+// two million, a few seconds.
+std::uint64_t DivisionPairs() {
+  const char* text = std::getenv("NUMERAST_DIVISION_PAIRS");
+  const std::uint64_t asked = text != nullptr ? std::strtoull(text, nullptr, 10) : 0;
+  return asked > 0 ? asked : 2'000'000;
+}
+
+// A dividend and divisor of the wide division, drawn towards its edges:
+// divisors at and near powers of two and all ones, dividends that are
+// exact multiples, or a remainder at half the divisor or next to it (the
+// ties and near-ties of the rounding), or the largest below d * 2^64.
+struct WideDivision {
+  std::uint64_t hi = 0;
+  std::uint64_t lo = 0;
+  std::uint64_t d = 0;
+};
+
+WideDivision EdgeDivision(Operands& operands) {
+  constexpr std::uint64_t kAll = ~std::uint64_t{0};
+  WideDivision w;
+  switch (operands.Below(4)) {
+    case 0:
+      w.d = kOne | operands.Word();
+      break;
+    case 1:
+      w.d = operands.Significand();
+      break;
+    case 2:
+      w.d = kOne + operands.Below(4);
+      break;
+    default:
+      w.d = kAll - operands.Below(4);
+      break;
+  }
+  const std::uint64_t kind = operands.Below(8);
+  if (kind < 4) {  // a quotient and a remainder chosen, the dividend made from them
+    std::uint64_t q = operands.Below(2) == 0 ? operands.Word() : operands.Significand();
+    const std::uint64_t half = w.d / 2;
+    const std::uint64_t remainders[4] = {0, half + operands.Below(3) - 1, w.d - 1,
+                                         operands.Word() % w.d};
+    const std::uint64_t r = remainders[kind];
+    wide::U128 n = wide::Multiply(q, w.d);
+    bool carry = false;
+    n = wide::Add(n, wide::U128{0, r}, carry);
+    if (carry || n.hi >= w.d) {  // no such quotient below 2^64: the largest there is
+      q = kAll;
+      n = wide::U128{w.d - 1, kAll};
+    }
+    w.hi = n.hi;
+    w.lo = n.lo;
+    return w;
+  }
+  w.hi = kind == 4 ? w.d - 1 : (kind == 5 ? operands.Below(3) : operands.Word() % w.d);
+  w.lo = kind == 6 ? kAll - operands.Below(2) : operands.Word();
+  return w;
+}
+
+// Known checksums of the stream below (every result of + - * / folded in),
+// as the x87 unit computes them, by the number of pairs: a platform without
+// the x87 type compares its own with them.
+struct EdgeStreamChecksum {
+  std::uint64_t pairs = 0;
+  std::uint64_t checksum = 0;
+};
+constexpr EdgeStreamChecksum kX87EdgeStreamChecksums[] = {
+    {2'000'000, 13607448521019327223U},
+    {100'000'000, 5252793869465223678U},
+};
+
+// Quotients (and sums, differences and products) of the software type
+// against the x87 unit, on operands drawn towards the edges (see Operands)
+// and on exact quotients; elsewhere the checksum of the results against the
+// x87 unit's.
+TEST(SoftExtended, RandomQuotientsMatchTheX87) {
+  Operands operands(2026);
+  const std::uint64_t pairs = DivisionPairs();
+  std::uint64_t sum = 0xCBF29CE484222325U;
+  for (std::uint64_t n = 0; n < pairs; ++n) {
+    auto [a, b] = operands.Pair();
+    if (n % 4 == 0) {  // a multiple of b, often exact: then so is the quotient
+      const auto field = static_cast<std::uint16_t>(kBias + operands.Below(64));
+      const std::uint64_t significand = operands.Significand();
+      a = b * Make(field, significand);
+    }
+    if (AmbiguousNaNs(a, b)) continue;
+    for (const BinaryOperation& op : BinaryOperations()) {
+      const Soft result = op.soft(a, b);
+      if (kX87) {
+        ASSERT_TRUE(SameAsX87(op, a, b));
+      }
+      sum = Fold(sum, BitsOf(result));
+    }
+  }
+  for (const EdgeStreamChecksum& known : kX87EdgeStreamChecksums) {
+    if (known.pairs == pairs) {
+      EXPECT_EQ(sum, known.checksum);
+      return;
+    }
+  }
+  std::printf("checksum of %llu pairs: %llu (none known to compare with)\n",
+              static_cast<unsigned long long>(pairs), static_cast<unsigned long long>(sum));
+  if (!kX87) GTEST_SKIP() << "no checksum known for " << pairs << " pairs";
+}
+
 #if defined(__SIZEOF_INT128__)
 __extension__ typedef unsigned __int128 Wide;
+
+// The 128-by-64-bit division of the software type against the compiler's
+// 128-bit integers, on divisions drawn towards its edges.
+TEST(WideUnsigned, EdgeDivisionsMatchWideIntegers) {
+  Operands operands(26);
+  const std::uint64_t pairs = DivisionPairs();
+  for (std::uint64_t n = 0; n < pairs; ++n) {
+    const WideDivision w = EdgeDivision(operands);
+    const Wide numerator = (static_cast<Wide>(w.hi) << 64) | w.lo;
+    const wide::QuotientRemainder qr = wide::Divide(w.hi, w.lo, w.d);
+    ASSERT_TRUE(qr.quotient == static_cast<std::uint64_t>(numerator / w.d) &&
+                qr.remainder == static_cast<std::uint64_t>(numerator % w.d))
+        << w.hi << ":" << w.lo << " / " << w.d;
+  }
+}
 
 TEST(WideUnsigned, MultiplyAndDivideAsWideIntegers) {
   Operands operands(5);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Prints a table of the search's speed: 6 to 9 of the digits 123456789,
 # target 100, the fast search against the order walk, then numerast-solve's
-# start-up linked dynamically and statically. Builds a Release tree in
+# start-up linked dynamically and statically, and the software extended
+# type's time per operation (numerast_soft_bench). Builds a Release tree in
 # build-bench/ (or $BENCH_DIR) with the benchmarks, and a statically linked
 # numerast-solve in build-bench-static/ (or $BENCH_DIR-static).
 #
@@ -33,6 +34,7 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DNUMERAST_BUILD_BENCHMARKS=ON
   -DNUMERAST_BUILD_TESTS=OFF -DNUMERAST_BUILD_WINDOW=OFF -DNUMERAST_STATIC_SOLVE=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" \
   --target numerast-solve numerast-probe numerast-timeit numerast-text-walk numerast-empty numerast_bench \
+  numerast_soft_bench \
   >/dev/null
 # numerast-solve linked statically too, for the start-up comparison.
 cmake -S . -B "$build-static" -DCMAKE_BUILD_TYPE=Release -DNUMERAST_BUILD_TESTS=OFF \
@@ -147,6 +149,14 @@ echo
 echo "numerast-solve $digits 0 ($zero_lines lines): whole run $(fmt "$whole")," \
   "first line (| head -1) $(fmt "$head1"), $(awk -v h="$head1" -v w="$whole" \
   'BEGIN { printf "%.0f%%", 100 * h / w }') of the whole run."
+
+# The software extended type (the page's, arm64's and Windows'): CPU time per
+# operation, from its Google Benchmark.
+echo
+echo "Software extended type, ns per operation (BM_SoftQuotient is the division):"
+"$build/bench/numerast_soft_bench" --benchmark_format=csv 2>/dev/null | awk -F, '
+  NR == 1 { for (i = 1; i <= NF; ++i) if ($i == "items_per_second") col = i; next }
+  { gsub(/"/, "", $1); printf "  %-18s %6.2f ns\n", $1, 1e9 / $col }'
 
 if [ "${1:-}" = "--gbench" ]; then
   echo

@@ -10,3 +10,12 @@ Module['onRuntimeInitialized'] = function () {
     }
   });
 };
+
+// Emscripten gives the program an environment of its own defaults; the
+// variables that set what a test does (NUMERAST_...) are taken from node's.
+Module['preRun'] = [function () {
+  if (typeof ENV === 'undefined') return;
+  Object.keys(process.env).forEach(function (name) {
+    if (name.indexOf('NUMERAST_') === 0) ENV[name] = process.env[name];
+  });
+}];

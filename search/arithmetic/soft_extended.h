@@ -95,6 +95,11 @@ class SoftExtended {
   // (A zero significand with a nonzero exponent, which this type never
   // makes, counts as zero too.)
   constexpr bool IsZero() const { return significand_ == 0 && ExponentField() != kExponentMask; }
+  // A normal number: exponent field 1 to 0x7FFE and the integer bit set.
+  constexpr bool IsNormal() const {
+    return static_cast<unsigned>(ExponentField() - 1) < kExponentMask - 1U &&
+           (significand_ & kIntegerBit) != 0;
+  }
 
   // Rounded to nearest, ties to even; NaNs keep the top of their payload.
   constexpr explicit operator double() const;
@@ -149,6 +154,9 @@ class SoftExtended {
   friend constexpr bool IsNaN(SoftExtended x) { return x.IsNaN(); }
 
  private:
+  // Half a unit in the last place, as the bits below a significand.
+  static constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+
   // A finite nonzero value as significand * 2^(exponent - 63), the
   // significand's top bit set (subnormals are normalized here).
   struct Unpacked {
@@ -176,6 +184,9 @@ class SoftExtended {
 
   constexpr Unpacked Unpack() const {
     const int field = ExponentField();
+    if (IsNormal()) [[likely]] {
+      return Unpacked{Negative(), field - kBias, significand_};
+    }
     // The exponent field 0 stands for the exponent of field 1 (subnormals).
     const int exponent = (field == 0 ? 1 : field) - kBias;
     const int zeros = std::countl_zero(significand_);
@@ -191,8 +202,24 @@ class SoftExtended {
   // ties to even, subnormal or infinite where the exponent asks.
   static constexpr SoftExtended Round(bool negative, int exponent, std::uint64_t significand,
                                       std::uint64_t rest) {
+    const int field = exponent + kBias;
+    if (field <= 0 || field >= kExponentMask - 1) [[unlikely]] {
+      return RoundOutsideNormal(negative, field, significand, rest);
+    }
+    // A normal result, still normal when rounding carries out of the top bit.
+    const bool up = rest > kHalf || (rest == kHalf && (significand & 1U) != 0);
+    significand += up ? 1U : 0U;
+    const bool carried = significand == 0;
+    return FromBits(static_cast<std::uint16_t>((negative ? kSignBit : 0U) |
+                                               static_cast<unsigned>(field + (carried ? 1 : 0))),
+                    significand | (carried ? kIntegerBit : 0U));
+  }
+
+  // Round where the exponent field is 0 or below (subnormal, or nothing
+  // left) or 0x7FFE and up (infinite, or on the edge of it).
+  static constexpr SoftExtended RoundOutsideNormal(bool negative, int field,
+                                                   std::uint64_t significand, std::uint64_t rest) {
     const std::uint16_t sign = negative ? kSignBit : std::uint16_t{0};
-    int field = exponent + kBias;
     if (field >= kExponentMask) return Infinity(negative);
     if (field <= 0) {
       const wide::U128 shifted = wide::ShiftRightSticky(wide::U128{significand, rest}, 1 - field);
@@ -200,7 +227,6 @@ class SoftExtended {
       rest = shifted.lo;
       field = 0;
     }
-    constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
     if (rest > kHalf || (rest == kHalf && (significand & 1U) != 0)) {
       ++significand;
       if (significand == 0) {  // carried out of the top bit
@@ -232,8 +258,17 @@ class SoftExtended {
   }
 
   static constexpr SoftExtended Sum(SoftExtended a, SoftExtended b, bool subtract) {
-    if (a.IsNaN() || b.IsNaN()) return PropagateNaN(a, b);
     if (subtract) b = -b;
+    if (!a.IsNormal() || !b.IsNormal()) [[unlikely]] {
+      return SpecialSum(a, b, subtract);
+    }
+    return NonzeroSum(a, b);
+  }
+
+  // Sums with a zero, infinite, NaN or subnormal operand (b already negated
+  // for a difference).
+  static constexpr SoftExtended SpecialSum(SoftExtended a, SoftExtended b, bool subtract) {
+    if (a.IsNaN() || b.IsNaN()) return PropagateNaN(a, subtract ? -b : b);
     if (a.IsInfinity() || b.IsInfinity()) {
       if (a.IsInfinity() && b.IsInfinity() && a.Negative() != b.Negative()) return Indefinite();
       return a.IsInfinity() ? a : b;
@@ -243,7 +278,10 @@ class SoftExtended {
       return a.IsZero() ? Zero(a.Negative() && b.Negative()) : a;
     }
     if (a.IsZero()) return b;
+    return NonzeroSum(a, b);
+  }
 
+  static constexpr SoftExtended NonzeroSum(SoftExtended a, SoftExtended b) {
     Unpacked x = a.Unpack();
     Unpacked y = b.Unpack();
     if (y.exponent > x.exponent || (y.exponent == x.exponent && y.significand > x.significand)) {
@@ -273,55 +311,48 @@ class SoftExtended {
   }
 
   static constexpr SoftExtended Product(SoftExtended a, SoftExtended b) {
-    if (a.IsNaN() || b.IsNaN()) return PropagateNaN(a, b);
     const bool negative = a.Negative() != b.Negative();
-    if (a.IsInfinity() || b.IsInfinity()) {
-      if (a.IsZero() || b.IsZero()) return Indefinite();
-      return Infinity(negative);
+    if (!a.IsNormal() || !b.IsNormal()) [[unlikely]] {
+      if (a.IsNaN() || b.IsNaN()) return PropagateNaN(a, b);
+      if (a.IsInfinity() || b.IsInfinity()) {
+        if (a.IsZero() || b.IsZero()) return Indefinite();
+        return Infinity(negative);
+      }
+      if (a.IsZero() || b.IsZero()) return Zero(negative);
     }
-    if (a.IsZero() || b.IsZero()) return Zero(negative);
     const Unpacked x = a.Unpack();
     const Unpacked y = b.Unpack();
-    wide::U128 product = wide::Multiply(x.significand, y.significand);  // in [2^126, 2^128)
-    int exponent = x.exponent + y.exponent + 1;
-    if ((product.hi & kIntegerBit) == 0) {
-      product = wide::ShiftLeft(product, 1);
-      --exponent;
-    }
-    return Round(negative, exponent, product.hi, product.lo);
+    const wide::U128 product = wide::Multiply(x.significand, y.significand);  // in [2^126, 2^128)
+    // Shifted left one place when its top bit is clear.
+    const bool top = (product.hi & kIntegerBit) != 0;
+    const std::uint64_t hi = top ? product.hi : (product.hi << 1) | (product.lo >> 63);
+    const std::uint64_t lo = top ? product.lo : product.lo << 1;
+    return Round(negative, x.exponent + y.exponent + (top ? 1 : 0), hi, lo);
   }
 
   static constexpr SoftExtended Quotient(SoftExtended a, SoftExtended b) {
-    if (a.IsNaN() || b.IsNaN()) return PropagateNaN(a, b);
     const bool negative = a.Negative() != b.Negative();
-    if (a.IsInfinity()) return b.IsInfinity() ? Indefinite() : Infinity(negative);
-    if (b.IsInfinity()) return Zero(negative);
-    if (b.IsZero()) return a.IsZero() ? Indefinite() : Infinity(negative);
-    if (a.IsZero()) return Zero(negative);
+    if (!a.IsNormal() || !b.IsNormal()) [[unlikely]] {
+      if (a.IsNaN() || b.IsNaN()) return PropagateNaN(a, b);
+      if (a.IsInfinity()) return b.IsInfinity() ? Indefinite() : Infinity(negative);
+      if (b.IsInfinity()) return Zero(negative);
+      if (b.IsZero()) return a.IsZero() ? Indefinite() : Infinity(negative);
+      if (a.IsZero()) return Zero(negative);
+    }
     const Unpacked x = a.Unpack();
     const Unpacked y = b.Unpack();
     // A quotient of 64 bits in [2^63, 2^64): x * 2^63 / y when x >= y, else
     // x * 2^64 / y.
-    wide::QuotientRemainder division;
-    int exponent = x.exponent - y.exponent;
-    if (x.significand >= y.significand) {
-      division = wide::Divide(x.significand >> 1, x.significand << 63, y.significand);
-    } else {
-      division = wide::Divide(x.significand, 0, y.significand);
-      --exponent;
-    }
+    const bool atLeast = x.significand >= y.significand;
+    const wide::QuotientRemainder division =
+        wide::Divide(atLeast ? x.significand >> 1 : x.significand,
+                     atLeast ? x.significand << 63 : 0, y.significand);
     // The remainder against half the divisor: above, at or below the half.
     const std::uint64_t r = division.remainder;
     const std::uint64_t other = y.significand - r;
-    std::uint64_t rest = 0;
-    if (r > other) {
-      rest = std::uint64_t{3} << 62;
-    } else if (r == other) {
-      rest = std::uint64_t{1} << 63;
-    } else if (r != 0) {
-      rest = 1;
-    }
-    return Round(negative, exponent, division.quotient, rest);
+    std::uint64_t rest = r > other ? std::uint64_t{3} << 62 : std::uint64_t{1} << 63;
+    if (r < other) rest = r != 0 ? 1U : 0U;
+    return Round(negative, x.exponent - y.exponent - (atLeast ? 0 : 1), division.quotient, rest);
   }
 
   constexpr SoftExtended Rounded() const {
@@ -373,6 +404,17 @@ class SoftExtended {
 constexpr SoftExtended::operator double() const {
   const std::uint64_t sign = Negative() ? std::uint64_t{1} << 63 : 0U;
   constexpr std::uint64_t kInfinityBits = std::uint64_t{0x7FF} << 52;
+  const int exponent = ExponentField() - kBias;
+  if (IsNormal() && exponent >= -1022 && exponent <= 1023) [[likely]] {
+    // A normal double, or infinite when rounding carries beyond the largest:
+    // 53 bits kept, rounded by the 11 below them (as below).
+    constexpr std::uint64_t kDroppedHalf = std::uint64_t{1} << 10;
+    const std::uint64_t dropped = significand_ & ((kDroppedHalf << 1) - 1);
+    std::uint64_t bits = significand_ >> 11;
+    if (dropped > kDroppedHalf || (dropped == kDroppedHalf && (bits & 1U) != 0)) ++bits;
+    bits += static_cast<std::uint64_t>(exponent + 1022) << 52;
+    return BitCast<double>(sign | (bits < kInfinityBits ? bits : kInfinityBits));
+  }
   if (IsNaN()) {
     const std::uint64_t payload = (significand_ >> 11) & ((std::uint64_t{1} << 52) - 1);
     return BitCast<double>(sign | kInfinityBits | (std::uint64_t{1} << 51) | payload);
@@ -385,7 +427,6 @@ constexpr SoftExtended::operator double() const {
   const int drop = x.exponent >= -1022 ? 11 : 11 + (-1022 - x.exponent);
   const wide::U128 kept = wide::ShiftRightSticky(wide::U128{x.significand, 0}, drop);
   std::uint64_t bits = kept.hi;
-  constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
   if (kept.lo > kHalf || (kept.lo == kHalf && (bits & 1U) != 0)) ++bits;
   // The integer bit lands on the exponent's lowest bit, so adding the
   // exponent field less one carries a rounding overflow into it; for a

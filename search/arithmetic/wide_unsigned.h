@@ -1,6 +1,7 @@
-// 128-bit unsigned arithmetic in plain 64-bit operations, for the software
-// extended type: the few steps it needs, each exact, and usable at compile
-// time on any compiler.
+// 128-bit unsigned arithmetic in plain 64-bit operations (the compiler's
+// 128-bit integers for a product, where the machine multiplies to 128 bits),
+// for the software extended type: the few steps it needs, each exact, and
+// usable at compile time on any compiler.
 #pragma once
 
 #include <bit>
@@ -20,6 +21,13 @@ inline constexpr std::uint64_t kLow32 = 0xFFFF'FFFFU;
 
 // The full product a * b.
 constexpr U128 Multiply(std::uint64_t a, std::uint64_t b) {
+#if defined(__SIZEOF_INT128__) && !defined(__wasm__)
+  // One instruction where the machine has it (WebAssembly would call a
+  // library routine for it: the four products below are faster there).
+  __extension__ using Wide = unsigned __int128;
+  const Wide product = static_cast<Wide>(a) * b;
+  return U128{static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
+#else
   const std::uint64_t a0 = a & kLow32;
   const std::uint64_t a1 = a >> 32;
   const std::uint64_t b0 = b & kLow32;
@@ -31,6 +39,7 @@ constexpr U128 Multiply(std::uint64_t a, std::uint64_t b) {
   // Each term is below 2^32, so the middle sum cannot overflow.
   const std::uint64_t middle = (p00 >> 32) + (p01 & kLow32) + (p10 & kLow32);
   return U128{p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & kLow32)};
+#endif
 }
 
 // Quotient and remainder of (hi * 2^64 + lo) / d, for a divisor with its top
