@@ -7,14 +7,14 @@ import { reasons } from "./address";
 import type { JobRouter } from "./jobs";
 import type { WorkerSet } from "./protocol";
 import { TableRun, askNearest, type JoinedTable } from "./table-run";
-import { formatCount, rowIndex, sortedRows, type SortKey } from "./table-data";
+import { formatCount, rowIndex, sortInSlices, type SortKey } from "./table-data";
+import { nextTask } from "./packed-rows";
 import { VirtualList } from "./virtual-list";
 import { WaysChart } from "./chart";
 import { byId, download, showReason } from "./dom";
 import { rowHeight } from "./solve-view";
 import { RuleBoxes } from "./rule-boxes";
 import { LateClick } from "./late-click";
-import { nextTask } from "./packed-rows";
 
 interface Shown extends JoinedTable {
   request: TableRequest;
@@ -41,6 +41,7 @@ export class TargetsView {
   private sorted: TargetRow[] = [];
   private sortKey: SortKey = "target";
   private descending = false;
+  private sorting = 0; // the order that is wanted; an older one gives up
   private asked = 0; // the nearest question whose answer is still wanted
   private minimalLines: Map<TargetRow, string> | null = null; // the rows' lines with the fewest brackets
 
@@ -259,17 +260,16 @@ export class TargetsView {
     this.picked.textContent = "";
     this.sortKey = "target";
     this.descending = false;
+    ++this.sorting;
     this.sorted = rows;
     this.markSort();
     this.table.host.setAttribute("aria-rowcount", String(rows.length + 1));
     this.table.setCount(rows.length, true);
     const { view } = shown;
-    // The chart in a task of its own.
-    void nextTask().then(() => {
-      if (this.shown !== shown) return;
-      this.logScale.checked = view.logScale;
-      this.chart.show(rows, request.from, request.to, view.logScale);
-      performance.mark("table-end");
+    // The chart in tasks of its own.
+    this.logScale.checked = view.logScale;
+    void this.chart.show(rows, request.from, request.to, view.logScale).then(() => {
+      if (this.shown === shown) performance.mark("table-end");
     });
     byId("unreached-summary").textContent =
       view.unreachedTotal === 0
@@ -297,13 +297,28 @@ export class TargetsView {
     );
   }
 
+  // A click on a column's heading: the rows in that order, worked out a
+  // slice at a time; the order before stays on show until then.
   private sortBy(key: SortKey): void {
-    if (!this.shown) return;
+    const shown = this.shown;
+    if (!shown) return;
     this.descending = key === this.sortKey ? !this.descending : false;
     this.sortKey = key;
-    this.sorted = sortedRows(this.shown.rows, key, this.descending);
     this.markSort();
-    this.table.setCount(this.sorted.length, true);
+    const sorting = ++this.sorting;
+    const pause = () =>
+      nextTask().then(() =>
+        sorting === this.sorting && this.shown === shown ? undefined : Promise.reject(new Error("stale")),
+      );
+    sortInSlices(shown.rows, key, this.descending, pause).then(
+      (sorted) => {
+        if (sorting !== this.sorting || this.shown !== shown) return;
+        this.sorted = sorted;
+        this.table.setCount(sorted.length, true);
+        performance.mark("table-sorted");
+      },
+      () => {},
+    );
   }
 
   private markSort(): void {

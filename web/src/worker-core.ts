@@ -1,7 +1,7 @@
 // What a worker does with each message, on whatever engine it was given.
 import type { Engine } from "./engine";
 import type { FromWorker, SplitLines, ToWorker } from "./protocol";
-import { packRows } from "./packed-rows";
+import { packRows, transferOf } from "./packed-rows";
 import { unreachedShown } from "./table-data";
 
 // Found lines and ended splits go to the page at least this often (and lines
@@ -88,7 +88,7 @@ function join(engine: Engine, post: Post, { job, request, parts, started }: Job<
   const summary = engine.summary(request, rows, (Date.now() - started) / 1000);
   const packed = packRows(rows);
   const view = engine.tableView(request, rows, unreachedShown);
-  post({ kind: "joined", job, rows: packed, summary, view }, [packed.targets.buffer, packed.ways.buffer]);
+  post({ kind: "joined", job, rows: packed, summary, view }, transferOf(packed));
 }
 
 function nearest(engine: Engine, post: Post, { job, request, target }: Job<"nearest">): void {

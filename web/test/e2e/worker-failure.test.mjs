@@ -92,3 +92,57 @@ test("a table whose workers fail keeps the table shown before", async () => {
   assert.equal(await page.evaluate(() => window.numerast.tableTsv()), before);
   assert.equal(await page.$eval("#compute", (b) => b.textContent.trim()), "Compute");
 });
+
+// Every worker's engine is refused more memory from now on: the next
+// allocation the engine cannot serve from what it has fails, as on a
+// device that has no more to give.
+async function capMemory(page) {
+  const workers = page.workers();
+  assert.ok(workers.length > 0);
+  await Promise.all(
+    workers.map((worker) =>
+      worker.evaluate(() => {
+        WebAssembly.Memory.prototype.grow = () => {
+          throw new RangeError("WebAssembly.Memory.grow(): Maximum memory size exceeded");
+        };
+      }),
+    ),
+  );
+}
+
+test("a table too large for the engine's memory is told; the table before stays, and the page goes on", async () => {
+  const { page, errors } = await newPage(site);
+  await page.goto(`${site.origin}/index.html?view=targets&digits=1234567&count=7&from=0&to=100&run=1`);
+  await ready(page);
+  await page.waitForFunction(() => window.numerast.tableRows() > 0, { timeout: 60000 });
+  const before = await page.evaluate(() => window.numerast.tableTsv());
+  await typeInto(page, "t-digits", "123456789");
+  await typeInto(page, "t-from", "-2147483648");
+  await typeInto(page, "t-to", "2147483647");
+  await new Promise((done) => setTimeout(done, 500)); // the fresh workers of the next table
+  await capMemory(page);
+  await page.click("#compute");
+  await page.waitForFunction(() => /failed/.test(document.getElementById("targets-status").textContent), {
+    timeout: 120000,
+  });
+  assert.match(
+    await statusText(page, "targets-status"),
+    /^The table failed \(.+\); the table shown is the one before\.$/,
+  );
+  assert.equal(await page.evaluate(() => window.numerast.tableTsv()), before);
+  assert.equal(await page.$eval("#compute", (b) => b.textContent.trim()), "Compute");
+
+  // The workers after the failure are fresh ones, with all their memory.
+  await typeInto(page, "t-from", "0");
+  await typeInto(page, "t-to", "1000");
+  await page.evaluate(() => performance.clearMarks("table-rows"));
+  await page.click("#compute");
+  await page.waitForFunction(() => performance.getEntriesByName("table-rows").length > 0, {
+    timeout: 60000,
+  });
+  assert.equal(await page.evaluate(() => window.numerast.tableTsv()), solve("123456789", "0..1000"));
+  assert.deepEqual(
+    errors.filter((e) => !/Aborted|memory/i.test(e)),
+    [],
+  );
+});
