@@ -9,22 +9,20 @@ let site;
 before(async () => (site = await openSite(sitePath)));
 after(async () => site?.close());
 
-// Every worker of the page fails at once, as one that runs out of memory does.
-async function failWorkers(page) {
+// Runs fn in every worker of the page.
+async function inEveryWorker(page, fn) {
   const workers = page.workers();
   assert.ok(workers.length > 0);
-  await Promise.all(
-    workers.map((worker) =>
-      worker
-        .evaluate(() => {
-          setTimeout(() => {
-            throw new RangeError("Out of memory (forced)");
-          }, 0);
-        })
-        .catch(() => {}),
-    ),
-  );
+  await Promise.all(workers.map((worker) => worker.evaluate(fn).catch(() => {})));
 }
+
+// Every worker of the page fails at once, as one that runs out of memory does.
+const failWorkers = (page) =>
+  inEveryWorker(page, () => {
+    setTimeout(() => {
+      throw new RangeError("Out of memory (forced)");
+    }, 0);
+  });
 
 test("a run whose workers fail says so, and the next run gives the command's lines", async () => {
   const { page, errors } = await newPage(site);
@@ -56,21 +54,14 @@ test("a run whose workers fail says so, and the next run gives the command's lin
 
 // Every idle worker of the page fails when it has a share of a table done,
 // as one whose engine runs out of memory does.
-async function failTableShares(page) {
-  const workers = page.workers();
-  assert.ok(workers.length > 0);
-  await Promise.all(
-    workers.map((worker) =>
-      worker.evaluate(() => {
-        const post = self.postMessage.bind(self);
-        self.postMessage = (message, transfer) => {
-          if (message?.kind === "part-done") throw new RangeError("Out of memory (forced)");
-          post(message, transfer);
-        };
-      }),
-    ),
-  );
-}
+const failTableShares = (page) =>
+  inEveryWorker(page, () => {
+    const post = self.postMessage.bind(self);
+    self.postMessage = (message, transfer) => {
+      if (message?.kind === "part-done") throw new RangeError("Out of memory (forced)");
+      post(message, transfer);
+    };
+  });
 
 test("a table whose workers fail keeps the table shown before", async () => {
   const { page } = await newPage(site);
@@ -96,19 +87,12 @@ test("a table whose workers fail keeps the table shown before", async () => {
 // Every worker's engine is refused more memory from now on: the next
 // allocation the engine cannot serve from what it has fails, as on a
 // device that has no more to give.
-async function capMemory(page) {
-  const workers = page.workers();
-  assert.ok(workers.length > 0);
-  await Promise.all(
-    workers.map((worker) =>
-      worker.evaluate(() => {
-        WebAssembly.Memory.prototype.grow = () => {
-          throw new RangeError("WebAssembly.Memory.grow(): Maximum memory size exceeded");
-        };
-      }),
-    ),
-  );
-}
+const capMemory = (page) =>
+  inEveryWorker(page, () => {
+    WebAssembly.Memory.prototype.grow = () => {
+      throw new RangeError("WebAssembly.Memory.grow(): Maximum memory size exceeded");
+    };
+  });
 
 test("a table too large for the engine's memory is told; the table before stays, and the page goes on", async () => {
   const { page, errors } = await newPage(site);
