@@ -43,7 +43,7 @@ export class TargetsView {
   private descending = false;
   private sorting = 0; // the order that is wanted; an older one gives up
   private asked = 0; // the nearest question whose answer is still wanted
-  private minimalLines: Map<TargetRow, string> | null = null; // the rows' lines with the fewest brackets
+  private minimalLines = new Map<TargetRow, string>(); // the rows' lines with the fewest brackets
 
   constructor(
     private readonly engine: Engine,
@@ -254,7 +254,7 @@ export class TargetsView {
 
   private showTable(shown: Shown): void {
     this.shown = shown;
-    this.minimalLines = null;
+    this.minimalLines = new Map();
     const { request, rows } = shown;
     this.status.textContent = shown.summary;
     this.picked.textContent = "";
@@ -376,24 +376,32 @@ export class TargetsView {
 
   // The rows with their lines as shown (with the fewest brackets when switched on).
   private asShown(rows: TargetRow[]): TargetRow[] {
-    return this.minimal.checked ? rows.map((row) => ({ ...row, line: this.lineOf(row) })) : rows;
-  }
-
-  private lineOf(row: TargetRow): string {
-    if (!this.minimal.checked || !this.shown) return row.line;
-    if (!this.minimalLines) {
-      const { rows } = this.shown;
+    if (!this.minimal.checked || !this.shown) return rows;
+    const missing = rows.filter((row) => !this.minimalLines.has(row));
+    if (missing.length > 0) {
       const lines = this.engine
         .formatLines(
-          rows.map((r) => r.line),
+          missing.map((r) => r.line),
           0,
           true,
           "lines",
         )
         .split("\n");
-      this.minimalLines = new Map(rows.map((r, i) => [r, lines[i]]));
+      missing.forEach((row, i) => this.minimalLines.set(row, lines[i]));
     }
-    return this.minimalLines.get(row) ?? row.line;
+    return rows.map((row) => ({ ...row, line: this.lineOf(row) }));
+  }
+
+  // A row's line as shown; with the fewest brackets, worked out for the rows
+  // drawn as they are drawn (a table may have 200,000 rows).
+  private lineOf(row: TargetRow): string {
+    if (!this.minimal.checked || !this.shown) return row.line;
+    let line = this.minimalLines.get(row);
+    if (line === undefined) {
+      line = this.engine.formatLines([row.line], 0, true, "lines").split("\n")[0];
+      this.minimalLines.set(row, line);
+    }
+    return line;
   }
 
   // The switch of the lines' brackets: the table drawn again.
