@@ -47,11 +47,12 @@ async function tracedTasks(page, origin, work) {
 async function wideTable(site, digits) {
   const { page } = await newPage(site);
   await watchTasks(page);
+  await page.goto(
+    `${site.origin}/index.html?view=targets&digits=${digits}&count=${digits.length}&${wholeRange}`,
+  );
+  await ready(page);
   const drawn = await tracedTasks(page, site.origin, async () => {
-    await page.goto(
-      `${site.origin}/index.html?view=targets&digits=${digits}&count=${digits.length}&${wholeRange}&run=1`,
-    );
-    await ready(page);
+    await page.click("#compute");
     await page.waitForFunction(() => performance.getEntriesByName("table-end").length > 0, {
       timeout: 600000,
       polling: 50,
@@ -173,7 +174,10 @@ async function memory(site, runs) {
   await ready(page);
   const cdp = await page.target().createCDPSession();
   const run = async () => {
+    // Past the time in which a click after a run is taken for a late Stop.
+    await new Promise((done) => setTimeout(done, 600));
     await page.click("#run");
+    await page.waitForFunction(() => window.numerast.solving(), { timeout: 5000, polling: 5 });
     await page.waitForFunction(() => !window.numerast.solving(), { timeout: 300000, polling: 20 });
   };
   const measure = async () => {
