@@ -63,25 +63,34 @@ const failTableShares = (page) =>
     };
   });
 
-test("a table whose workers fail keeps the table shown before", async () => {
-  const { page } = await newPage(site);
+// A table of 1234567 over 0..100 shown; then the fields typed, `fail` done
+// to the fresh workers and Compute clicked: the table fails, its status
+// says so and the table shown before stays.
+async function failedTable(fields, fail) {
+  const { page, errors } = await newPage(site);
   await page.goto(`${site.origin}/index.html?view=targets&digits=1234567&count=7&from=0&to=100&run=1`);
   await ready(page);
   await page.waitForFunction(() => window.numerast.tableRows() > 0, { timeout: 60000 });
   const before = await page.evaluate(() => window.numerast.tableTsv());
-  await typeInto(page, "t-digits", "123456789");
+  for (const [id, text] of fields) await typeInto(page, id, text);
   await new Promise((done) => setTimeout(done, 500)); // the fresh workers of the next table
-  await failTableShares(page);
+  await fail(page);
   await page.click("#compute");
   await page.waitForFunction(() => /failed/.test(document.getElementById("targets-status").textContent), {
-    timeout: 30000,
+    timeout: 120000,
   });
   assert.match(
     await statusText(page, "targets-status"),
-    /^The table failed \(.*Out of memory \(forced\)\); the table shown is the one before\.$/,
+    /^The table failed \(.+\); the table shown is the one before\.$/,
   );
   assert.equal(await page.evaluate(() => window.numerast.tableTsv()), before);
   assert.equal(await page.$eval("#compute", (b) => b.textContent.trim()), "Compute");
+  return { page, errors };
+}
+
+test("a table whose workers fail keeps the table shown before", async () => {
+  const { page } = await failedTable([["t-digits", "123456789"]], failTableShares);
+  assert.match(await statusText(page, "targets-status"), /Out of memory \(forced\)/);
 });
 
 // Every worker's engine is refused more memory from now on: the next
@@ -95,26 +104,14 @@ const capMemory = (page) =>
   });
 
 test("a table too large for the engine's memory is told; the table before stays, and the page goes on", async () => {
-  const { page, errors } = await newPage(site);
-  await page.goto(`${site.origin}/index.html?view=targets&digits=1234567&count=7&from=0&to=100&run=1`);
-  await ready(page);
-  await page.waitForFunction(() => window.numerast.tableRows() > 0, { timeout: 60000 });
-  const before = await page.evaluate(() => window.numerast.tableTsv());
-  await typeInto(page, "t-digits", "123456789");
-  await typeInto(page, "t-from", "-2147483648");
-  await typeInto(page, "t-to", "2147483647");
-  await new Promise((done) => setTimeout(done, 500)); // the fresh workers of the next table
-  await capMemory(page);
-  await page.click("#compute");
-  await page.waitForFunction(() => /failed/.test(document.getElementById("targets-status").textContent), {
-    timeout: 120000,
-  });
-  assert.match(
-    await statusText(page, "targets-status"),
-    /^The table failed \(.+\); the table shown is the one before\.$/,
+  const { page, errors } = await failedTable(
+    [
+      ["t-digits", "123456789"],
+      ["t-from", "-2147483648"],
+      ["t-to", "2147483647"],
+    ],
+    capMemory,
   );
-  assert.equal(await page.evaluate(() => window.numerast.tableTsv()), before);
-  assert.equal(await page.$eval("#compute", (b) => b.textContent.trim()), "Compute");
 
   // The workers after the failure are fresh ones, with all their memory.
   await typeInto(page, "t-from", "0");
