@@ -95,6 +95,16 @@ function nearest(engine: Engine, post: Post, { job, request, target }: Job<"near
   post({ kind: "nearest", job, targets: engine.nearest(request, target) });
 }
 
+// What a failure is called in the status. The engine stops (aborts) when
+// an allocation fails, the memory it may have being all taken; its own
+// words then only speak of how it was built.
+function failure(error: unknown): string {
+  const aborted = typeof WebAssembly !== "undefined" && error instanceof WebAssembly.RuntimeError;
+  return aborted && /Aborted/.test(String(error))
+    ? "the engine ran out of memory, or stopped"
+    : String(error);
+}
+
 // Any failure of the engine (out of memory included) is told to the job.
 export function makeHandler(engine: Engine, post: Post, now: Clock = () => performance.now()) {
   return (message: ToWorker): void => {
@@ -113,7 +123,7 @@ export function makeHandler(engine: Engine, post: Post, now: Clock = () => perfo
           return nearest(engine, post, message);
       }
     } catch (error) {
-      post({ kind: "failed", job: message.job, message: String(error) });
+      post({ kind: "failed", job: message.job, message: failure(error) });
     }
   };
 }

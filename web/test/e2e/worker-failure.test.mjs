@@ -112,6 +112,7 @@ test("a table too large for the engine's memory is told; the table before stays,
     ],
     capMemory,
   );
+  assert.match(await statusText(page, "targets-status"), /ran out of memory/);
 
   // The workers after the failure are fresh ones, with all their memory.
   await typeInto(page, "t-from", "0");
