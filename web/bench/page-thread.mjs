@@ -11,19 +11,54 @@ import { longestTask as longest, newPage, openSite, ready, watchTasks } from "..
 
 const wholeRange = "from=-2147483648&to=2147483647";
 
-// A table over the whole range: the longest task until it is drawn, and the time.
+// The tasks of the page's thread while `work` runs, from a trace of the
+// browser: the longest in wall time and the most thread (CPU) time one took.
+// On a loaded machine a task's wall time is mostly time the thread waited
+// for a core; its thread time is what the page asked of it.
+async function tracedTasks(page, origin, work) {
+  await page.tracing.start({ categories: ["toplevel", "devtools.timeline"] });
+  let trace;
+  try {
+    await work();
+  } finally {
+    trace = JSON.parse(Buffer.from(await page.tracing.stop()).toString("utf8")).traceEvents;
+  }
+  const pids = new Set(
+    trace
+      .filter((e) => e.name === "FunctionCall" && String(e.args?.data?.url ?? "").startsWith(origin))
+      .map((e) => e.pid),
+  );
+  const main = new Set(
+    trace
+      .filter((e) => e.name === "thread_name" && e.args?.name === "CrRendererMain" && pids.has(e.pid))
+      .map((e) => `${e.pid}:${e.tid}`),
+  );
+  const tasks = trace.filter(
+    (e) => e.name === "ThreadControllerImpl::RunTask" && main.has(`${e.pid}:${e.tid}`),
+  );
+  return {
+    wall: Math.max(0, ...tasks.map((e) => e.dur / 1000)),
+    cpu: Math.max(0, ...tasks.map((e) => (e.tdur ?? 0) / 1000)),
+  };
+}
+
+// A table over the whole range: the longest task until it is drawn, and the
+// time; then the longest task while its rows are sorted by ways.
 async function wideTable(site, digits) {
   const { page } = await newPage(site);
   await watchTasks(page);
   await page.goto(
-    `${site.origin}/index.html?view=targets&digits=${digits}&count=${digits.length}&${wholeRange}&run=1`,
+    `${site.origin}/index.html?view=targets&digits=${digits}&count=${digits.length}&${wholeRange}`,
   );
   await ready(page);
-  await page.waitForFunction(() => performance.getEntriesByName("table-end").length > 0, {
-    timeout: 600000,
-    polling: 50,
+  const drawn = await tracedTasks(page, site.origin, async () => {
+    await page.click("#compute");
+    await page.waitForFunction(() => performance.getEntriesByName("table-end").length > 0, {
+      timeout: 600000,
+      polling: 50,
+    });
+    await new Promise((done) => setTimeout(done, 300)); // the chart's frame
   });
-  await new Promise((done) => setTimeout(done, 300)); // the chart's frame
   const figures = await page.evaluate(() => ({
     seconds:
       (performance.getEntriesByName("table-end")[0].startTime -
@@ -34,6 +69,17 @@ async function wideTable(site, digits) {
     start: performance.getEntriesByName("table-start")[0].startTime,
   }));
   figures.longest = await longest(page, "table-start");
+  figures.cpu = drawn.cpu;
+  const sorted = await tracedTasks(page, site.origin, async () => {
+    await page.evaluate(() => performance.mark("sort-click"));
+    await page.click('#table .head button[data-key="ways"]');
+    await page.waitForFunction(() => performance.getEntriesByName("table-sorted").length > 0, {
+      timeout: 600000,
+      polling: 50,
+    });
+  });
+  figures.sortLongest = await longest(page, "sort-click");
+  figures.sortCpu = sorted.cpu;
   await page.close();
   return figures;
 }
@@ -77,17 +123,21 @@ async function nineDigitRuns(site) {
   const { page } = await newPage(site);
   await watchTasks(page);
   let worst = 0;
+  let cpu = 0;
   for (const target of [100, 0]) {
     await page.goto(`${site.origin}/index.html?digits=123456789&count=9&target=${target}`);
     await ready(page);
     await new Promise((done) => setTimeout(done, 300)); // the workers' engines
     await page.evaluate(() => (window.longTasks = []));
-    await page.click("#run");
-    await page.waitForFunction(() => !window.numerast.solving(), { timeout: 300000, polling: 50 });
+    const traced = await tracedTasks(page, site.origin, async () => {
+      await page.click("#run");
+      await page.waitForFunction(() => !window.numerast.solving(), { timeout: 300000, polling: 50 });
+    });
     worst = Math.max(worst, await longest(page));
+    cpu = Math.max(cpu, traced.cpu);
   }
   await page.close();
-  return worst;
+  return { worst, cpu };
 }
 
 // The renderer's resident memory: the sum over this browser's renderer
@@ -115,20 +165,32 @@ function rendererRss(browser) {
   return kb / 1024;
 }
 
+// The renderer's memory after the first run and after the last: as it is,
+// and once the page's garbage is collected (what the page keeps, apart from
+// when its collector happens to run).
 async function memory(site, runs) {
   const { page } = await newPage(site);
   await page.goto(`${site.origin}/index.html?digits=123456789&count=9&target=100`);
   await ready(page);
+  const cdp = await page.target().createCDPSession();
   const run = async () => {
+    // Past the time in which a click after a run is taken for a late Stop.
+    await new Promise((done) => setTimeout(done, 600));
     await page.click("#run");
+    await page.waitForFunction(() => window.numerast.solving(), { timeout: 5000, polling: 5 });
     await page.waitForFunction(() => !window.numerast.solving(), { timeout: 300000, polling: 20 });
   };
+  const measure = async () => {
+    await new Promise((done) => setTimeout(done, 500));
+    const asIs = rendererRss(site.browser);
+    await cdp.send("HeapProfiler.collectGarbage");
+    await new Promise((done) => setTimeout(done, 500));
+    return { asIs, collected: rendererRss(site.browser) };
+  };
   await run();
-  await new Promise((done) => setTimeout(done, 500));
-  const first = rendererRss(site.browser);
+  const first = await measure();
   for (let i = 1; i < runs; ++i) await run();
-  await new Promise((done) => setTimeout(done, 500));
-  const last = rendererRss(site.browser);
+  const last = await measure();
   await page.close();
   return { first, last };
 }
@@ -139,18 +201,25 @@ export async function pageThreadRows(site, dir, { memoryRuns = 100 } = {}) {
   const rows = [];
   const row = (what, figure, goal, ok) =>
     rows.push([what, figure, goal, ok === null ? "" : ok ? "yes" : "NO"]);
+  const task = (wall, cpu) => `${wall.toFixed(0)} ms (thread ${cpu.toFixed(0)} ms)`;
   for (const digits of ["12345678", "123456789"]) {
     const t = await wideTable(site, digits);
     row(`targets ${digits} over the 32-bit range (${t.rows} rows)`, `${t.seconds.toFixed(2)} s`, "", null);
-    row(`  longest task on the page's thread`, `${t.longest.toFixed(0)} ms`, "<= 50 ms", t.longest <= 50);
+    row(`  longest task on the page's thread`, task(t.longest, t.cpu), "<= 50 ms", t.longest <= 50);
+    row(
+      `  longest task while sorted by ways`,
+      task(t.sortLongest, t.sortCpu),
+      "<= 50 ms",
+      t.sortLongest <= 50,
+    );
     if (process.env.NUMERAST_TASKS) console.log(t.start, t.tasks);
   }
   const nine = await nineDigitRuns(site);
   row(
     "longest task on the page's thread, 123456789 100 and 0",
-    `${nine.toFixed(0)} ms`,
+    task(nine.worst, nine.cpu),
     "<= 50 ms",
-    nine <= 50,
+    nine.worst <= 50,
   );
   const stop = await stopTimes(site);
   row(
@@ -168,8 +237,14 @@ export async function pageThreadRows(site, dir, { memoryRuns = 100 } = {}) {
       await own.close();
     }
     const { first, last } = figures;
-    row(`renderer RSS after 1 run of 123456789 100`, `${first.toFixed(0)} MB`, "", null);
-    row(`  after ${memoryRuns} runs`, `${last.toFixed(0)} MB`, "<= first + 20 MB", last <= first + 20);
+    const mb = (m) => `${m.asIs.toFixed(0)} MB (collected ${m.collected.toFixed(0)} MB)`;
+    row(`renderer RSS after 1 run of 123456789 100`, mb(first), "", null);
+    row(
+      `  after ${memoryRuns} runs`,
+      mb(last),
+      "<= first + 20 MB",
+      last.asIs <= first.asIs + 20 && last.collected <= first.collected + 20,
+    );
   }
   return rows;
 }

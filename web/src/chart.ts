@@ -8,18 +8,21 @@ import uPlot from "uplot";
 import type { TargetRow } from "./engine";
 import { formatCount, rowIndex } from "./table-data";
 import { chartColumns, columnOf, decadesOnly, type ChartColumns } from "./chart-columns";
+import { nextTask } from "./packed-rows";
 
 // The room the axis of the ways takes at the left of the plot.
 const axisWidth = 78;
 
 export class WaysChart {
   private plot: uPlot | null = null;
+  private plotKey = ""; // what the plot was made for: its size, scale and band
   private rows: readonly TargetRow[] = [];
   private columns: ChartColumns | null = null;
   private from = 0;
   private to = 0;
   private log = false;
   private drawnWidth = 0;
+  private drawing = 0; // the drawing that is wanted; an older one gives up
 
   constructor(
     private readonly host: HTMLElement,
@@ -29,22 +32,26 @@ export class WaysChart {
     new ResizeObserver(() => this.fit()).observe(host);
     // The colours follow the light or dark scheme.
     matchMedia("(prefers-color-scheme: dark)").addEventListener("change", () => {
-      if (this.plot) this.draw();
+      if (this.plot) {
+        this.plotKey = "";
+        void this.draw();
+      }
     });
   }
 
-  show(rows: readonly TargetRow[], from: number, to: number, log: boolean): void {
+  // Resolves once the rows are drawn (or a later drawing has taken over).
+  show(rows: readonly TargetRow[], from: number, to: number, log: boolean): Promise<void> {
     this.rows = rows;
     this.from = from;
     this.to = to;
     this.log = log;
-    this.draw();
+    return this.draw();
   }
 
   setLog(log: boolean): void {
     if (log === this.log) return;
     this.log = log;
-    if (this.plot) this.draw();
+    if (this.plot) void this.draw();
   }
 
   describe(target: number): string {
@@ -75,7 +82,7 @@ export class WaysChart {
   private fit(): void {
     if (!this.plot) return;
     // A new width has other columns.
-    if (this.size().width !== this.drawnWidth) this.draw();
+    if (this.size().width !== this.drawnWidth) void this.draw();
   }
 
   private targetAt(left: number): number | null {
@@ -84,17 +91,56 @@ export class WaysChart {
     return Math.max(this.from, Math.min(this.to, x));
   }
 
-  private draw(): void {
+  // The drawing in tasks of their own, none of which grows with the rows
+  // beyond one walk over them: the columns; the plot made (only when its
+  // size, scale or band changed, else the one drawn before is kept); the
+  // columns drawn in it.
+  private async draw(): Promise<void> {
+    const drawing = ++this.drawing;
+    const wanted = async () => {
+      await nextTask();
+      return drawing === this.drawing;
+    };
+    if (!(await wanted())) return;
+    const size = this.size();
+    const columns = chartColumns(this.rows, this.from, this.to, size.width - axisWidth, this.log ? 0.6 : 0);
+    if (!(await wanted())) return;
+    const banded = columns.least.some((least, c) => least !== columns.most[c]);
+    const key = `${size.width}x${size.height} ${this.log} ${banded}`;
+    const data = [columns.xs, columns.most, columns.least, columns.marks] as uPlot.AlignedData;
+    if (this.plot && key === this.plotKey) {
+      this.columns = columns;
+      this.plot.setData(data);
+      return;
+    }
+    // A new plot: made in one task, put in the page and drawn in the next.
     this.plot?.destroy();
     this.plot = null;
     this.host.textContent = "";
-    const size = this.size();
+    this.columns = null;
+    let init: (() => void) | null = null;
+    const plot = this.makePlot(size, banded, data, (start) => (init = start));
+    if (!(await wanted())) return;
+    this.plot = plot;
+    this.plotKey = key;
     this.drawnWidth = size.width;
-    const bottom = this.log ? 0.6 : 0;
-    const columns = chartColumns(this.rows, this.from, this.to, size.width - axisWidth, bottom);
     this.columns = columns;
-    const single = this.from === this.to;
-    const banded = columns.least.some((least, c) => least !== columns.most[c]);
+    this.host.append(plot.root);
+    (init as (() => void) | null)?.();
+  }
+
+  private xRange(): [number, number] {
+    return this.from === this.to ? [this.from - 1, this.to + 1] : [this.from, this.to];
+  }
+
+  // A plot of the columns, not yet in the page: `later` is given what puts
+  // it there and draws it. The columns it is given later choose its marks.
+  private makePlot(
+    size: { width: number; height: number },
+    banded: boolean,
+    data: uPlot.AlignedData,
+    later: (init: () => void) => void,
+  ): uPlot {
     const style = getComputedStyle(this.host);
     const colour = (name: string, fallback: string) => style.getPropertyValue(name).trim() || fallback;
     const axis = colour("--chart-axis", "#1a1a1a");
@@ -105,11 +151,20 @@ export class WaysChart {
     // while they stand apart; else only a column with no neighbour to draw
     // a line to gets one.
     const plotWidth = size.width - axisWidth;
-    const spaced = columns.single && 4 * columns.xs.length <= plotWidth;
-    const marked = (values: (number | null)[], all: boolean): uPlot.Series.Points => {
-      const alone = all ? null : isolated(values);
-      return { show: alone === null || alone.length > 0, filter: alone, size: 4 };
+    const spaced = () => {
+      const columns = this.columns;
+      return columns !== null && columns.single && 4 * columns.xs.length <= plotWidth;
     };
+    const values = (series: number) => {
+      const columns = this.columns;
+      if (!columns) return [];
+      return [columns.xs, columns.most, columns.least, columns.marks][series] as (number | null)[];
+    };
+    const marked = (all: boolean): uPlot.Series.Points => ({
+      show: (_u, series) => (all && spaced()) || isolated(values(series)).length > 0,
+      filter: (_u, series) => (all && spaced() ? null : isolated(values(series))),
+      size: 4,
+    });
     const line = (label: string, stroke: string, points: uPlot.Series.Points): uPlot.Series => ({
       label,
       stroke,
@@ -122,7 +177,7 @@ export class WaysChart {
       cursor: { drag: { x: false, y: false }, points: { show: false } },
       legend: { show: false },
       scales: {
-        x: { time: false, range: single ? [this.from - 1, this.to + 1] : [this.from, this.to] },
+        x: { time: false, range: () => this.xRange() },
         y: this.log ? { distr: 3, log: 10 } : { range: (_u, _min, max) => [0, Math.max(1, max) * 1.05] },
       },
       axes: [
@@ -143,9 +198,9 @@ export class WaysChart {
       ],
       series: [
         {},
-        line("Most ways", colour("--chart-line", "#1d4f91"), marked(columns.most, spaced)),
+        line("Most ways", colour("--chart-line", "#1d4f91"), marked(true)),
         {
-          ...line("Least ways", colour("--chart-least", "#5b84c4"), marked(columns.least, false)),
+          ...line("Least ways", colour("--chart-least", "#5b84c4"), marked(false)),
           show: banded,
         },
         {
@@ -153,7 +208,7 @@ export class WaysChart {
           stroke: unreached,
           width: 4,
           spanGaps: false,
-          points: { ...marked(columns.marks, spaced), size: 6, fill: unreached, stroke: unreached },
+          points: { ...marked(true), size: 6, fill: unreached, stroke: unreached },
         },
       ],
       bands: banded ? [{ series: [1, 2], fill: colour("--chart-band", "rgba(29, 79, 145, 0.2)") }] : [],
@@ -166,13 +221,12 @@ export class WaysChart {
         ],
       },
     };
-    const data = [columns.xs, columns.most, columns.least, columns.marks];
-    this.plot = new uPlot(options, data as uPlot.AlignedData, this.host);
-    const over = this.plot.over;
-    over.addEventListener("click", (event) => {
+    const plot = new uPlot(options, data, (_u, init) => later(init as () => void));
+    plot.over.addEventListener("click", (event) => {
       const target = this.targetAt(event.offsetX);
       if (target !== null) this.pick(target);
     });
+    return plot;
   }
 }
 

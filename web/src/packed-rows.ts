@@ -1,21 +1,29 @@
-// A table's rows on their way from a worker to the page: three blocks that
-// cost the page's thread next to nothing to receive, turned back into rows
-// a slice at a time, so that no task on the page's thread grows with the
+// A table's rows on their way from a worker to the page: three blocks of
+// bytes, handed over rather than copied, so that receiving them costs the
+// page's thread next to nothing whatever their size; turned back into rows a
+// slice at a time, so that no task on the page's thread grows with the
 // table (the whole 32-bit range of nine digits has nearly 200,000 rows).
 import type { TargetRow } from "./engine";
 
 export interface PackedRows {
   targets: Int32Array;
   ways: Float64Array;
-  lines: string; // the first lines, one after the other, each ended by "\n"
+  lines: Uint8Array; // the first lines in UTF-8, one after the other, each ended by "\n"
 }
+
+const newline = 10;
 
 export function packRows(rows: readonly TargetRow[]): PackedRows {
   return {
     targets: Int32Array.from(rows, (row) => row.target),
     ways: Float64Array.from(rows, (row) => row.ways),
-    lines: rows.map((row) => row.line + "\n").join(""),
+    lines: new TextEncoder().encode(rows.map((row) => row.line + "\n").join("")),
   };
+}
+
+// What a worker hands over with the rows.
+export function transferOf(packed: PackedRows): ArrayBuffer[] {
+  return [packed.targets.buffer, packed.ways.buffer, packed.lines.buffer] as ArrayBuffer[];
 }
 
 // Rows per slice: a few milliseconds of work.
@@ -25,13 +33,18 @@ export const sliceRows = 2000;
 // give up, when the table is no longer wanted).
 export async function unpackRows(packed: PackedRows, pause: () => Promise<void>): Promise<TargetRow[]> {
   const rows: TargetRow[] = [];
-  const count = packed.targets.length;
-  let at = 0;
-  for (let i = 0; i < count; ++i) {
-    if (i > 0 && i % sliceRows === 0) await pause();
-    const end = packed.lines.indexOf("\n", at);
-    rows.push({ target: packed.targets[i], ways: packed.ways[i], line: packed.lines.slice(at, end) });
-    at = end + 1;
+  const { targets, ways, lines } = packed;
+  const decoder = new TextDecoder();
+  let at = 0; // the first byte of the slice's lines
+  for (let first = 0; first < targets.length; first += sliceRows) {
+    if (first > 0) await pause();
+    const last = Math.min(targets.length, first + sliceRows);
+    let end = at;
+    for (let i = first; i < last; ++i) end = lines.indexOf(newline, end) + 1;
+    const text = decoder.decode(lines.subarray(at, end - 1)).split("\n");
+    for (let i = first; i < last; ++i)
+      rows.push({ target: targets[i], ways: ways[i], line: text[i - first] });
+    at = end;
   }
   return rows;
 }

@@ -23,6 +23,10 @@ import { LateClick } from "./late-click";
 
 // The status line during a run changes at most this often.
 const statusEveryMs = 250;
+// Lines added to the list per call of the engine, and the time a slice of
+// them may take on the page's thread before it lets other work in.
+const addBatch = 500;
+const addBudgetMs = 8;
 
 export class SolveView {
   private readonly count = byId<HTMLInputElement>("count");
@@ -54,6 +58,10 @@ export class SolveView {
   private started = 0;
   private statusShown = 0;
   private found = 0; // lines found by the run so far, shown or not
+  private queue: string[][] = []; // lines received, not yet added
+  private queuedFrom = 0; // the first line of queue[0] not yet added
+  private adding = 0; // the timer of the next slice of lines added
+  private added: (() => void) | null = null; // what waits for the lines to be added
   private workDone = 0; // the run's work done, 0 to 1
   // The settings as the fields give them; a refused field has its reason.
   private digitCount: number;
@@ -238,6 +246,7 @@ export class SolveView {
     this.nearestRun = null;
     this.nearest.hidden = true;
     this.runSettings = settings;
+    this.dropQueued();
     this.lines = [];
     this.minimalLines = [];
     this.values = [];
@@ -257,13 +266,7 @@ export class SolveView {
     performance.clearMarks();
     performance.mark("run-start");
     const run = new SolveRun(this.workers, this.router, settings, splits, {
-      lines: (lines) => {
-        if (this.lines.length === 0) performance.mark("first-line");
-        this.addLines(lines, settings.target);
-        this.list.setCount(this.shownCount(), false);
-        this.showFilterCount();
-        this.showWork();
-      },
+      lines: (lines) => this.queueLines(lines, settings.target),
       progress: (_splitsDone, signs) => {
         if (this.signsBar.value !== signs) this.signsBar.value = signs;
       },
@@ -274,16 +277,18 @@ export class SolveView {
         if (this.splitBar.value !== percent) this.splitBar.value = percent;
         this.showWork();
       },
-      done: () => {
-        performance.mark("run-end");
-        this.late.ended();
-        this.finish(linesStatus(this.lines.length, this.seconds(), this.exactCount));
-        if (this.lines.length === 0) this.findNearest(settings);
-      },
-      failed: (message) => {
-        this.late.ended();
-        this.finish(`The search failed (${message}); the lines found before are kept.`);
-      },
+      done: () =>
+        this.whenAdded(() => {
+          performance.mark("run-end");
+          this.late.ended();
+          this.finish(linesStatus(this.lines.length, this.seconds(), this.exactCount));
+          if (this.lines.length === 0) this.findNearest(settings);
+        }),
+      failed: (message) =>
+        this.whenAdded(() => {
+          this.late.ended();
+          this.finish(`The search failed (${message}); the lines found before are kept.`);
+        }),
     });
     this.run = run;
     run.start();
@@ -303,7 +308,59 @@ export class SolveView {
       `, ${Math.floor(100 * this.workDone)}% done`;
   }
 
+  // Lines of the run as they come, added a slice of about addBudgetMs at a
+  // time (their values and fewest brackets are worked out on this thread),
+  // so that a burst of lines (those held for the run's order, released when
+  // a large split ends) leaves the page free between slices.
+  private queueLines(lines: string[], target: number): void {
+    this.queue.push(lines);
+    if (!this.adding) this.addQueued(target);
+  }
+
+  private addQueued(target: number): void {
+    this.adding = 0;
+    const start = performance.now();
+    while (this.queue.length > 0 && performance.now() - start < addBudgetMs) {
+      const head = this.queue[0];
+      const batch = head.slice(this.queuedFrom, this.queuedFrom + addBatch);
+      this.queuedFrom += batch.length;
+      if (this.queuedFrom >= head.length) {
+        this.queue.shift();
+        this.queuedFrom = 0;
+      }
+      if (this.lines.length === 0 && batch.length > 0) performance.mark("first-line");
+      this.addLines(batch, target);
+    }
+    this.list.setCount(this.shownCount(), false);
+    this.showFilterCount();
+    this.showWork();
+    if (this.queue.length > 0) {
+      this.adding = window.setTimeout(() => this.addQueued(target), 0);
+      return;
+    }
+    const then = this.added;
+    this.added = null;
+    then?.();
+  }
+
+  // `then` once every line received is added.
+  private whenAdded(then: () => void): void {
+    if (this.queue.length === 0 && !this.adding) then();
+    else this.added = then;
+  }
+
+  // Lines received and not yet added are dropped (a new run, or Stop: the
+  // lines shown stay the run's first ones).
+  private dropQueued(): void {
+    this.queue = [];
+    this.queuedFrom = 0;
+    clearTimeout(this.adding);
+    this.adding = 0;
+    this.added = null;
+  }
+
   private stop(): void {
+    this.dropQueued();
     this.run?.stop();
     this.finish(`Stopped: ${linesStatus(this.lines.length, this.seconds(), this.exactCount)}`);
   }

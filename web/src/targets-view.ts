@@ -7,14 +7,14 @@ import { reasons } from "./address";
 import type { JobRouter } from "./jobs";
 import type { WorkerSet } from "./protocol";
 import { TableRun, askNearest, type JoinedTable } from "./table-run";
-import { formatCount, rowIndex, sortedRows, type SortKey } from "./table-data";
+import { formatCount, rowIndex, sortInSlices, type SortKey } from "./table-data";
+import { nextTask } from "./packed-rows";
 import { VirtualList } from "./virtual-list";
 import { WaysChart } from "./chart";
 import { byId, download, showReason } from "./dom";
 import { rowHeight } from "./solve-view";
 import { RuleBoxes } from "./rule-boxes";
 import { LateClick } from "./late-click";
-import { nextTask } from "./packed-rows";
 
 interface Shown extends JoinedTable {
   request: TableRequest;
@@ -41,8 +41,9 @@ export class TargetsView {
   private sorted: TargetRow[] = [];
   private sortKey: SortKey = "target";
   private descending = false;
+  private sorting = 0; // the order that is wanted; an older one gives up
   private asked = 0; // the nearest question whose answer is still wanted
-  private minimalLines: Map<TargetRow, string> | null = null; // the rows' lines with the fewest brackets
+  private minimalLines = new Map<TargetRow, string>(); // the rows' lines with the fewest brackets
 
   constructor(
     private readonly engine: Engine,
@@ -253,23 +254,22 @@ export class TargetsView {
 
   private showTable(shown: Shown): void {
     this.shown = shown;
-    this.minimalLines = null;
+    this.minimalLines = new Map();
     const { request, rows } = shown;
     this.status.textContent = shown.summary;
     this.picked.textContent = "";
     this.sortKey = "target";
     this.descending = false;
+    ++this.sorting;
     this.sorted = rows;
     this.markSort();
     this.table.host.setAttribute("aria-rowcount", String(rows.length + 1));
     this.table.setCount(rows.length, true);
     const { view } = shown;
-    // The chart in a task of its own.
-    void nextTask().then(() => {
-      if (this.shown !== shown) return;
-      this.logScale.checked = view.logScale;
-      this.chart.show(rows, request.from, request.to, view.logScale);
-      performance.mark("table-end");
+    // The chart in tasks of its own.
+    this.logScale.checked = view.logScale;
+    void this.chart.show(rows, request.from, request.to, view.logScale).then(() => {
+      if (this.shown === shown) performance.mark("table-end");
     });
     byId("unreached-summary").textContent =
       view.unreachedTotal === 0
@@ -297,13 +297,28 @@ export class TargetsView {
     );
   }
 
+  // A click on a column's heading: the rows in that order, worked out a
+  // slice at a time; the order before stays on show until then.
   private sortBy(key: SortKey): void {
-    if (!this.shown) return;
+    const shown = this.shown;
+    if (!shown) return;
     this.descending = key === this.sortKey ? !this.descending : false;
     this.sortKey = key;
-    this.sorted = sortedRows(this.shown.rows, key, this.descending);
     this.markSort();
-    this.table.setCount(this.sorted.length, true);
+    const sorting = ++this.sorting;
+    const pause = () =>
+      nextTask().then(() =>
+        sorting === this.sorting && this.shown === shown ? undefined : Promise.reject(new Error("stale")),
+      );
+    sortInSlices(shown.rows, key, this.descending, pause).then(
+      (sorted) => {
+        if (sorting !== this.sorting || this.shown !== shown) return;
+        this.sorted = sorted;
+        this.table.setCount(sorted.length, true);
+        performance.mark("table-sorted");
+      },
+      () => {},
+    );
   }
 
   private markSort(): void {
@@ -361,24 +376,32 @@ export class TargetsView {
 
   // The rows with their lines as shown (with the fewest brackets when switched on).
   private asShown(rows: TargetRow[]): TargetRow[] {
-    return this.minimal.checked ? rows.map((row) => ({ ...row, line: this.lineOf(row) })) : rows;
-  }
-
-  private lineOf(row: TargetRow): string {
-    if (!this.minimal.checked || !this.shown) return row.line;
-    if (!this.minimalLines) {
-      const { rows } = this.shown;
+    if (!this.minimal.checked || !this.shown) return rows;
+    const missing = rows.filter((row) => !this.minimalLines.has(row));
+    if (missing.length > 0) {
       const lines = this.engine
         .formatLines(
-          rows.map((r) => r.line),
+          missing.map((r) => r.line),
           0,
           true,
           "lines",
         )
         .split("\n");
-      this.minimalLines = new Map(rows.map((r, i) => [r, lines[i]]));
+      missing.forEach((row, i) => this.minimalLines.set(row, lines[i]));
     }
-    return this.minimalLines.get(row) ?? row.line;
+    return rows.map((row) => ({ ...row, line: this.lineOf(row) }));
+  }
+
+  // A row's line as shown; with the fewest brackets, worked out for the rows
+  // drawn as they are drawn (a table may have 200,000 rows).
+  private lineOf(row: TargetRow): string {
+    if (!this.minimal.checked || !this.shown) return row.line;
+    let line = this.minimalLines.get(row);
+    if (line === undefined) {
+      line = this.engine.formatLines([row.line], 0, true, "lines").split("\n")[0];
+      this.minimalLines.set(row, line);
+    }
+    return line;
   }
 
   // The switch of the lines' brackets: the table drawn again.

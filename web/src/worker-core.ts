@@ -1,7 +1,7 @@
 // What a worker does with each message, on whatever engine it was given.
 import type { Engine } from "./engine";
 import type { FromWorker, SplitLines, ToWorker } from "./protocol";
-import { packRows } from "./packed-rows";
+import { packRows, transferOf } from "./packed-rows";
 import { unreachedShown } from "./table-data";
 
 // Found lines and ended splits go to the page at least this often (and lines
@@ -88,11 +88,21 @@ function join(engine: Engine, post: Post, { job, request, parts, started }: Job<
   const summary = engine.summary(request, rows, (Date.now() - started) / 1000);
   const packed = packRows(rows);
   const view = engine.tableView(request, rows, unreachedShown);
-  post({ kind: "joined", job, rows: packed, summary, view }, [packed.targets.buffer, packed.ways.buffer]);
+  post({ kind: "joined", job, rows: packed, summary, view }, transferOf(packed));
 }
 
 function nearest(engine: Engine, post: Post, { job, request, target }: Job<"nearest">): void {
   post({ kind: "nearest", job, targets: engine.nearest(request, target) });
+}
+
+// What a failure is called in the status. The engine stops (aborts) when
+// an allocation fails, the memory it may have being all taken; its own
+// words then only speak of how it was built.
+function failure(error: unknown): string {
+  const aborted = typeof WebAssembly !== "undefined" && error instanceof WebAssembly.RuntimeError;
+  return aborted && /Aborted/.test(String(error))
+    ? "the engine ran out of memory, or stopped"
+    : String(error);
 }
 
 // Any failure of the engine (out of memory included) is told to the job.
@@ -113,7 +123,7 @@ export function makeHandler(engine: Engine, post: Post, now: Clock = () => perfo
           return nearest(engine, post, message);
       }
     } catch (error) {
-      post({ kind: "failed", job: message.job, message: String(error) });
+      post({ kind: "failed", job: message.job, message: failure(error) });
     }
   };
 }

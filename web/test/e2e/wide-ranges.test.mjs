@@ -3,7 +3,7 @@
 // per pixel, and Stop ends a table at any moment.
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
-import { newPage, openSite, ready, statusText } from "./browser.mjs";
+import { newPage, openSite, painted, ready, statusText } from "./browser.mjs";
 import { sitePath, solve } from "./native.mjs";
 
 let site;
@@ -58,9 +58,25 @@ test("Stop ends a table of the whole range of 123456789 at any moment", async ()
     timeout: 600000,
     polling: 100,
   });
-  assert.equal(
-    await page.evaluate(() => window.numerast.tableRows()),
-    solve("123456789", "-2147483648..2147483647").split("\n").length - 1,
+  const rows = solve("123456789", "-2147483648..2147483647").trim().split("\n");
+  assert.equal(await page.evaluate(() => window.numerast.tableRows()), rows.length);
+  // Sorted by ways, most first (a slice at a time): the first row has the most.
+  const sorted = () =>
+    page.waitForFunction(() => performance.getEntriesByName("table-sorted").length > 0, {
+      timeout: 60000,
+      polling: 100,
+    });
+  await page.click('#table .head button[data-key="ways"]');
+  await sorted();
+  await page.evaluate(() => performance.clearMarks("table-sorted"));
+  await page.click('#table .head button[data-key="ways"]');
+  await sorted();
+  await painted(page);
+  const first = await page.$eval(
+    "#table .vrow:not(.head):not([hidden]) span:nth-child(2)",
+    (e) => e.textContent,
   );
+  const most = rows.reduce((m, row) => Math.max(m, Number(row.split("\t")[1])), 0);
+  assert.equal(first, most.toLocaleString("en-US"));
   assert.deepEqual(errors, []);
 });

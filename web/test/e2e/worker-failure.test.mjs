@@ -9,22 +9,20 @@ let site;
 before(async () => (site = await openSite(sitePath)));
 after(async () => site?.close());
 
-// Every worker of the page fails at once, as one that runs out of memory does.
-async function failWorkers(page) {
+// Runs fn in every worker of the page.
+async function inEveryWorker(page, fn) {
   const workers = page.workers();
   assert.ok(workers.length > 0);
-  await Promise.all(
-    workers.map((worker) =>
-      worker
-        .evaluate(() => {
-          setTimeout(() => {
-            throw new RangeError("Out of memory (forced)");
-          }, 0);
-        })
-        .catch(() => {}),
-    ),
-  );
+  await Promise.all(workers.map((worker) => worker.evaluate(fn).catch(() => {})));
 }
+
+// Every worker of the page fails at once, as one that runs out of memory does.
+const failWorkers = (page) =>
+  inEveryWorker(page, () => {
+    setTimeout(() => {
+      throw new RangeError("Out of memory (forced)");
+    }, 0);
+  });
 
 test("a run whose workers fail says so, and the next run gives the command's lines", async () => {
   const { page, errors } = await newPage(site);
@@ -56,39 +54,78 @@ test("a run whose workers fail says so, and the next run gives the command's lin
 
 // Every idle worker of the page fails when it has a share of a table done,
 // as one whose engine runs out of memory does.
-async function failTableShares(page) {
-  const workers = page.workers();
-  assert.ok(workers.length > 0);
-  await Promise.all(
-    workers.map((worker) =>
-      worker.evaluate(() => {
-        const post = self.postMessage.bind(self);
-        self.postMessage = (message, transfer) => {
-          if (message?.kind === "part-done") throw new RangeError("Out of memory (forced)");
-          post(message, transfer);
-        };
-      }),
-    ),
-  );
-}
+const failTableShares = (page) =>
+  inEveryWorker(page, () => {
+    const post = self.postMessage.bind(self);
+    self.postMessage = (message, transfer) => {
+      if (message?.kind === "part-done") throw new RangeError("Out of memory (forced)");
+      post(message, transfer);
+    };
+  });
 
-test("a table whose workers fail keeps the table shown before", async () => {
-  const { page } = await newPage(site);
+// A table of 1234567 over 0..100 shown; then the fields typed, `fail` done
+// to the fresh workers and Compute clicked: the table fails, its status
+// says so and the table shown before stays.
+async function failedTable(fields, fail) {
+  const { page, errors } = await newPage(site);
   await page.goto(`${site.origin}/index.html?view=targets&digits=1234567&count=7&from=0&to=100&run=1`);
   await ready(page);
   await page.waitForFunction(() => window.numerast.tableRows() > 0, { timeout: 60000 });
   const before = await page.evaluate(() => window.numerast.tableTsv());
-  await typeInto(page, "t-digits", "123456789");
+  for (const [id, text] of fields) await typeInto(page, id, text);
   await new Promise((done) => setTimeout(done, 500)); // the fresh workers of the next table
-  await failTableShares(page);
+  await fail(page);
   await page.click("#compute");
   await page.waitForFunction(() => /failed/.test(document.getElementById("targets-status").textContent), {
-    timeout: 30000,
+    timeout: 120000,
   });
   assert.match(
     await statusText(page, "targets-status"),
-    /^The table failed \(.*Out of memory \(forced\)\); the table shown is the one before\.$/,
+    /^The table failed \(.+\); the table shown is the one before\.$/,
   );
   assert.equal(await page.evaluate(() => window.numerast.tableTsv()), before);
   assert.equal(await page.$eval("#compute", (b) => b.textContent.trim()), "Compute");
+  return { page, errors };
+}
+
+test("a table whose workers fail keeps the table shown before", async () => {
+  const { page } = await failedTable([["t-digits", "123456789"]], failTableShares);
+  assert.match(await statusText(page, "targets-status"), /Out of memory \(forced\)/);
+});
+
+// Every worker's engine is refused more memory from now on: the next
+// allocation the engine cannot serve from what it has fails, as on a
+// device that has no more to give.
+const capMemory = (page) =>
+  inEveryWorker(page, () => {
+    WebAssembly.Memory.prototype.grow = () => {
+      throw new RangeError("WebAssembly.Memory.grow(): Maximum memory size exceeded");
+    };
+  });
+
+test("a table too large for the engine's memory is told; the table before stays, and the page goes on", async () => {
+  const { page, errors } = await failedTable(
+    [
+      ["t-digits", "123456789"],
+      ["t-from", "-2147483648"],
+      ["t-to", "2147483647"],
+    ],
+    capMemory,
+  );
+  assert.match(await statusText(page, "targets-status"), /ran out of memory/);
+
+  // The workers after the failure are fresh ones, with all their memory.
+  await typeInto(page, "t-from", "0");
+  await typeInto(page, "t-to", "1000");
+  await page.evaluate(() => performance.clearMarks("table-rows"));
+  await new Promise((done) => setTimeout(done, 600)); // past the grace of a late Stop
+  await page.click("#compute");
+  await page.waitForFunction(() => performance.getEntriesByName("table-rows").length > 0, {
+    timeout: 60000,
+  });
+  assert.equal(await page.evaluate(() => window.numerast.tableTsv()), solve("123456789", "0..1000"));
+  assert.deepEqual(
+    errors.filter((e) => !/Aborted|memory/i.test(e)),
+    [],
+  );
 });

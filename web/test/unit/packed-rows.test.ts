@@ -7,7 +7,7 @@ test("rows packed by a worker come back whole, a slice at a time, and a pause ca
   const rows: TargetRow[] = Array.from({ length: 2 * sliceRows + 7 }, (_, i) => ({
     target: i - sliceRows,
     ways: i % 13 === 0 ? 2 ** 40 : i,
-    line: i % 2 ? `((1+${i})*2)` : "",
+    line: i % 2 ? `((1+${i})*2)` : i % 3 ? "" : `−${i} ÷ 2`,
   }));
   let pauses = 0;
   const back = await unpackRows(packRows(rows), async () => void ++pauses);

@@ -1,6 +1,6 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { linesStatus, rowIndex, sortedRows } from "../../src/table-data";
+import { linesStatus, rowIndex, sortInSlices, sortedRows } from "../../src/table-data";
 import type { TargetRow } from "../../src/engine";
 
 const rows: TargetRow[] = [
@@ -38,4 +38,46 @@ test("the table sorts by any column, ties by target", () => {
   assert.deepEqual(targets("ways", false), [-2, 1, 0, 5]);
   assert.deepEqual(targets("ways", true), [5, 0, 1, -2]);
   assert.deepEqual(targets("line", false), [0, -2, 1, 5]);
+});
+
+test("a large table sorts in slices to the same order, and a pause can give up", async () => {
+  let seed = 7;
+  const random = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
+  const many: TargetRow[] = Array.from({ length: 5000 }, (_, i) => ({
+    target: i * 3 - 7000,
+    ways: Math.floor(random() * 40),
+    line: `(${Math.floor(random() * 90)}+${i % 7})`,
+  }));
+  let clock = 0;
+  for (const key of ["target", "ways", "line"] as const) {
+    for (const down of [false, true]) {
+      let pauses = 0;
+      const sorted = await sortInSlices(
+        many,
+        key,
+        down,
+        async () => void ++pauses,
+        10,
+        () => (clock += 20),
+      );
+      assert.deepEqual(sorted, sortedRows(many, key, down), `${key} ${down}`);
+      assert.ok(pauses > 1, "the clock says each slice is over: it pauses");
+    }
+  }
+  assert.deepEqual(await sortInSlices([], "ways", false, () => assert.fail()), []);
+  assert.deepEqual(
+    (await sortInSlices(rows, "line", false, () => assert.fail())).map((r) => r.target),
+    [0, -2, 1, 5],
+  );
+  await assert.rejects(
+    sortInSlices(
+      many,
+      "ways",
+      false,
+      () => Promise.reject(new Error("stopped")),
+      10,
+      () => (clock += 20),
+    ),
+    /stopped/,
+  );
 });
