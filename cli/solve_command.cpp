@@ -85,7 +85,7 @@ constexpr std::array<Option, 15> kOptions = {{
        const std::optional<SignSet> signs = SignSetOf(value);
        if (!signs) {
          return std::optional<std::string>(std::string(spelling) +
-                                           " must be one or more of the signs + - * /, got " +
+                                           " must be one or more of the signs + - * / ^, got " +
                                            Quoted(value));
        }
        // "--signs --" would be the set of one minus: a slip rather than a
@@ -415,6 +415,11 @@ SolveCommand ParseSolveCommand(const std::vector<std::string>& args) {
   const SolveSettings& settings = reading.settings;
   if (settings.unreached && !target->range) {
     return Refuse("--unreached needs a range FROM..TO as TARGET, got " + Quoted(positionals[1]));
+  }
+  if (SignSetHasPower(settings.search.rules.signs) && !settings.search.rules.exact) {
+    return Refuse(
+        "--signs with ^ needs --exact: a power has no value that every platform rounds "
+        "alike");
   }
   if (settings.nearest && target->range) {
     return Refuse("--nearest needs a single TARGET, not the range " + Quoted(positionals[1]));

@@ -21,6 +21,7 @@
 #include "search/evaluation.h"
 #include "search/input_check.h"
 #include "search/tables/hit_counter.h"
+#include "search/tables/power_table.h"
 #include "search/tables/run_index.h"
 #include "search/tables/split_scan.h"
 #include "search/walk/order_key.h"
@@ -244,6 +245,7 @@ bool Searchable(const TableRequest& request) {
 
 TargetTable Table(const TableRequest& request, TableObserver* observer, bool withLines) {
   if (!Searchable(request)) return TargetTable{};
+  if (SignSetHasPower(request.rules.signs)) return PowerTable(request, observer, withLines);
   return request.rules.exact ? Compute<ExactArithmetic>(request, observer, withLines)
                              : Compute<ExtendedArithmetic>(request, observer, withLines);
 }

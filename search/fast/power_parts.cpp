@@ -1,0 +1,95 @@
+#include "search/fast/power_parts.h"
+
+#include <algorithm>
+
+#include "search/arithmetic/value_arithmetic.h"
+#include "search/input_check.h"
+
+namespace numerast {
+
+namespace {
+
+// Values kept for later expressions before the store starts again (about
+// 32 bytes each).
+constexpr std::size_t kKeptValues = std::size_t{1} << 23;
+
+struct WideFractionHash {
+  std::size_t operator()(const WideFraction& f) const {
+    std::uint64_t h = f.num * 0x9E3779B97F4A7C15ULL;
+    h ^= (f.den + (f.negative ? 0x51ED270B27B4A1C3ULL : 0)) * 0xC2B2AE3D27D4EB4FULL;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+  }
+};
+
+}  // namespace
+
+const std::vector<PowerPartValue>& PowerParts::Values(std::string_view expression) {
+  static const std::vector<PowerPartValue> kNone;
+  text_.clear();
+  if (!expression.empty() && expression[0] == '-') text_.push_back('0');
+  text_.append(expression.data(), expression.size());
+  operands_.clear();
+  std::size_t start = 0;
+  for (std::size_t x = 0; x <= text_.size(); ++x) {
+    if (x < text_.size() && IsDecimalDigit(text_[x])) continue;
+    if (x == start || x - start > 9) return kNone;
+    if (x < text_.size() && !OperatorFromSign(text_[x])) return kNone;
+    operands_.push_back(Operand{start, x});
+    start = x + 1;
+  }
+  if (operands_.size() > static_cast<std::size_t>(MaxSigns) + 1) return kNone;
+  return Part(0, static_cast<int>(operands_.size()) - 1);
+}
+
+bool PowerParts::FirstOrder(std::string_view expression, const WideFraction& value, OrderKey& key) {
+  for (const PowerPartValue& v : Values(expression)) {
+    if (v.value == value) {
+      key = v.key;
+      return true;
+    }
+  }
+  return false;
+}
+
+const std::vector<PowerPartValue>& PowerParts::Part(int i, int j) {
+  const auto si = static_cast<std::size_t>(i);
+  const auto sj = static_cast<std::size_t>(j);
+  std::string name(text_, operands_[si].begin, operands_[sj].end - operands_[si].begin);
+  if (const auto found = parts_.find(name); found != parts_.end()) return found->second;
+  std::vector<PowerPartValue> values;
+  if (i == j) {
+    std::int64_t number = 0;
+    for (const char c : name) number = number * 10 + (c - '0');
+    values.push_back(PowerPartValue{WideFraction::Whole(number), 0});
+  } else {
+    std::unordered_map<WideFraction, OrderKey, WideFractionHash> reached;
+    for (int g = i + 1; g <= j; ++g) {
+      // Taken by value: building the sides may start the store again.
+      const std::vector<PowerPartValue> lefts = Part(i, g - 1);
+      const std::vector<PowerPartValue>& rights = Part(g, j);
+      const OperatorCode op =
+          *OperatorFromSign(text_[operands_[static_cast<std::size_t>(g)].begin - 1]);
+      const int leftSigns = g - 1 - i;
+      const int rightSigns = j - g;
+      for (const PowerPartValue& left : lefts) {
+        for (const PowerPartValue& right : rights) {
+          WideFraction value;
+          if (!PowerArithmetic::Apply(op, left.value, right.value, value)) continue;
+          const OrderKey key = JoinOrders(left.key, leftSigns, right.key, rightSigns);
+          const auto [at, added] = reached.try_emplace(value, key);
+          if (!added && key < at->second) at->second = key;
+        }
+      }
+    }
+    values.reserve(reached.size());
+    for (const auto& [value, key] : reached) values.push_back(PowerPartValue{value, key});
+  }
+  kept_ += values.size();
+  if (kept_ > kKeptValues) {
+    parts_.clear();
+    kept_ = values.size();
+  }
+  return parts_.emplace(std::move(name), std::move(values)).first->second;
+}
+
+}  // namespace numerast
