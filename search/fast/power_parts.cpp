@@ -23,8 +23,11 @@ struct WideFractionHash {
 
 }  // namespace
 
-const std::vector<PowerPartValue>& PowerParts::Values(std::string_view expression) {
-  static const std::vector<PowerPartValue> kNone;
+int PowerParts::Read(std::string_view expression) {
+  if (kept_ > kKeptValues) {
+    parts_.clear();
+    kept_ = 0;
+  }
   text_.clear();
   if (!expression.empty() && expression[0] == '-') text_.push_back('0');
   text_.append(expression.data(), expression.size());
@@ -32,16 +35,23 @@ const std::vector<PowerPartValue>& PowerParts::Values(std::string_view expressio
   std::size_t start = 0;
   for (std::size_t x = 0; x <= text_.size(); ++x) {
     if (x < text_.size() && IsDecimalDigit(text_[x])) continue;
-    if (x == start || x - start > 9) return kNone;
-    if (x < text_.size() && !OperatorFromSign(text_[x])) return kNone;
+    if (x == start || x - start > 9) return 0;
+    if (x < text_.size() && !OperatorFromSign(text_[x])) return 0;
     operands_.push_back(Operand{start, x});
     start = x + 1;
   }
-  if (operands_.size() > static_cast<std::size_t>(MaxSigns) + 1) return kNone;
-  return Part(0, static_cast<int>(operands_.size()) - 1);
+  if (operands_.size() > static_cast<std::size_t>(MaxSigns) + 1) return 0;
+  return static_cast<int>(operands_.size());
 }
 
-bool PowerParts::FirstOrder(std::string_view expression, const WideFraction& value, OrderKey& key) {
+const std::vector<PowerPartValue>& PowerParts::Values(std::string_view expression) {
+  static const std::vector<PowerPartValue> kNone;
+  const int n = Read(expression);
+  return n == 0 ? kNone : Part(0, n - 1);
+}
+
+bool PowerParts::FirstOrder(std::string_view expression, const WideFraction& value,
+                            OrderKey& key) {
   for (const PowerPartValue& v : Values(expression)) {
     if (v.value == value) {
       key = v.key;
@@ -64,31 +74,19 @@ const std::vector<PowerPartValue>& PowerParts::Part(int i, int j) {
   } else {
     std::unordered_map<WideFraction, OrderKey, WideFractionHash> reached;
     for (int g = i + 1; g <= j; ++g) {
-      // Taken by value: building the sides may start the store again.
-      const std::vector<PowerPartValue> lefts = Part(i, g - 1);
+      // The store is started again only between expressions (Read), so
+      // both sides stay where they are.
+      const std::vector<PowerPartValue>& lefts = Part(i, g - 1);
       const std::vector<PowerPartValue>& rights = Part(g, j);
-      const OperatorCode op =
-          *OperatorFromSign(text_[operands_[static_cast<std::size_t>(g)].begin - 1]);
-      const int leftSigns = g - 1 - i;
-      const int rightSigns = j - g;
-      for (const PowerPartValue& left : lefts) {
-        for (const PowerPartValue& right : rights) {
-          WideFraction value;
-          if (!PowerArithmetic::Apply(op, left.value, right.value, value)) continue;
-          const OrderKey key = JoinOrders(left.key, leftSigns, right.key, rightSigns);
-          const auto [at, added] = reached.try_emplace(value, key);
-          if (!added && key < at->second) at->second = key;
-        }
-      }
+      Combine(g, lefts, rights, g - 1 - i, j - g, [&](const WideFraction& value, OrderKey key) {
+        const auto [at, added] = reached.try_emplace(value, key);
+        if (!added && key < at->second) at->second = key;
+      });
     }
     values.reserve(reached.size());
     for (const auto& [value, key] : reached) values.push_back(PowerPartValue{value, key});
   }
   kept_ += values.size();
-  if (kept_ > kKeptValues) {
-    parts_.clear();
-    kept_ = values.size();
-  }
   return parts_.emplace(std::move(name), std::move(values)).first->second;
 }
 

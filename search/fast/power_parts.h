@@ -9,6 +9,7 @@
 // each value only the least key of the trees that reach it is kept.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,6 +18,8 @@
 #include <vector>
 
 #include "search/arithmetic/fraction.h"
+#include "search/arithmetic/value_arithmetic.h"
+#include "search/fast/part_builder.h"
 #include "search/walk/order_key.h"
 #include "search/walk/rules.h"
 
@@ -37,12 +40,51 @@ class PowerParts {
   // The key of the first order of expression that reaches value, if any.
   bool FirstOrder(std::string_view expression, const WideFraction& value, OrderKey& key);
 
+  // Calls hit(value, key) for every pair of values of the two sides at
+  // every root of expression from firstRoot on (1: all of them), without
+  // keeping the values of the whole; a value may come more than once.
+  // Nothing when expression is not a row of numbers and signs.
+  template <class Hit>
+  void ForEachTop(std::string_view expression, int firstRoot, Hit&& hit) {
+    const int n = Read(expression);
+    for (int g = std::max(firstRoot, 1); g < n; ++g) {
+      const std::vector<PowerPartValue>& lefts = Part(0, g - 1);
+      const std::vector<PowerPartValue>& rights = Part(g, n - 1);
+      Combine(g, lefts, rights, g - 1, n - 1 - g, hit);
+    }
+  }
+
  private:
   struct Operand {
     std::size_t begin;  // in the working text
     std::size_t end;
   };
+
+  // Reads expression into the working text; its number of operands, 0 when
+  // it is no expression. Starts the store again when it has grown too big.
+  int Read(std::string_view expression);
+
+  // The values of operands i..j, built (and kept) when first asked for.
   const std::vector<PowerPartValue>& Part(int i, int j);
+
+  // hit(value, key) for every pair of lefts and rights under the sign in
+  // front of operand g.
+  template <class Hit>
+  void Combine(int g, const std::vector<PowerPartValue>& lefts,
+               const std::vector<PowerPartValue>& rights, int leftSigns, int rightSigns,
+               Hit&& hit) const {
+    const OperatorCode op = *OperatorFromSign(text_[operands_[static_cast<std::size_t>(g)].begin - 1]);
+    const OrderJoiner join(leftSigns, rightSigns);
+    for (const PowerPartValue& left : lefts) {
+      const OrderKey leftKey = join.Left(left.key);
+      for (const PowerPartValue& right : rights) {
+        WideFraction value;
+        if (PowerArithmetic::Apply(op, left.value, right.value, value)) {
+          hit(value, join.Join(leftKey, right.key));
+        }
+      }
+    }
+  }
 
   std::string text_;
   std::vector<Operand> operands_;

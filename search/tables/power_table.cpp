@@ -44,9 +44,62 @@ void Count(PowerEntries& entries, std::int32_t target, std::uint64_t place, Orde
   }
 }
 
-// The expressions of split mask, counted into entries.
-void ScanSplit(const TableRequest& request, unsigned mask, PowerParts& parts, PowerEntries& entries,
-               const std::atomic<bool>* stop) {
+// The targets of the range one expression hits, each with its least key.
+class ExpressionHits {
+ public:
+  ExpressionHits(std::int64_t from, std::int64_t to) : from_(from), to_(to) {
+    if (to - from < kDense) {
+      stamps_.assign(static_cast<std::size_t>(to - from + 1), 0);
+      keys_.resize(stamps_.size());
+    }
+  }
+
+  void Start() {
+    ++serial_;
+    touched_.clear();
+    sparse_.clear();
+  }
+
+  bool InRange(std::int64_t t) const { return t >= from_ && t <= to_; }
+
+  void Hit(std::int64_t t, OrderKey key) {
+    if (stamps_.empty()) {
+      const auto [at, added] = sparse_.try_emplace(static_cast<std::int32_t>(t), key);
+      if (!added && key < at->second) at->second = key;
+      return;
+    }
+    const auto at = static_cast<std::size_t>(t - from_);
+    if (stamps_[at] != serial_) {
+      stamps_[at] = serial_;
+      keys_[at] = key;
+      touched_.push_back(static_cast<std::int32_t>(t));
+    } else if (key < keys_[at]) {
+      keys_[at] = key;
+    }
+  }
+
+  template <class F>
+  void ForEach(F&& f) const {
+    for (const std::int32_t t : touched_) f(t, keys_[static_cast<std::size_t>(t - from_)]);
+    for (const auto& [t, key] : sparse_) f(t, key);
+  }
+
+ private:
+  static constexpr std::int64_t kDense = std::int64_t{1} << 24;
+  std::int64_t from_;
+  std::int64_t to_;
+  std::uint32_t serial_ = 0;
+  std::vector<std::uint32_t> stamps_;
+  std::vector<OrderKey> keys_;
+  std::vector<std::int32_t> touched_;
+  std::unordered_map<std::int32_t, OrderKey> sparse_;
+};
+
+// The expressions of split mask, counted into entries. The trees of -E
+// rooted at its minus reach the negatives of what E reaches: they are
+// counted while E is, which comes right before it.
+void ScanSplit(const TableRequest& request, unsigned mask, PowerParts& parts,
+               PowerEntries& entries, const std::atomic<bool>* stop) {
   const auto n = static_cast<std::int32_t>(request.digits.size());
   std::string work = " " + BuildCandidate(request.digits, n, static_cast<GapMask>(mask));
   std::array<std::size_t, MaxSigns> slots{};
@@ -62,12 +115,22 @@ void ScanSplit(const TableRequest& request, unsigned mask, PowerParts& parts, Po
       Count(entries, static_cast<std::int32_t>(number), 0, 0, request.digits, 0);
     }
   }
+  ExpressionHits plain(from, to);
+  ExpressionHits minus(from, to);
+  bool minusRooted = false;  // minus holds the hits of -E rooted at its minus
   ForEachPowerCombination(
       work, slots.data(), p, request.rules,
       [&](std::string_view expression, int k, std::int64_t c, std::int64_t) {
+        const bool leading = !expression.empty() && expression[0] == '-';
+        if (!leading) minusRooted = false;
         if (expression.empty() || k == 0) return;
         if (stop != nullptr && (c & 0xFF) == 0 && stop->load(std::memory_order_relaxed)) return;
         const std::uint64_t place = (std::uint64_t{mask} << 32) | static_cast<std::uint64_t>(c);
+        const auto count = [&](const ExpressionHits& hits) {
+          hits.ForEach([&](std::int32_t t, OrderKey key) {
+            Count(entries, t, place, key, expression, k);
+          });
+        };
         if (request.fullList) {
           walk::OrderComputation<PowerArithmetic> computation;
           std::int64_t whole = 0;
@@ -81,12 +144,26 @@ void ScanSplit(const TableRequest& request, unsigned mask, PowerParts& parts, Po
           }
           return;
         }
-        for (const PowerPartValue& v : parts.Values(expression)) {
-          std::int64_t whole = 0;
-          if (PowerArithmetic::HitsWhole(v.value, whole) && whole >= from && whole <= to) {
-            Count(entries, static_cast<std::int32_t>(whole), place, v.key, expression, k);
-          }
+        if (!leading) {
+          plain.Start();
+          minus.Start();
+          minusRooted = request.rules.leadingMinus;
+          parts.ForEachTop(expression, 1, [&](const WideFraction& v, OrderKey key) {
+            std::int64_t whole = 0;
+            if (!PowerArithmetic::HitsWhole(v, whole)) return;
+            if (plain.InRange(whole)) plain.Hit(whole, key);
+            if (minusRooted && minus.InRange(-whole)) minus.Hit(-whole, JoinOrders(0, 0, key, k));
+          });
+          count(plain);
+          return;
         }
+        if (!minusRooted) minus.Start();
+        parts.ForEachTop(expression, minusRooted ? 2 : 1, [&](const WideFraction& v, OrderKey key) {
+          std::int64_t whole = 0;
+          if (PowerArithmetic::HitsWhole(v, whole) && minus.InRange(whole)) minus.Hit(whole, key);
+        });
+        minusRooted = false;
+        count(minus);
       });
 }
 
