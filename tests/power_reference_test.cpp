@@ -246,6 +246,17 @@ void ExpectAgreementOnEveryTarget(const EngineCase& c) {
     ++row;
   }
 
+  // Shared among three workers of the caller's own, and joined: the same rows.
+  std::vector<TableShare> shares;
+  for (unsigned part = 0; part < 3; ++part) shares.push_back(ComputeTableShare(request, part, 3));
+  const TargetTable joined = JoinTableShares(request, shares);
+  ASSERT_EQ(joined.rows.size(), table.rows.size());
+  for (std::size_t r = 0; r < joined.rows.size(); ++r) {
+    EXPECT_EQ(joined.rows[r].target, table.rows[r].target);
+    EXPECT_EQ(joined.rows[r].count, table.rows[r].count);
+    EXPECT_EQ(joined.rows[r].line, table.rows[r].line);
+  }
+
   for (std::int32_t target = c.from; target <= c.to; ++target) {
     const auto n = static_cast<std::int32_t>(std::string(c.digits).size());
     EXPECT_EQ(testing::RunLines(c.digits, n, target, false, OrderSearch::Fast, rules),

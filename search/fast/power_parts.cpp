@@ -50,8 +50,7 @@ const std::vector<PowerPartValue>& PowerParts::Values(std::string_view expressio
   return n == 0 ? kNone : Part(0, n - 1);
 }
 
-bool PowerParts::FirstOrder(std::string_view expression, const WideFraction& value,
-                            OrderKey& key) {
+bool PowerParts::FirstOrder(std::string_view expression, const WideFraction& value, OrderKey& key) {
   for (const PowerPartValue& v : Values(expression)) {
     if (v.value == value) {
       key = v.key;

@@ -73,7 +73,8 @@ class PowerParts {
   void Combine(int g, const std::vector<PowerPartValue>& lefts,
                const std::vector<PowerPartValue>& rights, int leftSigns, int rightSigns,
                Hit&& hit) const {
-    const OperatorCode op = *OperatorFromSign(text_[operands_[static_cast<std::size_t>(g)].begin - 1]);
+    const OperatorCode op =
+        *OperatorFromSign(text_[operands_[static_cast<std::size_t>(g)].begin - 1]);
     const OrderJoiner join(leftSigns, rightSigns);
     for (const PowerPartValue& left : lefts) {
       const OrderKey leftKey = join.Left(left.key);

@@ -21,26 +21,25 @@ namespace numerast {
 
 namespace {
 
+// Where an expression stands in a run with ^: its split mask, then its
+// sign combination (below 5^9 < 2^21).
+constexpr int kCombinationBits = 21;
+
 // What one worker found for one target.
 struct PowerEntry {
   std::uint64_t count = 0;
-  std::uint64_t first = 0;  // the first expression that hits: split mask, then combination
+  std::uint32_t first = 0;  // the first expression that hits (its place)
   OrderKey key = 0;         // its first order that hits
-  std::string expression;
-  int k = 0;
 };
 
 using PowerEntries = std::unordered_map<std::int32_t, PowerEntry>;
 
-void Count(PowerEntries& entries, std::int32_t target, std::uint64_t place, OrderKey key,
-           std::string_view expression, int k) {
+void Count(PowerEntries& entries, std::int32_t target, std::uint32_t place, OrderKey key) {
   PowerEntry& e = entries[target];
   ++e.count;
   if (e.count == 1 || place < e.first || (place == e.first && key < e.key)) {
     e.first = place;
     e.key = key;
-    e.expression.assign(expression);
-    e.k = k;
   }
 }
 
@@ -98,8 +97,8 @@ class ExpressionHits {
 // The expressions of split mask, counted into entries. The trees of -E
 // rooted at its minus reach the negatives of what E reaches: they are
 // counted while E is, which comes right before it.
-void ScanSplit(const TableRequest& request, unsigned mask, PowerParts& parts,
-               PowerEntries& entries, const std::atomic<bool>* stop) {
+void ScanSplit(const TableRequest& request, unsigned mask, PowerParts& parts, PowerEntries& entries,
+               const std::atomic<bool>* stop) {
   const auto n = static_cast<std::int32_t>(request.digits.size());
   std::string work = " " + BuildCandidate(request.digits, n, static_cast<GapMask>(mask));
   std::array<std::size_t, MaxSigns> slots{};
@@ -112,7 +111,7 @@ void ScanSplit(const TableRequest& request, unsigned mask, PowerParts& parts,
   if (mask == 0 && request.rules.uncut) {
     const std::int64_t number = std::stoll(request.digits);
     if (number >= from && number <= to) {
-      Count(entries, static_cast<std::int32_t>(number), 0, 0, request.digits, 0);
+      Count(entries, static_cast<std::int32_t>(number), 0, 0);
     }
   }
   ExpressionHits plain(from, to);
@@ -125,11 +124,9 @@ void ScanSplit(const TableRequest& request, unsigned mask, PowerParts& parts,
         if (!leading) minusRooted = false;
         if (expression.empty() || k == 0) return;
         if (stop != nullptr && (c & 0xFF) == 0 && stop->load(std::memory_order_relaxed)) return;
-        const std::uint64_t place = (std::uint64_t{mask} << 32) | static_cast<std::uint64_t>(c);
+        const auto place = static_cast<std::uint32_t>((mask << kCombinationBits) | c);
         const auto count = [&](const ExpressionHits& hits) {
-          hits.ForEach([&](std::int32_t t, OrderKey key) {
-            Count(entries, t, place, key, expression, k);
-          });
+          hits.ForEach([&](std::int32_t t, OrderKey key) { Count(entries, t, place, key); });
         };
         if (request.fullList) {
           walk::OrderComputation<PowerArithmetic> computation;
@@ -140,7 +137,7 @@ void ScanSplit(const TableRequest& request, unsigned mask, PowerParts& parts,
               whole <= to) {
             OrderKey key = 0;
             for (int s = 0; s < k; ++s) key = (key << 4) | static_cast<OrderKey>(s + 1);
-            Count(entries, static_cast<std::int32_t>(whole), place, key, expression, k);
+            Count(entries, static_cast<std::int32_t>(whole), place, key);
           }
           return;
         }
@@ -167,31 +164,67 @@ void ScanSplit(const TableRequest& request, unsigned mask, PowerParts& parts,
       });
 }
 
+// The splits in the order workers take them: the biggest first, so that
+// they finish together.
+std::vector<unsigned> SplitsBySize(int digits) {
+  std::vector<unsigned> splits(1U << (digits - 1));
+  for (unsigned m = 0; m < splits.size(); ++m) splits[m] = m;
+  std::stable_sort(splits.begin(), splits.end(),
+                   [](unsigned a, unsigned b) { return std::popcount(a) > std::popcount(b); });
+  return splits;
+}
+
+double SplitWork(unsigned mask) { return std::pow(5.0, std::popcount(mask)); }
+
+std::vector<TargetHits> HitsOf(const PowerEntries& entries) {
+  std::vector<TargetHits> hits;
+  hits.reserve(entries.size());
+  for (const auto& [target, e] : entries)
+    hits.push_back(TargetHits{target, e.count, e.first, e.key});
+  return hits;
+}
+
 }  // namespace
 
-TargetTable PowerTable(const TableRequest& request, TableObserver* observer, bool withLines) {
+// The line of the expression at place under key.
+std::string PowerLine(const std::string& digits, std::uint32_t place, OrderKey key) {
+  const unsigned mask = place >> kCombinationBits;
+  std::uint32_t c = place & ((std::uint32_t{1} << kCombinationBits) - 1U);
+  const auto n = static_cast<std::int32_t>(digits.size());
+  std::string work = " " + BuildCandidate(digits, n, static_cast<GapMask>(mask));
+  int p = 0;
+  for (char& slot : work) {
+    if (slot != ' ') continue;
+    slot = OperatorSign(static_cast<OperatorCode>(c % 5));
+    c /= 5;
+    ++p;
+  }
+  const bool plus = work[0] == '+';
+  const std::string expression = plus ? work.substr(1) : work;
+  const int k = plus ? p - 1 : p;
+  if (k == 0) return expression;  // the digits left uncut
+  walk::OrderComputation<PowerArithmetic> computation;
+  if (!computation.Read(expression, k) || !computation.Run(UnpackOrder(key, k))) return {};
+  return computation.Text();
+}
+
+TableShare PowerHits(const TableRequest& request, TableObserver* observer) {
   const int n = static_cast<int>(request.digits.size());
-  const unsigned masks = 1U << (n - 1);
-  // The biggest splits first, so that the workers finish together.
-  std::vector<unsigned> order(masks);
-  for (unsigned m = 0; m < masks; ++m) order[m] = m;
-  std::stable_sort(order.begin(), order.end(),
-                   [](unsigned a, unsigned b) { return std::popcount(a) > std::popcount(b); });
+  const std::vector<unsigned> splits = SplitsBySize(n);
   double total = 0.0;
-  for (unsigned m = 0; m < masks; ++m) total += std::pow(5.0, std::popcount(m));
-  const unsigned workers = WorkerCount(request.threads, n, masks);
+  for (const unsigned mask : splits) total += SplitWork(mask);
+  const unsigned workers = WorkerCount(request.threads, n, splits.size());
   std::vector<PowerEntries> found(workers);
   std::atomic<std::size_t> next{0};
   std::atomic<std::uint64_t> done{0};  // in units of 5^0
   const auto work = [&](PowerEntries& entries, const std::atomic<bool>* stop) {
     PowerParts parts;
-    for (std::size_t t = next++; t < order.size(); t = next++) {
+    for (std::size_t t = next++; t < splits.size(); t = next++) {
       if (stop != nullptr && stop->load()) return;
-      ScanSplit(request, order[t], parts, entries, stop);
-      done += static_cast<std::uint64_t>(std::pow(5.0, std::popcount(order[t])));
+      ScanSplit(request, splits[t], parts, entries, stop);
+      done += static_cast<std::uint64_t>(SplitWork(splits[t]));
     }
   };
-  TargetTable table;
   if (observer == nullptr && workers == 1) {
     work(found[0], nullptr);
   } else {
@@ -206,36 +239,43 @@ TargetTable PowerTable(const TableRequest& request, TableObserver* observer, boo
       }
     }
     pool.Join();
-    if (stopped) {
-      table.stopped = true;
-      return table;
+    if (stopped) return TableShare{{}, true};
+  }
+  TableShare share;
+  for (const PowerEntries& entries : found) {
+    const std::vector<TargetHits> more = HitsOf(entries);
+    share.hits.insert(share.hits.end(), more.begin(), more.end());
+  }
+  return share;
+}
+
+TableShare PowerShare(const TableRequest& request, unsigned part, unsigned parts,
+                      TableObserver* observer) {
+  // Each split goes to the share with the least work so far.
+  const std::vector<unsigned> splits = SplitsBySize(static_cast<int>(request.digits.size()));
+  std::vector<double> loads(parts, 0.0);
+  std::vector<unsigned> mine;
+  double total = 0.0;
+  for (const unsigned mask : splits) {
+    const auto least =
+        static_cast<unsigned>(std::min_element(loads.begin(), loads.end()) - loads.begin());
+    loads[least] += SplitWork(mask);
+    if (least == part) {
+      mine.push_back(mask);
+      total += SplitWork(mask);
     }
   }
-  PowerEntries& merged = found[0];
-  for (unsigned w = 1; w < workers; ++w) {
-    for (auto& [target, e] : found[w]) {
-      PowerEntry& m = merged[target];
-      const std::uint64_t count = m.count + e.count;
-      if (m.count == 0 || e.first < m.first || (e.first == m.first && e.key < m.key)) m = e;
-      m.count = count;
+  PowerEntries entries;
+  PowerParts store;
+  double done = 0.0;
+  for (const unsigned mask : mine) {
+    ScanSplit(request, mask, store, entries, nullptr);
+    done += SplitWork(mask);
+    if (observer != nullptr && !observer->Progress(std::min(1.0, done / total))) {
+      return TableShare{{}, true};
     }
   }
-  table.rows.reserve(merged.size());
-  for (const auto& [target, e] : merged) {
-    std::string line;
-    if (withLines) {
-      walk::OrderComputation<PowerArithmetic> computation;
-      if (e.k == 0) {
-        line = e.expression;
-      } else if (computation.Read(e.expression, e.k) && computation.Run(UnpackOrder(e.key, e.k))) {
-        line = computation.Text();
-      }
-    }
-    table.rows.push_back(TargetRow{target, e.count, std::move(line)});
-  }
-  std::sort(table.rows.begin(), table.rows.end(),
-            [](const TargetRow& a, const TargetRow& b) { return a.target < b.target; });
-  return table;
+  return TableShare{HitsOf(entries), false};
 }
 
 }  // namespace numerast
