@@ -50,14 +50,36 @@ const std::vector<PowerPartValue>& PowerParts::Values(std::string_view expressio
   return n == 0 ? kNone : Part(0, n - 1);
 }
 
-bool PowerParts::FirstOrder(std::string_view expression, const WideFraction& value, OrderKey& key) {
-  for (const PowerPartValue& v : Values(expression)) {
-    if (v.value == value) {
-      key = v.key;
-      return true;
+bool PowerParts::FirstOrder(std::string_view expression, const WideFraction& value,
+                            OrderKey& key) {
+  bool found = false;
+  const auto offer = [&](const WideFraction& v, OrderKey k) {
+    if (v == value && (!found || k < key)) {
+      key = k;
+      found = true;
     }
+  };
+  if (expression.size() < 2 || expression[0] != '-') {
+    if (Read(expression) == 1) {
+      offer(Part(0, 0).front().value, 0);  // a number alone
+    } else {
+      ForEachTop(expression, 1, offer);
+    }
+    return found;
   }
-  return false;
+  // -E: its trees rooted at the minus reach value where E reaches -value;
+  // E is searched the same way, without keeping the values of the whole.
+  const std::string_view rest = expression.substr(1);
+  OrderKey inner = 0;
+  if (FirstOrder(rest, WideFraction{value.num, value.den, value.num != 0 && !value.negative},
+                 inner)) {
+    const auto signs = static_cast<int>(std::count_if(rest.begin(), rest.end(), [](char c) {
+      return OperatorFromSign(c).has_value();
+    }));
+    offer(value, JoinOrders(0, 0, inner, signs));
+  }
+  ForEachTop(expression, 2, offer);
+  return found;
 }
 
 const std::vector<PowerPartValue>& PowerParts::Part(int i, int j) {

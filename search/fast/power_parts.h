@@ -37,7 +37,8 @@ class PowerParts {
   // empty when expression is not a row of numbers and signs.
   const std::vector<PowerPartValue>& Values(std::string_view expression);
 
-  // The key of the first order of expression that reaches value, if any.
+  // The key of the first order of expression that reaches value, if any
+  // (found without keeping the values of the whole expression).
   bool FirstOrder(std::string_view expression, const WideFraction& value, OrderKey& key);
 
   // Calls hit(value, key) for every pair of values of the two sides at
