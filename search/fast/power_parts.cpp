@@ -50,8 +50,7 @@ const std::vector<PowerPartValue>& PowerParts::Values(std::string_view expressio
   return n == 0 ? kNone : Part(0, n - 1);
 }
 
-bool PowerParts::FirstOrder(std::string_view expression, const WideFraction& value,
-                            OrderKey& key) {
+bool PowerParts::FirstOrder(std::string_view expression, const WideFraction& value, OrderKey& key) {
   bool found = false;
   const auto offer = [&](const WideFraction& v, OrderKey k) {
     if (v == value && (!found || k < key)) {
@@ -73,9 +72,8 @@ bool PowerParts::FirstOrder(std::string_view expression, const WideFraction& val
   OrderKey inner = 0;
   if (FirstOrder(rest, WideFraction{value.num, value.den, value.num != 0 && !value.negative},
                  inner)) {
-    const auto signs = static_cast<int>(std::count_if(rest.begin(), rest.end(), [](char c) {
-      return OperatorFromSign(c).has_value();
-    }));
+    const auto signs = static_cast<int>(std::count_if(
+        rest.begin(), rest.end(), [](char c) { return OperatorFromSign(c).has_value(); }));
     offer(value, JoinOrders(0, 0, inner, signs));
   }
   ForEachTop(expression, 2, offer);
