@@ -80,12 +80,12 @@ constexpr std::array<Option, 15> kOptions = {{
        r.settings.search.rules.leadingMinus = false;
        return Fine();
      }},
-    {"--signs", 0, "SET", "Only these signs between numbers, e.g. +- (default +-*/)",
+    {"--signs", 0, "SET", "Only these signs between numbers, e.g. +- (default +-*/; ^ too)",
      [](Reading& r, std::string_view spelling, const std::string& value) {
        const std::optional<SignSet> signs = SignSetOf(value);
        if (!signs) {
          return std::optional<std::string>(std::string(spelling) +
-                                           " must be one or more of the signs + - * /, got " +
+                                           " must be one or more of the signs + - * / ^, got " +
                                            Quoted(value));
        }
        // "--signs --" would be the set of one minus: a slip rather than a
@@ -236,6 +236,12 @@ std::string HelpText() {
       "  come in the usual order. --uncut also counts the digits left uncut, a plain\n"
       "  number without a sign, as an expression, the first of the run:\n"
       "  numerast-solve --uncut 123 123 prints 123 (without --uncut, nothing).\n"
+      "  Powers: --signs with ^ (e.g. '+-*/^', only with --exact) adds the power\n"
+      "  sign: a^b has a value only for a whole b: a^0 = 1 (also 0^0), a^-n = 1/a^n,\n"
+      "  0^-n none; a value whose numerator or denominator in lowest terms needs more\n"
+      "  than 64 bits has none either (too large). The sign choices come in the usual\n"
+      "  order, with ^ after /: numerast-solve --exact --signs '+-*/^' 22 4 prints\n"
+      "  (2+2), (2*2), (2^2) and ((-2)^2).\n"
       "  TARGET as a range FROM..TO (32-bit, FROM <= TO; a negative one may follow\n"
       "  --) prints one row per target of the range that something hits, ascending:\n"
       "  TARGET, COUNT and LINE, separated by tabs, where COUNT is the number of\n"
@@ -253,7 +259,9 @@ std::string HelpText() {
       "  table rows, in the usual notation: * and / before + and -, equal ranks from\n"
       "  left to right, a leading minus in front, and only the brackets that keep the\n"
       "  exact value and the grouping where it matters: ((1+(2/3))*(4+56)) is\n"
-      "  (1+2/3)*(4+56), (((-1)*2)+3) is -1*2+3, (1-(2-3)) stays 1-(2-3).\n"
+      "  (1+2/3)*(4+56), (((-1)*2)+3) is -1*2+3, (1-(2-3)) stays 1-(2-3); ^ binds\n"
+      "  tighter than * and / and groups from the right: (2^(3^2)) is 2^3^2,\n"
+      "  ((2^3)^2) stays (2^3)^2, ((-2)^2) stays (-2)^2, (2^(1-3)) stays 2^(1-3).\n"
       "  --nearest: when nothing hits TARGET, the lines of the nearest target that\n"
       "  something hits (both, lower first, when two are as near), after a line on\n"
       "  stderr saying so. --summary: at the end, one line on stderr with the lines\n"
@@ -415,6 +423,11 @@ SolveCommand ParseSolveCommand(const std::vector<std::string>& args) {
   const SolveSettings& settings = reading.settings;
   if (settings.unreached && !target->range) {
     return Refuse("--unreached needs a range FROM..TO as TARGET, got " + Quoted(positionals[1]));
+  }
+  if (SignSetHasPower(settings.search.rules.signs) && !settings.search.rules.exact) {
+    return Refuse(
+        "--signs with ^ needs --exact: a power has no value that every platform rounds "
+        "alike");
   }
   if (settings.nearest && target->range) {
     return Refuse("--nearest needs a single TARGET, not the range " + Quoted(positionals[1]));

@@ -37,7 +37,8 @@ void ExactEvaluateOrder(SearchState& state, SearchHost& host, const EvaluationOr
 void ExactWalkOrders(SearchState& state, SearchHost& host, int k);
 
 // The line EvaluateOrder lists for expression (k signs) under order when it
-// hits target (exactly, with exact); empty when it does not hit.
+// hits target (exactly, with exact; always exactly when it holds ^); empty
+// when it does not hit.
 std::string HitLine(const std::string& expression, int k, const EvaluationOrder& order,
                     std::int32_t target, bool exact);
 

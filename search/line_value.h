@@ -25,7 +25,7 @@ std::optional<Fraction> ExactLineValue(std::string_view line);
 struct LineValue {
   // In lowest terms: "7", "-22/3"; nothing when the line has no exact value
   // (it divides by a part that is 0 in fractions, though not after 80-bit
-  // rounding).
+  // rounding). A line with ^ is read in the exact arithmetic of powers.
   std::optional<std::string> value;
   bool exact = false;  // the value is the target, not only within the tolerance
 };

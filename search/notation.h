@@ -18,8 +18,9 @@ enum class Brackets : std::uint8_t {
 std::optional<Brackets> BracketsNamed(std::string_view name);
 
 // A line as the search lists it (a number, "(" line sign line ")", or
-// "(-" line ")" for the leading minus) in the usual notation: * and / before
-// + and -, equal ranks from left to right, the leading minus as a sign in
+// "(-" line ")" for the leading minus) in the usual notation: ^ before * and
+// /, those before + and -, equal ranks from left to right but ^ from the
+// right (2^3^2 is 2^(3^2); (-2)^2 and (2^3)^2 keep their brackets), the leading minus as a sign in
 // front (read as 0 minus what follows it), and only the brackets that keep
 // the line's exact value and its grouping where the grouping matters:
 // a+(b+c), a+(b-c), a*(b*c) and a*(b/c) lose theirs, a-(b+c), a-(b-c),

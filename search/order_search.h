@@ -24,6 +24,7 @@ template <class Arithmetic>
 class BasicFastOrderSearch;
 using FastOrderSearch = BasicFastOrderSearch<ExtendedArithmetic>;
 using ExactOrderSearch = BasicFastOrderSearch<ExactArithmetic>;
+class PowerParts;
 
 // What the order search of one run keeps from one expression to the next.
 // Each run has its own, so a run started inside a pump of another one never
@@ -41,12 +42,14 @@ class OrderSearcher {
   const Rules& RunRules() const { return rules_; }
   FastOrderSearch& Fast();
   ExactOrderSearch& Exact();
+  PowerParts& Power();  // for runs that allow ^
 
  private:
   OrderSearch kind_;
   Rules rules_;
   std::unique_ptr<FastOrderSearch> fast_;
   std::unique_ptr<ExactOrderSearch> exact_;
+  std::unique_ptr<PowerParts> power_;
 };
 
 // Stores the expression, clears Found and searches its orders (k signs). An

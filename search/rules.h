@@ -19,7 +19,7 @@ constexpr SignSet WithSignAllowed(SignSet set, OperatorCode code, bool allowed) 
 // the text SignSetOf reads back.
 inline std::string SignsText(SignSet set) {
   std::string text;
-  for (const OperatorCode code : AllOperators) {
+  for (const OperatorCode code : AllOperatorsWithPower) {
     if (SignSetHas(set, code)) text += OperatorSign(code);
   }
   return text;

@@ -211,11 +211,12 @@ struct EngineCase {
   std::int32_t to;
   bool leadingMinus = true;
   bool uncut = false;
+  const char* signs = "+-*/";
 };
 
 void PrintTo(const EngineCase& c, std::ostream* os) {
   *os << c.digits << " " << c.from << ".." << c.to << (c.leadingMinus ? "" : " no leading minus")
-      << (c.uncut ? " uncut" : "");
+      << (c.uncut ? " uncut" : "") << " " << c.signs;
 }
 
 class FourSignsAgainstTheEngine : public ::testing::TestWithParam<EngineCase> {};
@@ -223,11 +224,10 @@ class FourSignsAgainstTheEngine : public ::testing::TestWithParam<EngineCase> {}
 // Every target of the range: the engine's exact table and its single runs
 // list what the reference finds, and the reference's first order is one the
 // engine evaluates to the target with the same line.
-TEST_P(FourSignsAgainstTheEngine, AgreeOnEveryTarget) {
-  const EngineCase& c = GetParam();
-  const Rules rules{true, c.leadingMinus, AllSigns, c.uncut};
+void ExpectAgreementOnEveryTarget(const EngineCase& c) {
+  const Rules rules{true, c.leadingMinus, *SignSetOf(c.signs), c.uncut};
   const PowerTable reference =
-      PowerReferenceTable(c.digits, c.from, c.to, PowerRules{c.leadingMinus, "+-*/", c.uncut});
+      PowerReferenceTable(c.digits, c.from, c.to, PowerRules{c.leadingMinus, c.signs, c.uncut});
 
   TableRequest request;
   request.digits = c.digits;
@@ -246,6 +246,17 @@ TEST_P(FourSignsAgainstTheEngine, AgreeOnEveryTarget) {
     ++row;
   }
 
+  // Shared among three workers of the caller's own, and joined: the same rows.
+  std::vector<TableShare> shares;
+  for (unsigned part = 0; part < 3; ++part) shares.push_back(ComputeTableShare(request, part, 3));
+  const TargetTable joined = JoinTableShares(request, shares);
+  ASSERT_EQ(joined.rows.size(), table.rows.size());
+  for (std::size_t r = 0; r < joined.rows.size(); ++r) {
+    EXPECT_EQ(joined.rows[r].target, table.rows[r].target);
+    EXPECT_EQ(joined.rows[r].count, table.rows[r].count);
+    EXPECT_EQ(joined.rows[r].line, table.rows[r].line);
+  }
+
   for (std::int32_t target = c.from; target <= c.to; ++target) {
     const auto n = static_cast<std::int32_t>(std::string(c.digits).size());
     EXPECT_EQ(testing::RunLines(c.digits, n, target, false, OrderSearch::Fast, rules),
@@ -258,6 +269,11 @@ TEST_P(FourSignsAgainstTheEngine, AgreeOnEveryTarget) {
       if (k == 0) continue;  // the uncut number: its line is checked with the runs'
       EvaluationOrder order{};
       std::copy(hit.order.begin(), hit.order.end(), order.begin());
+      if (SignSetHasPower(rules.signs)) {
+        EXPECT_EQ(HitLine(hit.expression, k, order, static_cast<std::int32_t>(target), true),
+                  hit.line);
+        continue;
+      }
       std::string line;
       const auto value = ExactValue(hit.expression, k, order, &line);
       ASSERT_TRUE(value.has_value()) << hit.expression;
@@ -266,6 +282,8 @@ TEST_P(FourSignsAgainstTheEngine, AgreeOnEveryTarget) {
     }
   }
 }
+
+TEST_P(FourSignsAgainstTheEngine, AgreeOnEveryTarget) { ExpectAgreementOnEveryTarget(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     SmallDigits, FourSignsAgainstTheEngine,
@@ -276,6 +294,26 @@ INSTANTIATE_TEST_SUITE_P(
                       EngineCase{"100200", -10, 10, false}, EngineCase{"100", 90, 110, true, true},
                       EngineCase{"007", 0, 10, false, true},
                       EngineCase{"12345", -60, 60, true, true}));
+
+class PowersAgainstTheEngine : public ::testing::TestWithParam<EngineCase> {};
+
+// The same with ^: 0^0, negative exponents (2^(1-3)), powers of powers, and
+// values past 2^64 on the way ("too large": 2^64 from 2 and 64, 99^99).
+TEST_P(PowersAgainstTheEngine, AgreeOnEveryTarget) { ExpectAgreementOnEveryTarget(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(SmallDigits, PowersAgainstTheEngine,
+                         ::testing::Values(EngineCase{"5", -6, 6, true, false, "+-*/^"},
+                                           EngineCase{"00", -2, 2, true, false, "+-*/^"},
+                                           EngineCase{"22", -10, 10, false, false, "+-*/^"},
+                                           EngineCase{"22", 4, 4, true, false, "*^"},
+                                           EngineCase{"22", -22, 22, true, true, "+-*/^"},
+                                           EngineCase{"213", -10, 10, true, false, "-^"},
+                                           EngineCase{"2641", -40, 70, true, false, "+-*/^"},
+                                           EngineCase{"9999", -100, 100, true, false, "+-*/^"},
+                                           EngineCase{"10203", -30, 30, false, false, "+-*/^"},
+                                           EngineCase{"12345", -80, 130, true, false, "+-*/^"},
+                                           EngineCase{"123456", 0, 200, true, false, "+-*/^"},
+                                           EngineCase{"123456", -40, 40, false, true, "+-*/^"}));
 
 }  // namespace
 }  // namespace numerast

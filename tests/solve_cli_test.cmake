@@ -102,6 +102,18 @@ string(FIND "${out}" "\n(9/(8/(((1/41)*41)-1)))\t\tapprox\n" at)
 if(at EQUAL -1)
   message(FATAL_ERROR "--format tsv 98141411 0: no line without a value")
 endif()
+# Powers, exact only: single targets, minimal brackets with values, tables,
+# --unreached and --nearest.
+expect_lines("(2+2)\n(2*2)\n(2^2)\n((-2)^2)\n" --exact --signs +-*/^ 22 4)
+expect_lines("2^3^2\t512\texact\n" --exact --signs ^ --brackets minimal --format tsv 232 512)
+expect_lines("-4\t1\t-2^2\n4\t2\t2^2\n" --exact --signs ^ --brackets minimal -- 22 -4..4)
+expect_lines("0\n1\n2\n3\n" --exact --signs ^ --unreached -- 22 0..3)
+expect_lines("3\n5\n" --exact --signs ^ --no-leading-minus --unreached -- 22 3..5)
+execute_process(COMMAND ${SOLVE} --exact --signs ^ --nearest 22 5 RESULT_VARIABLE code
+                OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT code EQUAL 0 OR NOT out STREQUAL "(2^2)\n((-2)^2)\n" OR NOT err MATCHES "nearest: 4\n")
+  message(FATAL_ERROR "--exact --signs ^ --nearest 22 5: exit ${code}, stdout '${out}', stderr '${err}'")
+endif()
 # The last of a repeated option counts.
 expect_lines("((1+2)+3)\n" --signs * --signs + 123 6)
 # Summaries: one line is "1 line", and --nearest counts each expression once.
@@ -135,6 +147,8 @@ expect_refusal(--count= 1234 6)
 expect_refusal(123 --5)
 expect_refusal(--signs -- 1234 10)
 expect_refusal(--brackets some 123 5)
+expect_refusal(--signs +-*/^ 123 5)
+expect_refusal(--signs ^ 123 1..5)
 
 expect_write_failure("the results" 123456 100)
 expect_write_failure("the results" --threads 2 12345678 0)

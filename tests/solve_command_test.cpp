@@ -132,6 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--signs", "--", "1234", "10"}, "--signs names the sign '-' twice, got '--'"},
         BadCase{{"--signs=+-+", "1234", "10"}, "the sign '+' twice, got '+-+'"},
         BadCase{{"--signs", "*/**", "1234", "10"}, "the sign '*' twice"},
+        // ^ comes only with exact values, whatever the order of the options.
+        BadCase{{"--signs", "+-*/^", "1234", "10"}, "--signs with ^ needs --exact"},
+        BadCase{{"--signs=^", "1234", "1..10"}, "--signs with ^ needs --exact"},
+        BadCase{{"--signs", "+^^", "--exact", "1234", "10"}, "the sign '^' twice"},
         BadCase{{"--brackets", "some", "123", "5"},
                 "--brackets must be full or minimal, got 'some'"},
         BadCase{{"--uncut=yes", "123", "5"}, "--uncut takes no value"},

@@ -153,6 +153,28 @@ class TargetsWindowTest : public ::testing::Test {
   TForm1 form;
 };
 
+TEST_F(TargetsWindowTest, ComputesWithPowersOnlyWhenExact) {
+  TargetsWindow& w = Open();
+  WaitForTable(w);
+  QCheckBox* power = w.signBoxes[static_cast<std::size_t>(OperatorCode::Power)];
+  TableRequest r;
+  r.digits = "22";
+  r.from = 4;
+  r.to = 4;
+  r.rules.exact = true;
+  r.rules.signs = AllSigns | PowerSign;
+  Compute(w, r);
+  EXPECT_TRUE(power->isEnabled());
+  ASSERT_NE(w.Shown(), nullptr);
+  EXPECT_EQ(w.Shown()->request.rules.signs, AllSigns | PowerSign);
+  ASSERT_EQ(w.Shown()->table.rows.size(), 1U);
+  EXPECT_EQ(w.Shown()->table.rows[0].count, 4U);  // (2+2), (2*2), (2^2), ((-2)^2)
+  // Exact off: ^ is cleared and left out.
+  QTest::mouseClick(w.exactBox, Qt::LeftButton);
+  EXPECT_FALSE(power->isEnabled());
+  EXPECT_FALSE(power->isChecked());
+}
+
 TEST_F(TargetsWindowTest, OpensWithTheMainWindowsSettingsAndComputes) {
   form.SpinEdit1->setText("4");
   form.Edit1->setText("98765");
@@ -168,10 +190,14 @@ TEST_F(TargetsWindowTest, OpensWithTheMainWindowsSettingsAndComputes) {
   EXPECT_FALSE(w.noLeadingMinusBox->isChecked());
   QString signs;
   for (const QCheckBox* box : w.signBoxes) {
-    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(box->isChecked(), box->text() != "^");
     signs += box->text();
   }
-  EXPECT_EQ(signs, "+-*/");
+  EXPECT_EQ(signs, "+-*/^");
+  // ^ waits for Exact, and says so.
+  QCheckBox* power = w.signBoxes[static_cast<std::size_t>(OperatorCode::Power)];
+  EXPECT_FALSE(power->isEnabled());
+  EXPECT_TRUE(power->toolTip().startsWith("Powers need Exact"));
 
   ASSERT_NE(w.Shown(), nullptr);
   const TableRequest& r = w.Shown()->request;

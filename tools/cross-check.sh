@@ -71,8 +71,8 @@ declare -A options=(
 # Inputs of numerast-solve: nine digits, hits that are only within the
 # tolerance (the first line of 123456 100 is ((1+(2/3))*(4+56)); 1/234567 hits
 # 0) with their exact values, negative and extreme targets, zeros and
-# divisions by zero, the order walk, the natural order alone, tables, and bad
-# input.
+# divisions by zero, the order walk, the natural order alone, tables, powers
+# (exact: negative exponents, 0^0, values past 64 bits), and bad input.
 inputs=(
   "123456789 100"
   "987654321 -7"
@@ -84,6 +84,9 @@ inputs=(
   "--full-list 123456 100"
   "--walk 12345 100"
   "--count 8 102030405 0"
+  "--exact --signs +-*/^ --format tsv 1234560 1000"
+  "--exact --signs +-*/^ --brackets minimal -- 2064 -100..100"
+  "--signs ^ 22 4"
   "--threads 1 99999999 1"
   "7654321 2147483647"
   "5 -5"

@@ -226,6 +226,19 @@ QHBoxLayout* TargetsWindow::CreateRules(QWidget* central) {
     signBoxes[code]->setAccessibleName(QStringLiteral("Allow %1").arg(QLatin1Char(sign)));
     rules->addWidget(signBoxes[code]);
   }
+  // A power with a fractional exponent has no value that every platform
+  // would round alike: ^ comes only with exact values.
+  QCheckBox* powerBox = signBoxes[static_cast<std::size_t>(OperatorCode::Power)];
+  const auto allowPower = [powerBox](bool exact) {
+    if (!exact) powerBox->setChecked(false);
+    powerBox->setEnabled(exact);
+    powerBox->setToolTip(exact ? QStringLiteral("Powers: a^b for a whole b; a value past 64 bits "
+                                                "in lowest terms is too large and left out")
+                               : QStringLiteral("Powers need Exact: a fractional power has no "
+                                                "value that every computer rounds alike"));
+  };
+  allowPower(exactBox->isChecked());
+  connect(exactBox, &QCheckBox::toggled, powerBox, allowPower);
   rules->addSpacing(16);
   computeButton = new QPushButton(QStringLiteral("&Compute"), central);
   stopButton = new QPushButton(QStringLiteral("&Stop"), central);
@@ -393,8 +406,9 @@ std::optional<TableRequest> TargetsWindow::Request() {
   request.rules.leadingMinus = !noLeadingMinusBox->isChecked();
   request.rules.signs = 0;
   for (std::size_t code = 0; code < signBoxes.size(); ++code) {
-    request.rules.signs = WithSignAllowed(request.rules.signs, static_cast<OperatorCode>(code),
-                                          signBoxes[code]->isChecked());
+    request.rules.signs =
+        WithSignAllowed(request.rules.signs, static_cast<OperatorCode>(code),
+                        signBoxes[code]->isChecked() && signBoxes[code]->isEnabled());
   }
   if (request.rules.signs == 0) {
     Refuse(signBoxes[0], QStringLiteral("Allow at least one sign."));

@@ -70,7 +70,7 @@ class TargetsWindow : public QMainWindow {
   QSpinBox* toBox = nullptr;
   QCheckBox* exactBox = nullptr;
   QCheckBox* noLeadingMinusBox = nullptr;
-  std::array<QCheckBox*, 4> signBoxes{};  // by OperatorCode
+  std::array<QCheckBox*, 5> signBoxes{};  // by OperatorCode; ^ only with Exact
   QPushButton* computeButton = nullptr;
   QPushButton* stopButton = nullptr;
   QProgressBar* progressBar = nullptr;

@@ -1,4 +1,4 @@
-// The four signs: how the engine numbers them, writes them and applies them.
+// The signs: how the engine numbers them, writes them and applies them.
 #pragma once
 
 #include <array>
@@ -10,16 +10,29 @@
 
 namespace numerast {
 
-// A sign between two numbers. The codes are the base-4 digits of a sign
-// combination (see AssignOperators) and the 2-bit fields of a SignRow.
-enum class OperatorCode : std::uint8_t { Add = 0, Subtract = 1, Multiply = 2, Divide = 3 };
+// A sign between two numbers. The codes of the four usual signs are the
+// base-4 digits of a sign combination (see AssignOperators) and the 2-bit
+// fields of a SignRow. Power (^) comes only with exact values: runs that
+// allow it count their sign combinations in base 5 and never use a SignRow.
+enum class OperatorCode : std::uint8_t {
+  Add = 0,
+  Subtract = 1,
+  Multiply = 2,
+  Divide = 3,
+  Power = 4
+};
 
 inline constexpr std::array<OperatorCode, 4> AllOperators = {
     OperatorCode::Add, OperatorCode::Subtract, OperatorCode::Multiply, OperatorCode::Divide};
 
-// The sign written for an operator code: '+', '-', '*' or '/'.
+// With the power sign, in the same order.
+inline constexpr std::array<OperatorCode, 5> AllOperatorsWithPower = {
+    OperatorCode::Add, OperatorCode::Subtract, OperatorCode::Multiply, OperatorCode::Divide,
+    OperatorCode::Power};
+
+// The sign written for an operator code: '+', '-', '*', '/' or '^'.
 constexpr char OperatorSign(OperatorCode code) {
-  constexpr char kSigns[4] = {'+', '-', '*', '/'};
+  constexpr char kSigns[5] = {'+', '-', '*', '/', '^'};
   return kSigns[static_cast<std::size_t>(code)];
 }
 
@@ -29,7 +42,7 @@ namespace detail {
 inline constexpr std::array<std::uint8_t, 256> kCodeOfCharacter = [] {
   std::array<std::uint8_t, 256> codes{};
   codes.fill(0xFF);
-  for (const OperatorCode code : AllOperators) {
+  for (const OperatorCode code : AllOperatorsWithPower) {
     codes[static_cast<unsigned char>(OperatorSign(code))] = static_cast<std::uint8_t>(code);
   }
   return codes;
@@ -79,7 +92,8 @@ constexpr SignRow SignRowOfCombination(std::uint64_t combination) {
 constexpr std::uint32_t CombinationOf(SignRow row) { return row >> 2; }
 
 // left op right, rounded once as the walk does; false for a division by an
-// exact zero (a negative zero included), which ends an evaluation.
+// exact zero (a negative zero included), which ends an evaluation. A power
+// has no 80-bit value: false as well (runs with ^ are exact).
 inline bool ApplyOperator(OperatorCode op, Extended left, Extended right, Extended& result) {
   switch (op) {
     case OperatorCode::Add:
@@ -93,6 +107,8 @@ inline bool ApplyOperator(OperatorCode op, Extended left, Extended right, Extend
       return true;
     case OperatorCode::Divide:
       break;
+    case OperatorCode::Power:
+      return false;
   }
   if (right == Extended{0}) return false;
   result = left / right;

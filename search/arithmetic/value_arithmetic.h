@@ -105,6 +105,8 @@ struct ExactArithmetic {
         return true;
       case OperatorCode::Divide:
         break;
+      case OperatorCode::Power:
+        return false;  // runs with ^ take PowerArithmetic
     }
     return Divide(a, b, result);
   }
@@ -137,6 +139,53 @@ struct ExactArithmetic {
     target = v.WholeValue();
     return true;
   }
+};
+
+// Exact values with the power sign: WideFraction, in lowest terms, whose
+// numerator and denominator stay below 2^64 (see fraction.h: a step whose
+// value passes that, or a power with an exponent that is no whole number,
+// or 0 to a negative power, has no value and ends an evaluation). Only runs
+// that allow ^ use it; the four signs keep ExactArithmetic.
+struct PowerArithmetic {
+  using Value = WideFraction;
+  static constexpr bool kExact = true;
+
+  static Value Number(std::int64_t x) { return WideFraction::Whole(x); }
+
+  static bool Apply(OperatorCode op, const Value& a, const Value& b, Value& result) {
+    switch (op) {
+      case OperatorCode::Add:
+        return Add(a, b, result);
+      case OperatorCode::Subtract:
+        return Subtract(a, b, result);
+      case OperatorCode::Multiply:
+        return Multiply(a, b, result);
+      case OperatorCode::Divide:
+        return Divide(a, b, result);
+      case OperatorCode::Power:
+        break;
+    }
+    return Power(a, b, result);
+  }
+
+  // Lowest terms make equal values equal fields.
+  static bool Hits(const Value& v, const Value& target) { return v == target; }
+  static constexpr double kReach = 0.0;
+
+  static Value Kept(const Value& v) { return v; }
+  static bool Less(const Value& a, const Value& b) { return Compare(a, b) < 0; }
+  static bool Same(const Value& a, const Value& b) { return a == b; }
+  static double Approx(const Value& v) { return v.ToDouble(); }
+
+  // A whole number that fits an int64.
+  static bool Whole(const Value& v, double /*approx*/, std::int64_t& whole) {
+    if (v.den != 1 || v.num > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+      return false;
+    whole = v.negative ? -static_cast<std::int64_t>(v.num) : static_cast<std::int64_t>(v.num);
+    return true;
+  }
+
+  static bool HitsWhole(const Value& v, std::int64_t& target) { return Whole(v, 0.0, target); }
 };
 
 }  // namespace numerast

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "search/fast/power_parts.h"
 #include "search/input_check.h"
 #include "search/order_search.h"
 
@@ -29,6 +30,22 @@ bool RulesAllow(const Rules& rules, std::uint64_t c, int p) {
   const SignRow row = SignRowOfCombination(c);
   if (HasLeadingMinus(row) && !rules.leadingMinus) return false;
   return SignSetHasAll(rules.signs, GapSignsOf(row), p - 1);
+}
+
+// With ^ allowed (see ForEachPowerCombination).
+void AssignPowerOperators(SearchState& state, SearchHost& host, std::string& work,
+                          const std::array<std::size_t, kMaxSlots>& slots, int p,
+                          OrderSearcher& searcher) {
+  ForEachPowerCombination(
+      work, slots.data(), p, searcher.RunRules(),
+      [&](std::string_view expression, int k, std::int64_t c, std::int64_t combinations) {
+        host.PumpEvents();
+        host.SetOperatorProgress(ProgressPosition(host.ProgressMax(ProgressBar::Operator), c,
+                                                  static_cast<Extended>(combinations)));
+        if (!expression.empty()) TryExpression(state, host, expression, k, searcher);
+      });
+  host.SetOperatorProgress(0);
+  host.PumpEvents();
 }
 
 }  // namespace
@@ -130,10 +147,14 @@ void AssignOperators(SearchState& state, SearchHost& host, const Candidate& cand
     if (p == kMaxSlots) return;  // not a candidate of at most 9 digits
     slots[static_cast<std::size_t>(p++)] = i;
   }
+  const Rules& rules = searcher.RunRules();
+  if (SignSetHasPower(rules.signs)) {
+    AssignPowerOperators(state, host, work, slots, p, searcher);
+    return;
+  }
   // Every combination writes a sign into every slot, so the rest of the
   // work text stays the template.
   const std::int64_t combinations = std::int64_t{1} << (2 * p);
-  const Rules& rules = searcher.RunRules();
   const bool allTried = rules.leadingMinus && rules.signs == AllSigns;
   for (std::int64_t c = 0; c < combinations; ++c) {
     host.PumpEvents();

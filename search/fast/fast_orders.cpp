@@ -205,6 +205,9 @@ inline bool BasicFastOrderSearch<Arithmetic>::Inverse(const Window& window, Oper
       return true;
     case OperatorCode::Divide:
       break;
+    case OperatorCode::Power:  // never in a SignRow: runs with ^ take their own search
+      inner = kEverything;
+      return true;
   }
   if (!knownLeft) {  // x / u
     inner = Around(window.lo * u, window.hi * u, 0.0);

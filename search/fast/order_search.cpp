@@ -7,6 +7,7 @@
 
 #include "search/arithmetic/value_arithmetic.h"
 #include "search/fast/fast_orders.h"
+#include "search/fast/power_parts.h"
 #include "search/walk/order_walk.h"
 
 namespace numerast {
@@ -47,7 +48,31 @@ void SearchOrdersWith(SearchState& state, SearchHost& host, int k, OrderSearch k
   if (result.hit) EvaluateOrderWith<Arithmetic>(state, host, result.order, k);
 }
 
+// With ^ (exact only): the first order from the values of the parts, or
+// the walk.
+void SearchPowerOrders(SearchState& state, SearchHost& host, int k, OrderSearcher& searcher) {
+  if (searcher.Kind() == OrderSearch::Walk) {
+    WalkOrdersWith<PowerArithmetic>(state, host, k);
+    return;
+  }
+  if (!state.Running) return;
+  if (k < 1 || k > MaxSigns) return;
+  if (host.FullListChecked()) {
+    EvaluateOrderWith<PowerArithmetic>(state, host, NaturalOrder(k), k);
+    return;
+  }
+  OrderKey key = 0;
+  if (searcher.Power().FirstOrder(state.Expression, WideFraction::Whole(state.Target), key)) {
+    EvaluateOrderWith<PowerArithmetic>(state, host, UnpackOrder(key, k), k);
+  }
+}
+
 }  // namespace
+
+PowerParts& OrderSearcher::Power() {
+  if (!power_) power_ = std::make_unique<PowerParts>();
+  return *power_;
+}
 
 OrderSearcher::OrderSearcher(OrderSearch kind, Rules rules) : kind_(kind), rules_(rules) {}
 
@@ -66,7 +91,9 @@ void TryExpression(SearchState& state, SearchHost& host, std::string_view expres
     // The digits left uncut, a plain number: tried only when the rules say
     // so, as an expression of one order that lists the number itself.
     if (!searcher.RunRules().uncut || !state.Running) return;
-    if (searcher.RunRules().exact) {
+    if (SignSetHasPower(searcher.RunRules().signs)) {
+      walk::ListIfHit<PowerArithmetic>(state, host, EvaluationOrder{}, 0);
+    } else if (searcher.RunRules().exact) {
       walk::ListIfHit<ExactArithmetic>(state, host, EvaluationOrder{}, 0);
     } else {
       walk::ListIfHit<ExtendedArithmetic>(state, host, EvaluationOrder{}, 0);
@@ -82,6 +109,10 @@ ExactOrderSearch& OrderSearcher::Exact() {
 }
 
 void SearchOrders(SearchState& state, SearchHost& host, int k, OrderSearcher& searcher) {
+  if (SignSetHasPower(searcher.RunRules().signs)) {
+    SearchPowerOrders(state, host, k, searcher);
+    return;
+  }
   if (searcher.RunRules().exact) {
     SearchOrdersWith<ExactArithmetic>(
         state, host, k, searcher.Kind(),

@@ -41,6 +41,8 @@ template <class F>
     case OperatorCode::Divide:
       f(std::integral_constant<OperatorCode, OperatorCode::Divide>{});
       return;
+    case OperatorCode::Power:  // never in a SignRow: runs with ^ build their parts apart
+      return;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "search/split_search.h"
 
 #include <bit>
+#include <cmath>
 #include <utility>
 
 #include "search/input_check.h"
@@ -33,6 +34,7 @@ double SplitSearch::SplitWeight(const SearchSettings& settings, GapMask mask) {
   // also tries up to k! orders for each of them (k = c or c + 1 signs).
   const int cuts = std::popcount(static_cast<unsigned>(mask));
   double weight = static_cast<double>(1U << (2 * cuts));
+  if (SignSetHasPower(settings.rules.signs)) weight = std::pow(5.0, cuts);
   if (settings.orderSearch == OrderSearch::Walk) {
     double orders = 1.0;
     for (int f = 2; f <= cuts; ++f) orders *= f;

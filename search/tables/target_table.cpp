@@ -21,6 +21,7 @@
 #include "search/evaluation.h"
 #include "search/input_check.h"
 #include "search/tables/hit_counter.h"
+#include "search/tables/power_table.h"
 #include "search/tables/run_index.h"
 #include "search/tables/split_scan.h"
 #include "search/walk/order_key.h"
@@ -91,8 +92,10 @@ std::vector<Task> MakeTasks(int digits, unsigned workers) {
 
 // The line a single run lists for the expression at index and target, from
 // the first order that hits (key).
-std::string LineOf(std::string_view digits, RunIndex index, OrderKey key, std::int32_t target,
-                   bool exact) {
+std::string LineOf(const TableRequest& request, RunIndex index, OrderKey key, std::int32_t target) {
+  if (SignSetHasPower(request.rules.signs)) return PowerLine(request.digits, index, key);
+  const std::string_view digits = request.digits;
+  const bool exact = request.rules.exact;
   const IndexedExpression expression = ExpressionAt(digits, index);
   if (expression.k == 0) return expression.text;  // the digits left uncut: the number itself
   return HitLine(expression.text, expression.k, UnpackOrder(key, expression.k), target, exact);
@@ -137,12 +140,29 @@ TargetTable RowsOf(std::vector<TargetHits> hits, const TableRequest& request,
       return table;
     }
     const TargetHits& h = hits[r];
-    table.rows[r] = TargetRow{
-        h.target, h.count,
-        withLines ? LineOf(request.digits, h.first, h.firstOrder, h.target, request.rules.exact)
-                  : std::string()};
+    table.rows[r] =
+        TargetRow{h.target, h.count,
+                  withLines ? LineOf(request, h.first, h.firstOrder, h.target) : std::string()};
   }
   return table;
+}
+
+// The rows of hits of several workers or shares: per target, the counts
+// added up, the first expression (and its first order) in run order kept.
+TargetTable JoinedRows(std::vector<TargetHits> all, const TableRequest& request,
+                       TableObserver* observer, bool withLines) {
+  std::sort(all.begin(), all.end(), [](const TargetHits& a, const TargetHits& b) {
+    return std::tie(a.target, a.first, a.firstOrder) < std::tie(b.target, b.first, b.firstOrder);
+  });
+  std::vector<TargetHits> joined;
+  for (const TargetHits& h : all) {
+    if (!joined.empty() && joined.back().target == h.target) {
+      joined.back().count += h.count;
+    } else {
+      joined.push_back(h);
+    }
+  }
+  return RowsOf(std::move(joined), request, observer, withLines);
 }
 
 // The table; rows without their lines unless withLines.
@@ -244,6 +264,11 @@ bool Searchable(const TableRequest& request) {
 
 TargetTable Table(const TableRequest& request, TableObserver* observer, bool withLines) {
   if (!Searchable(request)) return TargetTable{};
+  if (SignSetHasPower(request.rules.signs)) {
+    TableShare found = PowerHits(request, observer);
+    if (found.stopped) return TargetTable{{}, true};
+    return JoinedRows(std::move(found.hits), request, observer, withLines);
+  }
   return request.rules.exact ? Compute<ExactArithmetic>(request, observer, withLines)
                              : Compute<ExtendedArithmetic>(request, observer, withLines);
 }
@@ -257,6 +282,7 @@ TargetTable ComputeTargetTable(const TableRequest& request, TableObserver* obser
 TableShare ComputeTableShare(const TableRequest& request, unsigned part, unsigned parts,
                              TableObserver* observer) {
   if (!Searchable(request) || parts == 0 || part >= parts) return TableShare{};
+  if (SignSetHasPower(request.rules.signs)) return PowerShare(request, part, parts, observer);
   return request.rules.exact ? ComputeShare<ExactArithmetic>(request, part, parts, observer)
                              : ComputeShare<ExtendedArithmetic>(request, part, parts, observer);
 }
@@ -267,20 +293,7 @@ TargetTable JoinTableShares(const TableRequest& request, const std::vector<Table
   std::vector<TargetHits> all;
   for (const TableShare& share : shares)
     all.insert(all.end(), share.hits.begin(), share.hits.end());
-  // Per target: the counts added up, the first expression (and its first
-  // order) in run order kept.
-  std::sort(all.begin(), all.end(), [](const TargetHits& a, const TargetHits& b) {
-    return std::tie(a.target, a.first, a.firstOrder) < std::tie(b.target, b.first, b.firstOrder);
-  });
-  std::vector<TargetHits> joined;
-  for (const TargetHits& h : all) {
-    if (!joined.empty() && joined.back().target == h.target) {
-      joined.back().count += h.count;
-    } else {
-      joined.push_back(h);
-    }
-  }
-  return RowsOf(std::move(joined), request, observer, true);
+  return JoinedRows(std::move(all), request, observer, true);
 }
 
 std::vector<std::int32_t> NearestReached(const TableRequest& request, std::int32_t target,

@@ -40,6 +40,7 @@ std::string HitLine(const std::string& expression, int k, const EvaluationOrder&
     }
     return computation.Text();
   };
+  if (expression.find('^') != std::string::npos) return line(PowerArithmetic{});
   return exact ? line(ExactArithmetic{}) : line(ExtendedArithmetic{});
 }
 

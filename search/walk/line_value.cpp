@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #include "search/arithmetic/signs.h"
@@ -15,15 +16,19 @@ namespace numerast {
 
 namespace {
 
-// Reads a line back. With steps, each operation is also computed in 80-bit
-// arithmetic and kept; a division by 0 in fractions then leaves the exact
-// values out from there on rather than ending the reading.
+// Reads a line back in the exact arithmetic Exact (PowerArithmetic for a
+// line with ^). With steps (only in ExactArithmetic), each operation is also
+// computed in 80-bit arithmetic and kept; a division by 0 in fractions then
+// leaves the exact values out from there on rather than ending the reading.
+template <class Exact = ExactArithmetic>
 class LineReader {
  public:
+  using Value = typename Exact::Value;
+
   explicit LineReader(std::string_view line, std::vector<LineStep>* steps = nullptr)
       : line_(line), steps_(steps) {}
 
-  std::optional<Fraction> Read() {
+  std::optional<Value> Read() {
     const std::optional<Part> value = Expression();
     if (!value || at_ != line_.size()) return std::nullopt;
     return value->exact;
@@ -36,7 +41,7 @@ class LineReader {
 
  private:
   struct Part {
-    std::optional<Fraction> exact;
+    std::optional<Value> exact;
     Extended approx{};
   };
 
@@ -54,8 +59,8 @@ class LineReader {
     std::optional<Part> left;
     OperatorCode sign = OperatorCode::Subtract;
     if (Peek() == '-') {
-      left = Part{Fraction::Whole(0),
-                  Extended{0}};  // the leading minus: its 0 is left out of the text
+      left =
+          Part{Exact::Number(0), Extended{0}};  // the leading minus: its 0 is left out of the text
     } else {
       left = Expression();
       if (!left) return std::nullopt;
@@ -69,15 +74,17 @@ class LineReader {
     ++at_;
     Part result;
     if (left->exact && right->exact) {
-      Fraction exact;
-      if (ExactArithmetic::Apply(sign, *left->exact, *right->exact, exact)) result.exact = exact;
+      Value exact;
+      if (Exact::Apply(sign, *left->exact, *right->exact, exact)) result.exact = exact;
     }
     if (steps_ == nullptr) return result.exact ? std::optional<Part>(result) : std::nullopt;
-    if (!ExtendedArithmetic::Apply(sign, left->approx, right->approx, result.approx)) {
-      return std::nullopt;
+    if constexpr (std::is_same_v<Exact, ExactArithmetic>) {
+      if (!ExtendedArithmetic::Apply(sign, left->approx, right->approx, result.approx)) {
+        return std::nullopt;
+      }
+      steps_->push_back(LineStep{line_.substr(start, at_ - start), left->exact, right->exact,
+                                 result.exact, OperatorSign(sign), result.approx});
     }
-    steps_->push_back(LineStep{line_.substr(start, at_ - start), left->exact, right->exact,
-                               result.exact, OperatorSign(sign), result.approx});
     return result;
   }
 
@@ -86,7 +93,7 @@ class LineReader {
     std::int64_t value = 0;
     while (IsDecimalDigit(Peek())) value = value * 10 + (line_[at_++] - '0');
     if (at_ == start || at_ - start > 9) return std::nullopt;
-    return Part{Fraction::Whole(value), ExtendedArithmetic::Number(value)};
+    return Part{Exact::Number(value), ExtendedArithmetic::Number(value)};
   }
 
   std::string_view line_;
@@ -160,9 +167,14 @@ std::string DigitsOf(const Decimal& d) {
 
 }  // namespace
 
-std::optional<Fraction> ExactLineValue(std::string_view line) { return LineReader(line).Read(); }
+std::optional<Fraction> ExactLineValue(std::string_view line) { return LineReader<>(line).Read(); }
 
 LineValue ValueOfLine(std::string_view line, std::int32_t target) {
+  if (line.find('^') != std::string_view::npos) {
+    const std::optional<WideFraction> value = LineReader<PowerArithmetic>(line).Read();
+    if (!value) return LineValue{std::nullopt, false};
+    return LineValue{value->Text(), *value == WideFraction::Whole(target)};
+  }
   const std::optional<Fraction> value = ExactLineValue(line);
   if (!value) return LineValue{std::nullopt, false};
   return LineValue{value->Text(), *value == Fraction::Whole(target)};
@@ -185,7 +197,7 @@ std::string FormatLine(std::string_view line, const LineValue& value, OutputForm
 
 std::optional<std::vector<LineStep>> LineSteps(std::string_view line) {
   std::vector<LineStep> steps;
-  if (!LineReader(line, &steps).ReadSteps()) return std::nullopt;
+  if (!LineReader<>(line, &steps).ReadSteps()) return std::nullopt;
   return steps;
 }
 

@@ -14,16 +14,17 @@ namespace {
 // leading minus applied to one.
 struct Node {
   std::string_view number;  // for a number
-  char sign = 0;            // '+', '-', '*', '/'; 0 for a number
+  char sign = 0;            // '+', '-', '*', '/', '^'; 0 for a number
   bool negation = false;    // the leading minus: 0 - right
   int left = -1;
   int right = -1;
 };
 
-// Rank of a node in the usual notation: numbers bind tightest, then * and /,
-// then + and - (the leading minus among them).
+// Rank of a node in the usual notation: numbers bind tightest, then ^, then
+// * and /, then + and - (the leading minus among them).
 int Rank(const Node& node) {
-  if (node.sign == 0) return 3;
+  if (node.sign == 0) return 4;
+  if (node.sign == '^') return 3;
   return node.sign == '*' || node.sign == '/' ? 2 : 1;
 }
 
@@ -73,7 +74,7 @@ class Tree {
       node.left = Line(depth + 1, leftmost);
       if (node.left < 0) return -1;
       const char sign = Peek();
-      if (sign != '+' && sign != '-' && sign != '*' && sign != '/') return -1;
+      if (sign != '+' && sign != '-' && sign != '*' && sign != '/' && sign != '^') return -1;
       node.sign = sign;
     }
     ++at_;
@@ -112,6 +113,12 @@ class Tree {
       // -(a+b) and -(a-b) keep their brackets; -a*b needs none.
       text += '-';
       Append(node.right, Rank(At(node.right)) == 1, text);
+    } else if (node.sign == '^') {
+      // Powers group from the right: a^(b^c) is a^b^c, (a^b)^c keeps its
+      // brackets, and so does a leading minus below it: (-2)^2.
+      Append(node.left, Rank(At(node.left)) <= 3, text);
+      text += '^';
+      Append(node.right, Rank(At(node.right)) < 3, text);
     } else {
       const int rank = Rank(node);
       // Equal ranks go from left to right: the left side never needs

@@ -10,13 +10,18 @@
 
 namespace numerast {
 
-// A set of the four signs, one bit per OperatorCode (bit 0 '+', 1 '-', 2 '*', 3 '/').
+// A set of signs, one bit per OperatorCode (bit 0 '+', 1 '-', 2 '*', 3 '/',
+// 4 '^'). AllSigns, the default, is the four usual signs.
 using SignSet = std::uint8_t;
 inline constexpr SignSet AllSigns = 0xF;
+inline constexpr SignSet PowerSign = 0x10;
 
 constexpr bool SignSetHas(SignSet set, OperatorCode code) {
   return ((set >> static_cast<unsigned>(code)) & 1U) != 0;
 }
+
+// Whether set allows ^ (which only exact runs can).
+constexpr bool SignSetHasPower(SignSet set) { return (set & PowerSign) != 0; }
 
 // Whether every one of count signs (two bits each, the first lowest) is in set.
 constexpr bool SignSetHasAll(SignSet set, std::uint32_t signs, int count) {
@@ -27,7 +32,7 @@ constexpr bool SignSetHasAll(SignSet set, std::uint32_t signs, int count) {
 }
 
 // The set of the signs written in text ("+-", "*/+"); nothing when text is
-// empty or holds anything but the four signs.
+// empty or holds anything but the signs + - * / ^.
 constexpr std::optional<SignSet> SignSetOf(std::string_view text) {
   if (text.empty()) return std::nullopt;
   SignSet set = 0;

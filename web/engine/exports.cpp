@@ -76,7 +76,11 @@ std::optional<Input> ReadInput(std::uint32_t digitsSize, std::uint32_t signsSize
     return std::nullopt;
   }
   if (!signs) {
-    output = "signs must be one or more of +-*/";
+    output = "signs must be one or more of +-*/^";
+    return std::nullopt;
+  }
+  if (SignSetHasPower(*signs) && (flags & kExact) == 0) {
+    output = "^ needs exact values";
     return std::nullopt;
   }
   in.rules =

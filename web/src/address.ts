@@ -41,6 +41,8 @@ export interface AddressState {
 }
 
 export const allSigns = "+-*/";
+// Every sign a link may name: ^ (powers) only with exact values.
+export const knownSigns = "+-*/^";
 // Longer values are not put into a field: nothing the page can run needs them.
 export const maxValueLength = 100;
 
@@ -48,7 +50,8 @@ export const reasons = {
   tooLong: `Use at most ${maxValueLength} characters.`,
   wholeNumber: "Type a whole number from -2147483648 to 2147483647.",
   flag: "Use 1 (on) or 0 (off).",
-  signs: "Use only the signs + - * /.",
+  signs: "Use only the signs + - * / ^.",
+  powerNeedsExact: "^ needs Exact: a fractional power has no value every computer rounds alike.",
   noSign: "Allow at least one sign.",
   range: "The last target must not be below the first.",
   view: "Use view=solve or view=targets.",
@@ -86,8 +89,8 @@ const targetsKeys: Record<TargetsField, string> = {
 // anything else or nothing.
 export function readSigns(text: string): string | null {
   if (text.length === 0) return null;
-  for (const c of text) if (!allSigns.includes(c)) return null;
-  return [...allSigns].filter((c) => text.includes(c)).join("");
+  for (const c of text) if (!knownSigns.includes(c)) return null;
+  return [...knownSigns].filter((c) => text.includes(c)).join("");
 }
 
 function readFlag(text: string): boolean | null {

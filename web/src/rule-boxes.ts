@@ -1,6 +1,7 @@
-// The rules' check boxes of a view ("Exact", "No leading minus", the four
+// The rules' check boxes of a view ("Exact", "No leading minus", the five
 // signs, "Uncut"), by the ids `${prefix}-exact`, `${prefix}-nolead`,
-// `${prefix}-sign-0` to 3 and `${prefix}-uncut`, each with its reason beside it.
+// `${prefix}-sign-0` to 4 and `${prefix}-uncut`, each with its reason beside it.
+// The box of ^ (4) is enabled only while "Exact" is checked.
 import type { Rules } from "./engine";
 import { reasons } from "./address";
 import { byId, showReason } from "./dom";
@@ -8,7 +9,7 @@ import { byId, showReason } from "./dom";
 export interface RuleFields {
   exact: boolean;
   noLeadingMinus: boolean;
-  signs: string; // the allowed signs, in the order "+-*/"
+  signs: string; // the allowed signs, in the order "+-*/^"
   uncut: boolean;
 }
 
@@ -23,14 +24,16 @@ export class RuleBoxes {
     this.exact = byId<HTMLInputElement>(`${prefix}-exact`);
     this.noLead = byId<HTMLInputElement>(`${prefix}-nolead`);
     this.uncut = byId<HTMLInputElement>(`${prefix}-uncut`);
-    this.signBoxes = [0, 1, 2, 3].map((i) => byId<HTMLInputElement>(`${prefix}-sign-${i}`));
+    this.signBoxes = [0, 1, 2, 3, 4].map((i) => byId<HTMLInputElement>(`${prefix}-sign-${i}`));
     this.signsReason = `${prefix}-signs-reason`;
     for (const box of [this.exact, this.noLead, this.uncut]) {
       box.addEventListener("change", () => {
         showReason(box, `${box.id}-reason`, null);
+        if (box === this.exact) this.allowPower();
         changed();
       });
     }
+    this.allowPower();
     for (const box of this.signBoxes) {
       box.addEventListener("change", () => {
         showReason(this.signBoxes[0], this.signsReason, null);
@@ -58,6 +61,20 @@ export class RuleBoxes {
     for (const box of this.signBoxes) box.checked = fields.signs.includes(box.dataset.sign ?? "");
     for (const box of [this.exact, this.noLead, this.uncut]) showReason(box, `${box.id}-reason`, null);
     showReason(this.signBoxes[0], this.signsReason, null);
+    if (fields.signs.includes("^") && !fields.exact) {
+      showReason(this.signBoxes[0], this.signsReason, reasons.powerNeedsExact);
+    }
+    this.allowPower();
+  }
+
+  // The box of ^ follows "Exact": cleared and disabled without it, and says why.
+  private allowPower(): void {
+    const power = this.signBoxes[4];
+    if (!this.exact.checked) power.checked = false;
+    power.disabled = !this.exact.checked;
+    power.title = this.exact.checked
+      ? "Powers: a^b for a whole b; a value past 64 bits in lowest terms is too large"
+      : reasons.powerNeedsExact;
   }
 
   // A value of a link refused beside its control.

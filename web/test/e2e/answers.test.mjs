@@ -115,7 +115,7 @@ test("the Rules group: closed by default, its boxes set the link, no sign is ref
   await page.goto(`${site.origin}/index.html?signs=x&run=1`);
   await ready(page);
   assert.equal(await page.$eval("#rules-box", (d) => d.open), true);
-  assert.equal(await page.$eval("#s-signs-reason", (e) => e.textContent), "Use only the signs + - * /.");
+  assert.equal(await page.$eval("#s-signs-reason", (e) => e.textContent), "Use only the signs + - * / ^.");
   await page.goto(`${site.origin}/index.html?brackets=some&run=1`);
   await ready(page);
   assert.equal(

@@ -151,6 +151,7 @@ test("an address written for a view reads back as the same fields", () => {
 test("signs are read in their usual order, once each", () => {
   assert.equal(readSigns("/*-+"), "+-*/");
   assert.equal(readSigns("--"), "-");
+  assert.equal(readSigns("^/+"), "+/^"); // ^ after the four, as the engine counts them
   assert.equal(readSigns(""), null);
   assert.equal(readSigns("+ "), null);
 });

@@ -1,0 +1,135 @@
+// The values every part of an expression reaches with the power sign, each
+// with its first evaluation order, in exact WideFraction values: the order
+// search and the tables of runs that allow ^.
+//
+// A part is named by its text (numbers and signs, "12^3-4"): equal texts
+// reach equal values by equal trees, so a part built for one expression
+// serves every later one that contains it. The first order of a tree is that
+// of its left side, then its right side, then its root (order_key.h), so for
+// each value only the least key of the trees that reach it is kept.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "search/arithmetic/fraction.h"
+#include "search/arithmetic/value_arithmetic.h"
+#include "search/fast/part_builder.h"
+#include "search/walk/order_key.h"
+#include "search/walk/rules.h"
+
+namespace numerast {
+
+struct PowerPartValue {
+  WideFraction value;
+  OrderKey key = 0;  // the first order of the first tree that reaches value
+};
+
+class PowerParts {
+ public:
+  // The values of the whole of expression (as the walk reads it: a minus in
+  // front is a sign after an added 0), each once, in no particular order;
+  // empty when expression is not a row of numbers and signs.
+  const std::vector<PowerPartValue>& Values(std::string_view expression);
+
+  // The key of the first order of expression that reaches value, if any
+  // (found without keeping the values of the whole expression).
+  bool FirstOrder(std::string_view expression, const WideFraction& value, OrderKey& key);
+
+  // Calls hit(value, key) for every pair of values of the two sides at
+  // every root of expression from firstRoot on (1: all of them), without
+  // keeping the values of the whole; a value may come more than once.
+  // Nothing when expression is not a row of numbers and signs.
+  template <class Hit>
+  void ForEachTop(std::string_view expression, int firstRoot, Hit&& hit) {
+    const int n = Read(expression);
+    for (int g = std::max(firstRoot, 1); g < n; ++g) {
+      const std::vector<PowerPartValue>& lefts = Part(0, g - 1);
+      const std::vector<PowerPartValue>& rights = Part(g, n - 1);
+      Combine(g, lefts, rights, g - 1, n - 1 - g, hit);
+    }
+  }
+
+ private:
+  struct Operand {
+    std::size_t begin;  // in the working text
+    std::size_t end;
+  };
+
+  // Reads expression into the working text; its number of operands, 0 when
+  // it is no expression. Starts the store again when it has grown too big.
+  int Read(std::string_view expression);
+
+  // The values of operands i..j, built (and kept) when first asked for.
+  const std::vector<PowerPartValue>& Part(int i, int j);
+
+  // hit(value, key) for every pair of lefts and rights under the sign in
+  // front of operand g.
+  template <class Hit>
+  void Combine(int g, const std::vector<PowerPartValue>& lefts,
+               const std::vector<PowerPartValue>& rights, int leftSigns, int rightSigns,
+               Hit&& hit) const {
+    const OperatorCode op =
+        *OperatorFromSign(text_[operands_[static_cast<std::size_t>(g)].begin - 1]);
+    const OrderJoiner join(leftSigns, rightSigns);
+    for (const PowerPartValue& left : lefts) {
+      const OrderKey leftKey = join.Left(left.key);
+      for (const PowerPartValue& right : rights) {
+        WideFraction value;
+        if (PowerArithmetic::Apply(op, left.value, right.value, value)) {
+          hit(value, join.Join(leftKey, right.key));
+        }
+      }
+    }
+  }
+
+  std::string text_;
+  std::vector<Operand> operands_;
+  std::unordered_map<std::string, std::vector<PowerPartValue>> parts_;
+  std::size_t kept_ = 0;  // values in parts_
+};
+
+// The sign combinations of a run that allows ^, in run order: counted in
+// base 5 (a sign's code is its digit, the sign in front lowest), so that the
+// order is that of the four signs' runs with ^ after /. work is the digits
+// with a space in front and at every cut; slots, the places of the p spaces.
+// Each combination is written into work, then f(expression, k, c,
+// combinations) is called, expression empty for one the rules leave out (^
+// or a sign other than a minus in front, a minus there without the leading
+// minus, a sign between numbers not allowed) and else the text tried, with
+// its k signs.
+template <class F>
+void ForEachPowerCombination(std::string& work, const std::size_t* slots, int p, const Rules& rules,
+                             F&& f) {
+  std::int64_t combinations = 1;
+  for (int j = 0; j < p; ++j) combinations *= 5;
+  for (std::int64_t c = 0; c < combinations; ++c) {
+    bool allowed = true;
+    std::int64_t digits = c;
+    for (int j = 0; j < p; ++j, digits /= 5) {
+      const auto code = static_cast<OperatorCode>(digits % 5);
+      work[slots[j]] = OperatorSign(code);
+      if (j == 0) {
+        allowed =
+            code == OperatorCode::Add || (code == OperatorCode::Subtract && rules.leadingMinus);
+      } else if (!SignSetHas(rules.signs, code)) {
+        allowed = false;
+      }
+    }
+    const std::string_view text(work);
+    if (!allowed) {
+      f(std::string_view(), 0, c, combinations);
+    } else if (text[0] == '+') {
+      f(text.substr(1), p - 1, c, combinations);
+    } else {
+      f(text, p, c, combinations);
+    }
+  }
+}
+
+}  // namespace numerast
