@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a front end (cli/, window/, bench/, web/) includes an engine
-# header below search/'s top level, when one front end (cli/, window/, web/)
+# header below search/'s top level (bench/internal/ times the engine's own
+# layers, as tests/ checks them, and may), when one front end (cli/, window/, web/)
 # includes another's header, or when a layer of the engine includes one
 # above it (search/arithmetic, then walk, then fast, then tables).
 #   tools/check-layers.sh [TREE]     default: this checkout
@@ -10,7 +11,8 @@ cd "${1:-$(dirname "$0")/..}"
 status=0
 fronts=()
 for dir in cli window bench web; do [ -d "$dir" ] && fronts+=("$dir"); done
-if [ ${#fronts[@]} -gt 0 ] && grep -rnE '#include ["<]search/[^">]+/[^">]+[">]' "${fronts[@]}"; then
+if [ ${#fronts[@]} -gt 0 ] &&
+  grep -rnE '#include ["<]search/[^">]+/[^">]+[">]' "${fronts[@]}" | grep -v '^bench/internal/'; then
   echo "check-layers: a front end includes a header below search/'s top level" >&2
   status=1
 fi
