@@ -1,0 +1,76 @@
+#include "search/work_plan.h"
+
+#include <bit>
+
+#include "search/input_check.h"
+
+namespace numerast {
+
+namespace {
+
+// A run is cut into about this many units of equal weight at least, so that
+// the workers end together; splits lighter than that are taken whole.
+constexpr double kUnitsPerRun = 256.0;
+// Splits with fewer cuts have too few sign choices to share out.
+constexpr int kFewestCutsInPieces = 3;
+
+// Into how many pieces a split of that weight and that many cuts is cut
+// (a power of 4: every cut makes a split's search about four times longer).
+int SplitPieces(const SearchSettings& settings, int cuts, double weight, double total) {
+  // Only the fast search answers a split at once; under rules that leave
+  // out signs a split has few expressions, each searched alone.
+  if (settings.orderSearch != OrderSearch::Fast || settings.fullList ||
+      settings.rules.signs != AllSigns || cuts < kFewestCutsInPieces) {
+    return 1;
+  }
+  int pieces = 1;
+  const int most = 1 << (2 * (cuts - kFewestCutsInPieces + 1));
+  while (pieces < most && weight / pieces > total / kUnitsPerRun) pieces *= 4;
+  return pieces;
+}
+
+}  // namespace
+
+std::vector<WorkUnit> PlanRun(const SearchSettings& settings, unsigned workers) {
+  const auto digits = static_cast<int>(settings.digits.size());
+  const int splits = SplitSearch::SplitCount(digits);
+  const bool cut = workers > 1 && UsableDigits(settings.digits, digits);
+  std::vector<double> weights(static_cast<std::size_t>(splits));
+  double total = 0.0;
+  for (int m = 0; m < splits; ++m) {
+    total += weights[static_cast<std::size_t>(m)] =
+        SplitSearch::SplitWeight(settings, static_cast<GapMask>(m));
+  }
+  std::vector<WorkUnit> units;
+  units.reserve(static_cast<std::size_t>(splits));
+  for (int m = 0; m < splits; ++m) {
+    const auto mask = static_cast<GapMask>(m);
+    const double weight = weights[static_cast<std::size_t>(m)];
+    const int cuts = std::popcount(static_cast<unsigned>(m));
+    const int pieces = cut ? SplitPieces(settings, cuts, weight, total) : 1;
+    for (int p = 0; p < pieces; ++p) units.push_back(WorkUnit{mask, p, pieces, weight / pieces});
+  }
+  return units;
+}
+
+PieceBoard::PieceBoard(int digits)
+    : splits_(static_cast<std::size_t>(SplitSearch::SplitCount(digits))) {}
+
+SharedSplitAnswers& PieceBoard::Answers(GapMask split, int numbers) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  Entry& entry = splits_.at(split);
+  if (!entry.answers) entry.answers = std::make_unique<SharedSplitAnswers>(numbers);
+  return *entry.answers;
+}
+
+bool PieceBoard::Ended(GapMask split, int pieces) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return ++splits_.at(split).ended == pieces;
+}
+
+void PieceBoard::Drop(GapMask split) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  splits_.at(split).answers.reset();
+}
+
+}  // namespace numerast
