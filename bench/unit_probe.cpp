@@ -2,7 +2,7 @@
 //
 //   numerast-units [--exact] DIGITS FROM TO
 //       for every target from FROM to TO, runs the units of the run's plan
-//       for two workers one after the other on one thread, timing each by
+//       in pieces for two workers one after the other on one thread, timing each by
 //       the thread's CPU time (a split searched in pieces is listed by its
 //       last piece, in that piece's time). Prints the largest unit's share
 //       of the run's work (per target when FROM is TO, and the largest over
@@ -44,7 +44,7 @@ class QuietHost final : public numerast::SplitHost {
 
 // Each unit's CPU time, run in the plan's order on one search.
 std::vector<double> UnitTimes(const SearchSettings& settings, unsigned workers) {
-  const std::vector<WorkUnit> plan = numerast::PlanRun(settings, workers);
+  const std::vector<WorkUnit> plan = numerast::PlanRun(settings, workers, true);
   SplitSearch search(settings);
   numerast::PieceBoard board(static_cast<int>(settings.digits.size()));
   QuietHost host;

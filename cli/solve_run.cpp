@@ -94,8 +94,9 @@ class Run {
         splits_(static_cast<std::size_t>(
             SplitSearch::SplitCount(static_cast<int>(settings.search.digits.size())))),
         plan_(PlanRun(settings.search, Workers(settings, splits_))),
+        order_(HandOutOrder(plan_, Workers(settings, splits_))),
         board_(static_cast<int>(settings.search.digits.size())),
-        queue_(plan_.size()),
+        queue_(order_.size()),
         lines_(splits_),
         progress_(Workers(settings, splits_)),
         results_(out),
@@ -143,7 +144,7 @@ class Run {
     while (!pool_.Stopping()) {
       const std::optional<std::size_t> next = queue_.Next();
       if (!next) break;
-      const WorkUnit& unit = plan_[*next];
+      const WorkUnit& unit = plan_[order_[*next]];
       host.Begin(unit.split, unit.weight);
       host.End(unit.weight, search.RunUnit(unit, board_, host));
     }
@@ -210,6 +211,7 @@ class Run {
   const SolveSettings& settings_;
   std::size_t splits_;
   std::vector<WorkUnit> plan_;
+  std::vector<std::size_t> order_;  // the plan's units, as the workers take them
   PieceBoard board_;
   SplitQueue queue_;
   OrderedLines lines_;

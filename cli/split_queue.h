@@ -1,6 +1,5 @@
 // Which unit of the run's plan (search/work_plan.h) a worker runs next: the
-// plan's order, so that the first lines are known early; the plan's units
-// are small enough for the workers to end together.
+// next in the plan's hand-out order (HandOutOrder).
 #pragma once
 
 #include <atomic>
@@ -13,7 +12,8 @@ class SplitQueue {
  public:
   explicit SplitQueue(std::size_t units) : units_(units) {}
 
-  // The next unit to run; nothing when every unit has been handed out. Any thread.
+  // The position in the hand-out order of the next unit to run; nothing
+  // when every unit has been handed out. Any thread.
   std::optional<std::size_t> Next();
 
  private:

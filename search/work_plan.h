@@ -23,11 +23,19 @@ struct WorkUnit {
   double weight = 0.0;  // relative to the other units of the plan
 };
 
-// The units of a run under settings for that many workers. One worker
-// takes whole splits; more take the heavy splits of the fast search in
-// pieces (their search answers every expression of the split at once, and
-// the pieces share it out without searching anything twice).
-std::vector<WorkUnit> PlanRun(const SearchSettings& settings, unsigned workers);
+// The units of a run under settings for that many workers: whole splits,
+// or with pieces, for more than one worker, the heavy splits of the fast
+// search in pieces (their search answers every expression of the split at
+// once, and the pieces share it out without searching anything twice; but
+// each worker builds the split's tables again, which pays only where the
+// search outweighs them, as for targets that many expressions hit).
+std::vector<WorkUnit> PlanRun(const SearchSettings& settings, unsigned workers,
+                              bool pieces = false);
+
+// The order in which that many workers take the plan's units: mostly the
+// plan's, so that the first lines are known early; but a unit heavy enough
+// to leave the other workers idle at the end if it came last is taken early.
+std::vector<std::size_t> HandOutOrder(const std::vector<WorkUnit>& plan, unsigned workers);
 
 // The answers of the splits that are searched in pieces, while their pieces
 // come in from the workers of one run. Any thread.

@@ -70,8 +70,8 @@ Lines WholeRun(const PlanCase& c) {
 // own search kept from one unit to the next; they take the units in a
 // shuffled order, so that any piece of a split can be the one that lists
 // it. The lines of each unit, in the plan's order.
-Lines PlanRunLines(const SearchSettings& settings, unsigned workers) {
-  const std::vector<WorkUnit> plan = PlanRun(settings, workers);
+Lines PlanRunLines(const SearchSettings& settings, unsigned workers, bool pieces) {
+  const std::vector<WorkUnit> plan = PlanRun(settings, workers, pieces);
   std::vector<std::size_t> order(plan.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::shuffle(order.begin(), order.end(), std::mt19937(workers));
@@ -112,7 +112,10 @@ TEST_P(WorkPlanTest, UnitsPutBackInOrderListTheRunsLines) {
   const bool nine = std::string(c.digits).size() == 9;
   for (const unsigned workers :
        nine ? std::vector<unsigned>{2, 3} : std::vector<unsigned>{1, 2, 3, 7}) {
-    EXPECT_EQ(PlanRunLines(SettingsOf(c), workers), whole) << workers << " workers";
+    EXPECT_EQ(PlanRunLines(SettingsOf(c), workers, true), whole) << workers << " workers, pieces";
+    if (!nine) {
+      EXPECT_EQ(PlanRunLines(SettingsOf(c), workers, false), whole) << workers << " workers";
+    }
   }
 }
 
@@ -158,51 +161,59 @@ TEST(WorkPlan, CoversEverySplitInTheRunsOrder) {
       settings.digits = std::string("123456789").substr(0, static_cast<std::size_t>(digits));
       settings.fullList = fullList;
       for (const unsigned workers : {1U, 2U, 7U}) {
-        const std::vector<WorkUnit> plan = PlanRun(settings, workers);
-        std::size_t u = 0;
-        for (int m = 0; m < SplitSearch::SplitCount(digits); ++m) {
-          const auto mask = static_cast<GapMask>(m);
-          ASSERT_LT(u, plan.size());
-          const int pieces = plan[u].pieces;
-          double weight = 0.0;
-          for (int p = 0; p < pieces; ++p, ++u) {
+        for (const bool cut : {false, true}) {
+          const std::vector<WorkUnit> plan = PlanRun(settings, workers, cut);
+          std::size_t u = 0;
+          for (int m = 0; m < SplitSearch::SplitCount(digits); ++m) {
+            const auto mask = static_cast<GapMask>(m);
             ASSERT_LT(u, plan.size());
-            EXPECT_EQ(plan[u].split, mask);
-            EXPECT_EQ(plan[u].piece, p);
-            EXPECT_EQ(plan[u].pieces, pieces);
-            weight += plan[u].weight;
+            const int pieces = plan[u].pieces;
+            double weight = 0.0;
+            for (int p = 0; p < pieces; ++p, ++u) {
+              ASSERT_LT(u, plan.size());
+              EXPECT_EQ(plan[u].split, mask);
+              EXPECT_EQ(plan[u].piece, p);
+              EXPECT_EQ(plan[u].pieces, pieces);
+              weight += plan[u].weight;
+            }
+            EXPECT_NEAR(weight, SplitSearch::SplitWeight(settings, mask), 1e-9);
+            if (workers == 1 || fullList || !cut) {
+              EXPECT_EQ(pieces, 1);
+            }
           }
-          EXPECT_NEAR(weight, SplitSearch::SplitWeight(settings, mask), 1e-9);
-          if (workers == 1 || fullList) {
-            EXPECT_EQ(pieces, 1);
-          }
+          EXPECT_EQ(u, plan.size());
+          std::vector<std::size_t> order = HandOutOrder(plan, workers);
+          std::sort(order.begin(), order.end());
+          for (std::size_t v = 0; v < order.size(); ++v) EXPECT_EQ(order[v], v);
+          EXPECT_EQ(order.size(), plan.size());
         }
-        EXPECT_EQ(u, plan.size());
       }
     }
   }
 }
 
-// Workers that take the units in the plan's order and spend exactly their
-// weights on them end together, and the first units end at once.
-TEST(WorkPlan, WorkersTakingUnitsInOrderEndTogether) {
+// Workers that take the units in the hand-out order and spend exactly their
+// weights on them end together, and the first units of the run end at once.
+TEST(WorkPlan, WorkersTakingUnitsInTheHandOutOrderEndTogether) {
   for (const int digits : {7, 8, 9}) {
-    SearchSettings settings;
-    settings.digits = std::string("123456789").substr(0, static_cast<std::size_t>(digits));
-    const std::vector<WorkUnit> plan = PlanRun(settings, 2);
-    std::array<double, 2> busyUntil{};
-    double total = 0.0;
-    double last = 0.0;
-    std::vector<double> end;
-    for (const WorkUnit& unit : plan) {
-      double& worker = *std::min_element(busyUntil.begin(), busyUntil.end());
-      worker += unit.weight;
-      total += unit.weight;
-      end.push_back(worker);
-      last = std::max(last, worker);
+    for (const bool pieces : {false, true}) {
+      SearchSettings settings;
+      settings.digits = std::string("123456789").substr(0, static_cast<std::size_t>(digits));
+      const std::vector<WorkUnit> plan = PlanRun(settings, 2, pieces);
+      std::array<double, 2> busyUntil{};
+      double total = 0.0;
+      std::vector<double> end(plan.size(), -1.0);
+      for (const std::size_t u : HandOutOrder(plan, 2)) {
+        double& worker = *std::min_element(busyUntil.begin(), busyUntil.end());
+        ASSERT_LT(end[u], 0.0) << "handed out twice: " << u;
+        worker += plan[u].weight;
+        total += plan[u].weight;
+        end[u] = worker;
+      }
+      const double last = *std::max_element(end.begin(), end.end());
+      EXPECT_LT(last, total / 2 * 1.01) << digits << " digits";
+      EXPECT_LT(std::max(end[0], end[1]), total / 1000) << digits << " digits";
     }
-    EXPECT_LT(last, total / 2 * 1.01) << digits << " digits";
-    EXPECT_LT(std::max(end[0], end[1]), total / 1000) << digits << " digits";
   }
 }
 

@@ -24,7 +24,7 @@ constexpr double kTinySlack = 1e-300;
 
 template <class Arithmetic>
 typename BasicFastOrderSearch<Arithmetic>::Parsed BasicFastOrderSearch<Arithmetic>::Parse(
-    std::string_view expression, int k) {
+    std::string_view expression, int k, bool keepTables) {
   // The same reading as EvaluateOrder: a leading minus gets a 0 before it,
   // and the text is cut at every non-digit into numbers of 1 to 9 digits.
   const bool zeroAdded = !expression.empty() && expression[0] == '-';
@@ -55,7 +55,7 @@ typename BasicFastOrderSearch<Arithmetic>::Parsed BasicFastOrderSearch<Arithmeti
   for (int t = n; t < MaxOperands; ++t) numbers_[static_cast<std::size_t>(t)] = 0;
   n_ = n;
   signs_ = signs;
-  tables_.UseNumbers(numbers_, n);
+  tables_.UseNumbers(numbers_, n, !keepTables);
   if (!zeroAdded) lastParsed_.assign(expression);
   return Parsed::Ok;
 }
@@ -160,7 +160,8 @@ void BasicFastOrderSearch<Arithmetic>::SearchSplit(std::int32_t target,
   const std::array<Sink, 2> sinks{Sink{Arithmetic::Number(target), plain},
                                   Sink{Arithmetic::Number(-std::int64_t{target}), lead}};
   skipLeadRoot_ = false;
-  choiceCount_ = 0;
+  partCount_ = 0;
+  countBelow_ = false;
   Search<2>(1, n_, windows.data(), sinks.data(), 0, 0);
   if (!stopped_) {
     // '-E' rooted at its leading minus hits where E hits -Target (JoinLead).
@@ -186,7 +187,8 @@ bool BasicFastOrderSearch<Arithmetic>::SearchPiece(SearchState& state, SearchHos
                                                    int piece, int pieces,
                                                    SharedSplitAnswers& shared) {
   if (k < 1 || k > MaxSigns || pieces < 1 || piece < 0 || piece >= pieces) return false;
-  if (Parse(state.Expression, k) != Parsed::Ok || n_ != k + 1) return false;
+  // The pieces of one split that this thread searches share its tables.
+  if (Parse(state.Expression, k, true) != Parsed::Ok || n_ != k + 1) return false;
   if (shared.plain.size() != SharedSplitAnswers::Size(n_)) return false;
   state_ = &state;
   host_ = &host;
@@ -364,29 +366,53 @@ template <class Arithmetic>
 template <int kCount>
 void BasicFastOrderSearch<Arithmetic>::SearchRoot(Root root, const Window* windows,
                                                   const Sink* sinks, SignRow fixed, int depth) {
-  const OtherSide other = OtherSideValues(root);
-  const std::span<const OperatorCode> ops = RootSigns(root.g);
-  const bool eachSign = ops.size() > 1;
   // Searching the whole split, every choice of the known side's signs.
   const std::uint32_t choices =
       wholeSplit_ ? RowParts::Choices(root.knownFirst, root.knownLast) : 1U;
-  // A choice at the top of the descent whose other side is read from the
-  // tables, or any choice one level below, is one of the choices that the
-  // pieces of a split share out.
-  const bool counted = pieces_ != 0 && (depth == 1 || (depth == 0 && other.kept));
-  for (std::uint32_t c = 0; c < choices; ++c) {
-    if (counted && choiceCount_++ % pieces_ != piece_) continue;
+  // The pieces of a split share out the choices at the top of the descent
+  // whose other side is read from the tables; under the others, each value
+  // of the known side with each sign, where there are many, else the
+  // choices one level down. A piece searches every pieces-th of them.
+  const bool top = pieces_ != 0 && depth == 0;
+  std::uint32_t first = 0;
+  std::uint32_t step = 1;
+  if (pieces_ != 0 && depth == 1 && countBelow_) {
+    first = OwnedFrom(choices);
+    step = pieces_;
+    if (first >= choices) return;
+  }
+  const OtherSide other = OtherSideValues(root);
+  if (top && other.kept) {
+    first = OwnedFrom(choices);
+    step = pieces_;
+  }
+  const std::span<const OperatorCode> ops = RootSigns(root.g);
+  const bool eachSign = ops.size() > 1;
+  for (std::uint32_t c = first; c < choices; c += step) {
     const SignRow knownSigns =
         wholeSplit_ ? RowParts::ChoiceSigns(root.knownFirst, root.knownLast, c) : signs_;
     const Span known = tables_.Values(root.knownFirst, root.knownLast, knownSigns);
     work_ += std::uint64_t{known.size} * ops.size();
-    for (const OperatorCode op : ops) {
+    const auto match = [&](OperatorCode op, std::uint32_t t) {
       const SignRow above = fixed | knownSigns | (eachSign ? WithSign(0, root.g, op) : 0U);
-      for (std::uint32_t t = 0; t < known.size; ++t) {
-        for (int w = 0; w < kCount; ++w) {
-          if (!MatchKnownValue(root, other, op, known, t, windows[w], sinks[w], above, depth)) {
-            return;
-          }
+      for (int w = 0; w < kCount; ++w) {
+        if (!MatchKnownValue(root, other, op, known, t, windows[w], sinks[w], above, depth)) {
+          return false;
+        }
+      }
+      return true;
+    };
+    if (top && !other.kept && known.size >= kCountedValues) {
+      countBelow_ = false;
+      const auto parts = static_cast<std::uint32_t>(ops.size()) * known.size;
+      for (std::uint32_t x = OwnedFrom(parts); x < parts; x += pieces_) {
+        if (!match(ops[x / known.size], x % known.size)) return;
+      }
+    } else {
+      if (top) countBelow_ = !other.kept;
+      for (const OperatorCode op : ops) {
+        for (std::uint32_t t = 0; t < known.size; ++t) {
+          if (!match(op, t)) return;
         }
       }
     }

@@ -139,7 +139,8 @@ class BasicFastOrderSearch {
 
   enum class Parsed { Ok, Malformed, TooLong };
   static std::array<Window, 2> Windows(std::int32_t target);
-  Parsed Parse(std::string_view expression, int k);
+  // keepTables: the tables of the same numbers are kept even over their budget.
+  Parsed Parse(std::string_view expression, int k, bool keepTables = false);
   // The expression in Expression alone.
   void SearchOne(bool zeroAdded, std::int32_t target, const std::array<Window, 2>& windows);
   // Every expression of the split, into plain (E for Target), minus (-E for
@@ -226,12 +227,23 @@ class BasicFastOrderSearch {
   SplitAnswers split_;
   int sameSplitSearches_ = 0;  // searches in a row with these numbers and this target
   bool stopped_ = false;
-  // Answering one piece of a split: the choices at the top two levels of
-  // the descent are counted, and only those whose count is piece modulo
-  // pieces are searched; hits go to answers shared with other threads.
-  std::uint32_t pieces_ = 0;  // 0: every choice
+  // Answering one piece of a split: the parts of the search at the top of
+  // its descent are counted (SearchRoot), and only those whose count is
+  // piece modulo pieces are searched; hits go to answers shared with other
+  // threads.
+  std::uint32_t pieces_ = 0;  // 0: every part
   std::uint32_t piece_ = 0;
-  std::uint32_t choiceCount_ = 0;
+  std::uint32_t partCount_ = 0;
+  bool countBelow_ = false;  // the parts are counted one level down
+  // Known sides with at least this many values count each value as a part.
+  static constexpr std::uint32_t kCountedValues = 3;
+  // Counts the next n parts: the first of them that this piece searches
+  // (n or more when none).
+  std::uint32_t OwnedFrom(std::uint32_t n) {
+    const std::uint32_t first = (piece_ + pieces_ - partCount_ % pieces_) % pieces_;
+    partCount_ += n;
+    return first;
+  }
   bool sharedSinks_ = false;
   std::uint64_t work_ = 0;
   std::array<Frame, MaxOperands> chain_{};
