@@ -25,6 +25,9 @@
 # The pump gap is the engine's alone (single-threaded, as in the window):
 # numerast-probe runs the search three times and takes each gap's smallest
 # measurement, so that another process taking the processor does not count.
+# Then numerast-solve with one thread against two on the heavy cases (wall and
+# CPU times), and, from numerast-units, the largest unit's share of a run when
+# the plan cuts the heavy splits in pieces, over the targets -100..100.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,6 +36,7 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DNUMERAST_BUILD_BENCHMARKS=ON
   -DNUMERAST_BUILD_TESTS=OFF -DNUMERAST_BUILD_WINDOW=OFF -DNUMERAST_STATIC_SOLVE=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" \
   --target numerast-solve numerast-probe numerast-timeit numerast-text-walk numerast-empty numerast_bench \
+  numerast-units \
   >/dev/null
 # numerast-solve linked statically too, for the start-up comparison.
 cmake -S . -B "$build-static" -DCMAKE_BUILD_TYPE=Release -DNUMERAST_BUILD_TESTS=OFF \
@@ -147,6 +151,39 @@ echo
 echo "numerast-solve $digits 0 ($zero_lines lines): whole run $(fmt "$whole")," \
   "first line (| head -1) $(fmt "$head1"), $(awk -v h="$head1" -v w="$whole" \
   'BEGIN { printf "%.0f%%", 100 * h / w }') of the whole run."
+
+# One thread against two: wall and CPU (user) seconds, the best of 3 by wall.
+# Wall times mean something only on a quiet machine: the load is printed.
+threads() {
+  local best="" line
+  for _ in 1 2 3; do
+    # shellcheck disable=SC2086  # the arguments are split on purpose
+    line=$(/usr/bin/time -f "%e %U" "$solve" --threads "$1" $2 2>&1 >/dev/null | tail -1)
+    if [ -z "$best" ] || awk -v a="${line%% *}" -v b="${best%% *}" 'BEGIN { exit !(a < b) }'; then
+      best="$line"
+    fi
+  done
+  echo "$best"
+}
+echo
+echo "--threads 1 against --threads 2 (wall / user s, best of 3), load average $(cut -d' ' -f1-3 /proc/loadavg):"
+echo
+echo "| numerast-solve ... | 1 thread | 2 threads | 1 / 2 (wall) |"
+echo "|---|---|---|---|"
+for args in "123456789 0" "987654321 0" "123456789 100" "--exact 123456789 0" \
+  "-- 123456789 0..11111" "-- 123456789 -2147483648..2147483647"; do
+  one=$(threads 1 "$args")
+  two=$(threads 2 "$args")
+  echo "| \`$args\` | ${one% *} / ${one#* } | ${two% *} / ${two#* } |" \
+    "$(awk -v a="${one% *}" -v b="${two% *}" 'BEGIN { printf "%.2fx", a / b }') |"
+done
+# The largest unit of the plan in pieces (numerast-units: each unit's CPU
+# time on one thread), over the targets -100..100.
+echo
+for args in "123456789" "--exact 123456789" "987654321" "--exact 987654321"; do
+  # shellcheck disable=SC2086  # the arguments are split on purpose
+  "$build/bench/numerast-units" $args -100 100
+done
 
 if [ "${1:-}" = "--gbench" ]; then
   echo
