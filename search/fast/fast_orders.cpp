@@ -393,26 +393,17 @@ void BasicFastOrderSearch<Arithmetic>::SearchRoot(Root root, const Window* windo
         wholeSplit_ ? RowParts::ChoiceSigns(root.knownFirst, root.knownLast, c) : signs_;
     const Span known = tables_.Values(root.knownFirst, root.knownLast, knownSigns);
     work_ += std::uint64_t{known.size} * ops.size();
-    const auto match = [&](OperatorCode op, std::uint32_t t) {
+    // A piece's share of the values, with their signs.
+    const bool countValues = top && !other.kept && known.size >= kCountedValues;
+    if (top) countBelow_ = !other.kept && !countValues;
+    for (const OperatorCode op : ops) {
       const SignRow above = fixed | knownSigns | (eachSign ? WithSign(0, root.g, op) : 0U);
-      for (int w = 0; w < kCount; ++w) {
-        if (!MatchKnownValue(root, other, op, known, t, windows[w], sinks[w], above, depth)) {
-          return false;
-        }
-      }
-      return true;
-    };
-    if (top && !other.kept && known.size >= kCountedValues) {
-      countBelow_ = false;
-      const auto parts = static_cast<std::uint32_t>(ops.size()) * known.size;
-      for (std::uint32_t x = OwnedFrom(parts); x < parts; x += pieces_) {
-        if (!match(ops[x / known.size], x % known.size)) return;
-      }
-    } else {
-      if (top) countBelow_ = !other.kept;
-      for (const OperatorCode op : ops) {
-        for (std::uint32_t t = 0; t < known.size; ++t) {
-          if (!match(op, t)) return;
+      for (std::uint32_t t = 0; t < known.size; ++t) {
+        if (countValues && !OwnPart()) continue;
+        for (int w = 0; w < kCount; ++w) {
+          if (!MatchKnownValue(root, other, op, known, t, windows[w], sinks[w], above, depth)) {
+            return;
+          }
         }
       }
     }

@@ -237,6 +237,8 @@ class BasicFastOrderSearch {
   bool countBelow_ = false;  // the parts are counted one level down
   // Known sides with at least this many values count each value as a part.
   static constexpr std::uint32_t kCountedValues = 3;
+  // Counts the next part: whether this piece searches it.
+  bool OwnPart() { return partCount_++ % pieces_ == piece_; }
   // Counts the next n parts: the first of them that this piece searches
   // (n or more when none).
   std::uint32_t OwnedFrom(std::uint32_t n) {
