@@ -17,6 +17,7 @@
 #include "cli/table_run.h"
 #include "search/notation.h"
 #include "search/split_search.h"
+#include "search/work_plan.h"
 #include "search/worker_pool.h"
 
 namespace numerast {
@@ -51,11 +52,12 @@ class WorkerHost final : public SplitHost {
     progress_.position.store(0, std::memory_order_relaxed);
     progress_.current.store(weight, std::memory_order_relaxed);
   }
-  void End(double weight) {
+  // listed: the unit listed its split's lines, which are then all known.
+  void End(double weight, bool listed) {
     progress_.current.store(0.0, std::memory_order_relaxed);
     progress_.finished.store(progress_.finished.load(std::memory_order_relaxed) + weight,
                              std::memory_order_relaxed);
-    lines_.Finish(split_);
+    if (listed) lines_.Finish(split_);
   }
 
   void PumpEvents() override {
@@ -82,7 +84,7 @@ unsigned Workers(const SolveSettings& settings, std::size_t splits) {
                      static_cast<int>(settings.search.digits.size()), splits);
 }
 
-// The run: workers take splits from the queue and search them; this thread
+// The run: workers take the plan's units from the queue and run them; this thread
 // writes their lines in order and draws the progress.
 class Run {
  public:
@@ -91,8 +93,10 @@ class Run {
       : settings_(settings),
         splits_(static_cast<std::size_t>(
             SplitSearch::SplitCount(static_cast<int>(settings.search.digits.size())))),
-        weights_(SplitWeights()),
-        queue_(weights_, Workers(settings, splits_)),
+        plan_(PlanRun(settings.search, Workers(settings, splits_))),
+        order_(HandOutOrder(plan_, Workers(settings, splits_))),
+        board_(static_cast<int>(settings.search.digits.size())),
+        queue_(order_.size()),
         lines_(splits_),
         progress_(Workers(settings, splits_)),
         results_(out),
@@ -134,23 +138,15 @@ class Run {
   }
 
  private:
-  std::vector<double> SplitWeights() const {
-    std::vector<double> weights(splits_);
-    for (std::size_t m = 0; m < splits_; ++m) {
-      weights[m] = SplitSearch::SplitWeight(settings_.search, static_cast<GapMask>(m));
-    }
-    return weights;
-  }
-
   void Work(WorkerProgress& progress) {
     SplitSearch search(settings_.search);
     WorkerHost host(lines_, search, pool_.StopFlag(), progress);
     while (!pool_.Stopping()) {
-      const std::optional<std::size_t> split = queue_.Next();
-      if (!split) break;
-      host.Begin(*split, weights_[*split]);
-      search.Run(static_cast<GapMask>(*split), host);
-      host.End(weights_[*split]);
+      const std::optional<std::size_t> next = queue_.Next();
+      if (!next) break;
+      const WorkUnit& unit = plan_[order_[*next]];
+      host.Begin(unit.split, unit.weight);
+      host.End(unit.weight, search.RunUnit(unit, board_, host));
     }
   }
 
@@ -202,7 +198,7 @@ class Run {
  private:
   double Fraction() const {
     double total = 0.0;
-    for (const double weight : weights_) total += weight;
+    for (const WorkUnit& unit : plan_) total += unit.weight;
     double done = 0.0;
     for (const WorkerProgress& progress : progress_) {
       done += progress.finished.load(std::memory_order_relaxed);
@@ -214,7 +210,9 @@ class Run {
 
   const SolveSettings& settings_;
   std::size_t splits_;
-  std::vector<double> weights_;
+  std::vector<WorkUnit> plan_;
+  std::vector<std::size_t> order_;  // the plan's units, as the workers take them
+  PieceBoard board_;
   SplitQueue queue_;
   OrderedLines lines_;
   std::vector<WorkerProgress> progress_;

@@ -9,6 +9,7 @@
 
 #include "search/arithmetic/value_arithmetic.h"
 #include "search/evaluation.h"
+#include "search/fast/split_answers.h"
 #include "search/rules.h"
 #include "search/search_state.h"
 
@@ -43,6 +44,14 @@ class OrderSearcher {
   FastOrderSearch& Fast();
   ExactOrderSearch& Exact();
   PowerParts& Power();  // for runs that allow ^
+
+  // One piece of the search that answers every expression of the split of
+  // Expression (k signs) at once, joined into shared, in the rules'
+  // arithmetic (see BasicFastOrderSearch::SearchPiece); false when stopped.
+  bool SearchSplitPiece(SearchState& state, SearchHost& host, int k, int piece, int pieces,
+                        SharedSplitAnswers& shared);
+  // The joined pieces answer the expressions of that split from now on.
+  void UseSplitAnswers(SearchState& state, int k, const SharedSplitAnswers& shared);
 
  private:
   OrderSearch kind_;

@@ -43,6 +43,9 @@ class SplitHost : public SearchHost {
   bool fullList_ = false;
 };
 
+struct WorkUnit;
+class PieceBoard;
+
 // Searches the digit splits of one run. Each object keeps its own search
 // state and order search (with its tables), so one per thread; a split
 // searched alone lists exactly what a whole run lists for it.
@@ -59,6 +62,12 @@ class SplitSearch {
   // SetOperatorProgress. Lists nothing when the digits cannot be searched,
   // and nothing after Stop.
   void Run(GapMask mask, SplitHost& host);
+
+  // Runs one unit of a plan (search/work_plan.h): a whole split, listed as
+  // Run lists it; or a piece of one, whose answers join the others in
+  // board, and which, if it is the last of its split to end, lists the
+  // split. True when the unit listed its split.
+  bool RunUnit(const WorkUnit& unit, PieceBoard& board, SplitHost& host);
 
   // Asks the Run in progress (from inside the host's PumpEvents) to wind
   // down as a stopped run does; no later Run lists anything.

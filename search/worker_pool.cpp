@@ -6,12 +6,11 @@
 #include <system_error>
 #include <utility>
 
+#include "search/defaults.h"
+
 namespace numerast {
 
 namespace {
-
-// From this many digits on a job is worth sharing among the cores.
-constexpr int kParallelDigits = 7;
 
 // The fault a test asked for, and how many worker starts it lets pass first.
 std::mutex faultMutex;
@@ -34,7 +33,7 @@ bool TakeFault(WorkerFault kind) {
 unsigned WorkerCount(unsigned asked, int digits, std::size_t pieces) {
   unsigned workers = asked;
   if (workers == 0) {
-    workers = digits >= kParallelDigits ? std::max(1U, std::thread::hardware_concurrency()) : 1U;
+    workers = digits >= ParallelDigits ? std::max(1U, std::thread::hardware_concurrency()) : 1U;
   }
   return static_cast<unsigned>(
       std::clamp<std::size_t>(workers, 1, std::max<std::size_t>(pieces, 1)));

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <csignal>
 #include <cstdio>
@@ -352,38 +353,26 @@ TEST(OrderedLines, HandsOverALineOnceEveryEarlierLineIsKnown) {
   EXPECT_EQ(lines.Finished(), 3U);
 }
 
-TEST(SplitQueue, OneWorkerTakesTheRunsOrder) {
-  SplitQueue queue({1, 4, 4, 16}, 1);
-  for (std::size_t split = 0; split < 4; ++split) EXPECT_EQ(queue.Next(), split);
+TEST(SplitQueue, OneWorkerTakesThePlansOrder) {
+  SplitQueue queue(4);
+  for (std::size_t unit = 0; unit < 4; ++unit) EXPECT_EQ(queue.Next(), unit);
   EXPECT_EQ(queue.Next(), std::nullopt);
 }
 
-// Workers that take exactly their splits' weights in time: the run ends
-// about when the work shared evenly would, and the first splits of the
-// run's order end at once.
-TEST(SplitQueue, SeveralWorkersShareTheWorkAndStartAtTheFront) {
-  for (const int digits : {7, 8, 9}) {
-    std::vector<double> weights(std::size_t{1} << (digits - 1));
-    double total = 0.0;
-    for (std::size_t m = 0; m < weights.size(); ++m) {
-      total += weights[m] = static_cast<double>(1U << (2 * std::popcount(m)));
-    }
-    SplitQueue queue(weights, 2);
-    std::array<double, 2> busyUntil{};
-    std::vector<double> end(weights.size(), -1.0);
-    while (true) {
-      double& worker = *std::min_element(busyUntil.begin(), busyUntil.end());
-      const auto split = queue.Next();
-      if (!split) break;
-      ASSERT_LT(end[*split], 0.0) << "handed out twice: " << *split;
-      worker += weights[*split];
-      end[*split] = worker;
-    }
-    EXPECT_EQ(std::count(end.begin(), end.end(), -1.0), 0);
-    const double last = *std::max_element(end.begin(), end.end());
-    EXPECT_LT(last, total / 2 * 1.01) << digits << " digits";
-    EXPECT_LT(std::max(end[0], end[1]), total / 1000) << digits << " digits";
+// Several workers take every unit once. (How evenly they end: the plan's
+// tests, search/work_plan.h.)
+TEST(SplitQueue, SeveralWorkersTakeEveryUnitOnce) {
+  constexpr std::size_t kUnits = 10000;
+  SplitQueue queue(kUnits);
+  std::vector<std::atomic<int>> taken(kUnits);
+  std::vector<std::thread> workers;
+  for (int w = 0; w < 3; ++w) {
+    workers.emplace_back([&] {
+      while (const auto unit = queue.Next()) taken[*unit].fetch_add(1);
+    });
   }
+  for (std::thread& worker : workers) worker.join();
+  EXPECT_TRUE(std::all_of(taken.begin(), taken.end(), [](const auto& n) { return n.load() == 1; }));
 }
 
 }  // namespace

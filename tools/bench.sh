@@ -26,6 +26,9 @@
 # The pump gap is the engine's alone (single-threaded, as in the window):
 # numerast-probe runs the search three times and takes each gap's smallest
 # measurement, so that another process taking the processor does not count.
+# Then numerast-solve with one thread against two on the heavy cases (wall and
+# CPU times), and, from numerast-units, the largest unit's share of a run when
+# the plan cuts the heavy splits in pieces, over the targets -100..100.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,6 +38,7 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DNUMERAST_BUILD_BENCHMARKS=ON
 cmake --build "$build" -j"$(nproc)" \
   --target numerast-solve numerast-probe numerast-timeit numerast-text-walk numerast-empty numerast_bench \
   numerast_soft_bench \
+  numerast-units \
   >/dev/null
 # numerast-solve linked statically too, for the start-up comparison.
 cmake -S . -B "$build-static" -DCMAKE_BUILD_TYPE=Release -DNUMERAST_BUILD_TESTS=OFF \
@@ -157,6 +161,38 @@ echo "Software extended type, ns per operation (BM_SoftQuotient is the division)
 "$build/bench/numerast_soft_bench" --benchmark_format=csv 2>/dev/null | awk -F, '
   NR == 1 { for (i = 1; i <= NF; ++i) if ($i == "items_per_second") col = i; next }
   { gsub(/"/, "", $1); printf "  %-18s %6.2f ns\n", $1, 1e9 / $col }'
+# One thread against two: wall and CPU (user) seconds, the best of 3 by wall.
+# Wall times mean something only on a quiet machine: the load is printed.
+threads() {
+  local best="" line
+  for _ in 1 2 3; do
+    # shellcheck disable=SC2086  # the arguments are split on purpose
+    line=$(/usr/bin/time -f "%e %U" "$solve" --threads "$1" $2 2>&1 >/dev/null | tail -1)
+    if [ -z "$best" ] || awk -v a="${line%% *}" -v b="${best%% *}" 'BEGIN { exit !(a < b) }'; then
+      best="$line"
+    fi
+  done
+  echo "$best"
+}
+echo
+echo "--threads 1 against --threads 2 (wall / user s, best of 3), load average $(cut -d' ' -f1-3 /proc/loadavg):"
+echo
+echo "| numerast-solve ... | 1 thread | 2 threads | 1 / 2 (wall) |"
+echo "|---|---|---|---|"
+for args in "123456789 0" "987654321 0" "123456789 100" "--exact 123456789 0" \
+  "-- 123456789 0..11111" "-- 123456789 -2147483648..2147483647"; do
+  one=$(threads 1 "$args")
+  two=$(threads 2 "$args")
+  echo "| \`$args\` | ${one% *} / ${one#* } | ${two% *} / ${two#* } |" \
+    "$(awk -v a="${one% *}" -v b="${two% *}" 'BEGIN { printf "%.2fx", a / b }') |"
+done
+# The largest unit of the plan in pieces (numerast-units: each unit's CPU
+# time on one thread), over the targets -100..100.
+echo
+for args in "123456789" "--exact 123456789" "987654321" "--exact 987654321"; do
+  # shellcheck disable=SC2086  # the arguments are split on purpose
+  "$build/bench/numerast-units" $args -100 100
+done
 
 if [ "${1:-}" = "--gbench" ]; then
   echo

@@ -24,7 +24,7 @@ constexpr double kTinySlack = 1e-300;
 
 template <class Arithmetic>
 typename BasicFastOrderSearch<Arithmetic>::Parsed BasicFastOrderSearch<Arithmetic>::Parse(
-    std::string_view expression, int k) {
+    std::string_view expression, int k, bool keepTables) {
   // The same reading as EvaluateOrder: a leading minus gets a 0 before it,
   // and the text is cut at every non-digit into numbers of 1 to 9 digits.
   const bool zeroAdded = !expression.empty() && expression[0] == '-';
@@ -55,7 +55,7 @@ typename BasicFastOrderSearch<Arithmetic>::Parsed BasicFastOrderSearch<Arithmeti
   for (int t = n; t < MaxOperands; ++t) numbers_[static_cast<std::size_t>(t)] = 0;
   n_ = n;
   signs_ = signs;
-  tables_.UseNumbers(numbers_, n);
+  tables_.UseNumbers(numbers_, n, !keepTables);
   if (!zeroAdded) lastParsed_.assign(expression);
   return Parsed::Ok;
 }
@@ -85,7 +85,14 @@ typename BasicFastOrderSearch<Arithmetic>::Result BasicFastOrderSearch<Arithmeti
     split_.target = target;
   }
   if (!split_.valid && searchesBeforeSplit_ >= 0 && sameSplitSearches_ > searchesBeforeSplit_) {
-    SearchSplit(target, Windows(target));
+    const std::size_t size = SharedSplitAnswers::Size(n_);
+    split_.plain.assign(size, 0);
+    split_.minus.assign(size, 0);
+    split_.lead.assign(size, 0);
+    SearchSplit(target, Windows(target), split_.plain.data(), split_.minus.data(),
+                split_.lead.data());
+    if (!stopped_) JoinLead(size);
+    split_.valid = !stopped_;
   }
 
   OrderKey best = 0;
@@ -145,30 +152,82 @@ void BasicFastOrderSearch<Arithmetic>::SearchOne(bool zeroAdded, std::int32_t ta
 
 template <class Arithmetic>
 void BasicFastOrderSearch<Arithmetic>::SearchSplit(std::int32_t target,
-                                                   const std::array<Window, 2>& windows) {
-  const std::size_t size = std::size_t{1} << (2 * (n_ - 1));
-  split_.plain.assign(size, 0);
-  split_.minus.assign(size, 0);
-  split_.lead.assign(size, 0);
+                                                   const std::array<Window, 2>& windows,
+                                                   OrderKey* plain, OrderKey* minus,
+                                                   OrderKey* lead) {
   wholeSplit_ = true;
-  indexMask_ = static_cast<SignRow>(size - 1);
-  const std::array<Sink, 2> sinks{
-      Sink{Arithmetic::Number(target), split_.plain.data()},
-      Sink{Arithmetic::Number(-std::int64_t{target}), split_.lead.data()}};
+  indexMask_ = static_cast<SignRow>(SharedSplitAnswers::Size(n_) - 1);
+  const std::array<Sink, 2> sinks{Sink{Arithmetic::Number(target), plain},
+                                  Sink{Arithmetic::Number(-std::int64_t{target}), lead}};
   skipLeadRoot_ = false;
+  partCount_ = 0;
+  countBelow_ = false;
   Search<2>(1, n_, windows.data(), sinks.data(), 0, 0);
   if (!stopped_) {
-    // '-E' rooted at its leading minus hits where E hits -Target.
-    for (std::size_t e = 0; e < size; ++e) {
-      if (split_.lead[e] != 0) split_.minus[e] = JoinOrders(0, 0, split_.lead[e], n_ - 1);
-    }
+    // '-E' rooted at its leading minus hits where E hits -Target (JoinLead).
     skipLeadRoot_ = n_ >= 2;
-    const Sink minus{Arithmetic::Number(target), split_.minus.data()};
-    Search<1>(0, n_, windows.data(), &minus, 0, 0);
+    const Sink minusSink{Arithmetic::Number(target), minus};
+    Search<1>(0, n_, windows.data(), &minusSink, 0, 0);
   }
   wholeSplit_ = false;
   indexMask_ = 0;
-  split_.valid = !stopped_;
+}
+
+template <class Arithmetic>
+void BasicFastOrderSearch<Arithmetic>::JoinLead(std::size_t size) {
+  for (std::size_t e = 0; e < size; ++e) {
+    if (split_.lead[e] == 0) continue;
+    const OrderKey key = JoinOrders(0, 0, split_.lead[e], n_ - 1);
+    if (split_.minus[e] == 0 || key < split_.minus[e]) split_.minus[e] = key;
+  }
+}
+
+template <class Arithmetic>
+bool BasicFastOrderSearch<Arithmetic>::SearchPiece(SearchState& state, SearchHost& host, int k,
+                                                   int piece, int pieces,
+                                                   SharedSplitAnswers& shared) {
+  if (k < 1 || k > MaxSigns || pieces < 1 || piece < 0 || piece >= pieces) return false;
+  // The pieces of one split that this thread searches share its tables.
+  if (Parse(state.Expression, k, true) != Parsed::Ok || n_ != k + 1) return false;
+  if (shared.plain.size() != SharedSplitAnswers::Size(n_)) return false;
+  state_ = &state;
+  host_ = &host;
+  stopped_ = false;
+  pieces_ = static_cast<std::uint32_t>(pieces);
+  piece_ = static_cast<std::uint32_t>(piece);
+  sharedSinks_ = true;
+  SearchSplit(state.Target, Windows(state.Target), shared.plain.data(), shared.minus.data(),
+              shared.lead.data());
+  pieces_ = 0;
+  piece_ = 0;
+  sharedSinks_ = false;
+  state_ = nullptr;
+  host_ = nullptr;
+  // The next expressions are searched afresh.
+  split_.valid = false;
+  split_.n = 0;
+  sameSplitSearches_ = 0;
+  return !stopped_;
+}
+
+template <class Arithmetic>
+void BasicFastOrderSearch<Arithmetic>::UseAnswers(SearchState& state, int k,
+                                                  const SharedSplitAnswers& shared) {
+  split_.valid = false;
+  split_.n = 0;
+  if (k < 1 || k > MaxSigns) return;
+  if (Parse(state.Expression, k) != Parsed::Ok || n_ != k + 1) return;
+  const std::size_t size = SharedSplitAnswers::Size(n_);
+  if (shared.plain.size() != size) return;
+  split_.numbers = numbers_;
+  split_.n = n_;
+  split_.target = state.Target;
+  split_.plain = shared.plain;
+  split_.minus = shared.minus;
+  split_.lead = shared.lead;
+  JoinLead(size);
+  split_.valid = true;
+  sameSplitSearches_ = 0;
 }
 
 template <class Arithmetic>
@@ -310,20 +369,40 @@ template <class Arithmetic>
 template <int kCount>
 void BasicFastOrderSearch<Arithmetic>::SearchRoot(Root root, const Window* windows,
                                                   const Sink* sinks, SignRow fixed, int depth) {
-  const OtherSide other = OtherSideValues(root);
-  const std::span<const OperatorCode> ops = RootSigns(root.g);
-  const bool eachSign = ops.size() > 1;
   // Searching the whole split, every choice of the known side's signs.
   const std::uint32_t choices =
       wholeSplit_ ? RowParts::Choices(root.knownFirst, root.knownLast) : 1U;
-  for (std::uint32_t c = 0; c < choices; ++c) {
+  // The pieces of a split share out the choices at the top of the descent
+  // whose other side is read from the tables; under the others, each value
+  // of the known side with each sign, where there are many, else the
+  // choices one level down. A piece searches every pieces-th of them.
+  const bool top = pieces_ != 0 && depth == 0;
+  std::uint32_t first = 0;
+  std::uint32_t step = 1;
+  if (pieces_ != 0 && depth == 1 && countBelow_) {
+    first = OwnedFrom(choices);
+    step = pieces_;
+    if (first >= choices) return;
+  }
+  const OtherSide other = OtherSideValues(root);
+  if (top && other.kept) {
+    first = OwnedFrom(choices);
+    step = pieces_;
+  }
+  const std::span<const OperatorCode> ops = RootSigns(root.g);
+  const bool eachSign = ops.size() > 1;
+  for (std::uint32_t c = first; c < choices; c += step) {
     const SignRow knownSigns =
         wholeSplit_ ? RowParts::ChoiceSigns(root.knownFirst, root.knownLast, c) : signs_;
     const Span known = tables_.Values(root.knownFirst, root.knownLast, knownSigns);
     work_ += std::uint64_t{known.size} * ops.size();
+    // A piece's share of the values, with their signs.
+    const bool countValues = top && !other.kept && known.size >= kCountedValues;
+    if (top) countBelow_ = !other.kept && !countValues;
     for (const OperatorCode op : ops) {
       const SignRow above = fixed | knownSigns | (eachSign ? WithSign(0, root.g, op) : 0U);
       for (std::uint32_t t = 0; t < known.size; ++t) {
+        if (countValues && !OwnPart()) continue;
         for (int w = 0; w < kCount; ++w) {
           if (!MatchKnownValue(root, other, op, known, t, windows[w], sinks[w], above, depth)) {
             return;
@@ -363,7 +442,11 @@ void BasicFastOrderSearch<Arithmetic>::Offer(Value value, OrderKey key, int sign
   }
   if (Arithmetic::Hits(value, sink.target)) {
     OrderKey& best = sink.best[SplitIndex(choice) & indexMask_];
-    if (best == 0 || key < best) best = key;
+    if (sharedSinks_) {
+      SharedSplitAnswers::Join(best, key);
+    } else if (best == 0 || key < best) {
+      best = key;
+    }
   }
 }
 

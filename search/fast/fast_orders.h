@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "search/arithmetic/signs.h"
+#include "search/fast/split_answers.h"
 #include "search/fast/value_tables.h"
 #include "search/order_search.h"
 #include "search/search_state.h"
@@ -83,6 +84,17 @@ class BasicFastOrderSearch {
   // numbers than a run ever makes is reported unsupported.
   Result FirstHit(SearchState& state, SearchHost& host, int k);
 
+  // Answering a split with several workers: piece `piece` of `pieces` of the
+  // search that answers every expression of the split of Expression (k
+  // signs) at once, its first orders joined into shared (the lowest one
+  // wins, so the pieces may come in any order, from any thread). False when
+  // stopped or when the expression cannot be searched that way.
+  bool SearchPiece(SearchState& state, SearchHost& host, int k, int piece, int pieces,
+                   SharedSplitAnswers& shared);
+  // Takes the joined answers of every piece as this split's answers: the
+  // expressions of the split of Expression (k signs) are then looked up.
+  void UseAnswers(SearchState& state, int k, const SharedSplitAnswers& shared);
+
  private:
   // Values (rounded to double) that may hit: a superset of the exact ones.
   struct Window {
@@ -127,11 +139,16 @@ class BasicFastOrderSearch {
 
   enum class Parsed { Ok, Malformed, TooLong };
   static std::array<Window, 2> Windows(std::int32_t target);
-  Parsed Parse(std::string_view expression, int k);
+  // keepTables: the tables of the same numbers are kept even over their budget.
+  Parsed Parse(std::string_view expression, int k, bool keepTables = false);
   // The expression in Expression alone.
   void SearchOne(bool zeroAdded, std::int32_t target, const std::array<Window, 2>& windows);
-  // Every expression of the split.
-  void SearchSplit(std::int32_t target, const std::array<Window, 2>& windows);
+  // Every expression of the split, into plain (E for Target), minus (-E for
+  // Target) and lead (E for -Target); minus without the trees rooted at the
+  // leading minus, which JoinLead adds from lead.
+  void SearchSplit(std::int32_t target, const std::array<Window, 2>& windows, OrderKey* plain,
+                   OrderKey* minus, OrderKey* lead);
+  void JoinLead(std::size_t size);
   // One root of a part: the sign g at which the part splits into two sides,
   // the one read from the tables (known) and the other, whose values must
   // then land in a window.
@@ -210,6 +227,26 @@ class BasicFastOrderSearch {
   SplitAnswers split_;
   int sameSplitSearches_ = 0;  // searches in a row with these numbers and this target
   bool stopped_ = false;
+  // Answering one piece of a split: the parts of the search at the top of
+  // its descent are counted (SearchRoot), and only those whose count is
+  // piece modulo pieces are searched; hits go to answers shared with other
+  // threads.
+  std::uint32_t pieces_ = 0;  // 0: every part
+  std::uint32_t piece_ = 0;
+  std::uint32_t partCount_ = 0;
+  bool countBelow_ = false;  // the parts are counted one level down
+  // Known sides with at least this many values count each value as a part.
+  static constexpr std::uint32_t kCountedValues = 3;
+  // Counts the next part: whether this piece searches it.
+  bool OwnPart() { return partCount_++ % pieces_ == piece_; }
+  // Counts the next n parts: the first of them that this piece searches
+  // (n or more when none).
+  std::uint32_t OwnedFrom(std::uint32_t n) {
+    const std::uint32_t first = (piece_ + pieces_ - partCount_ % pieces_) % pieces_;
+    partCount_ += n;
+    return first;
+  }
+  bool sharedSinks_ = false;
   std::uint64_t work_ = 0;
   std::array<Frame, MaxOperands> chain_{};
 };

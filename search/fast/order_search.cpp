@@ -108,6 +108,20 @@ ExactOrderSearch& OrderSearcher::Exact() {
   return *exact_;
 }
 
+bool OrderSearcher::SearchSplitPiece(SearchState& state, SearchHost& host, int k, int piece,
+                                     int pieces, SharedSplitAnswers& shared) {
+  if (rules_.exact) return Exact().SearchPiece(state, host, k, piece, pieces, shared);
+  return Fast().SearchPiece(state, host, k, piece, pieces, shared);
+}
+
+void OrderSearcher::UseSplitAnswers(SearchState& state, int k, const SharedSplitAnswers& shared) {
+  if (rules_.exact) {
+    Exact().UseAnswers(state, k, shared);
+  } else {
+    Fast().UseAnswers(state, k, shared);
+  }
+}
+
 void SearchOrders(SearchState& state, SearchHost& host, int k, OrderSearcher& searcher) {
   if (SignSetHasPower(searcher.RunRules().signs)) {
     SearchPowerOrders(state, host, k, searcher);

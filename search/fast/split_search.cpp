@@ -1,10 +1,12 @@
 #include "search/split_search.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <utility>
 
 #include "search/input_check.h"
+#include "search/work_plan.h"
 
 namespace numerast {
 
@@ -21,6 +23,32 @@ void SplitSearch::Run(GapMask mask, SplitHost& host) {
   if (!state_.Running || static_cast<int>(mask) >= SplitCount(state_.DigitCount)) return;
   host.fullList_ = settings_.fullList;
   AssignOperators(state_, host, BuildCandidate(state_.Digits, state_.DigitCount, mask), searcher_);
+}
+
+bool SplitSearch::RunUnit(const WorkUnit& unit, PieceBoard& board, SplitHost& host) {
+  if (unit.pieces <= 1) {
+    Run(unit.split, host);
+    return true;
+  }
+  if (!state_.Running || static_cast<int>(unit.split) >= SplitCount(state_.DigitCount)) {
+    return false;
+  }
+  // The split's first expression, every sign '+', names its numbers.
+  std::string first = BuildCandidate(state_.Digits, state_.DigitCount, unit.split);
+  std::replace(first.begin(), first.end(), ' ', '+');
+  const int cuts = std::popcount(static_cast<unsigned>(unit.split));
+  SharedSplitAnswers& answers = board.Answers(unit.split, cuts + 1);
+  host.fullList_ = settings_.fullList;
+  state_.Expression = first;
+  if (!searcher_.SearchSplitPiece(state_, host, cuts, unit.piece, unit.pieces, answers)) {
+    return false;
+  }
+  if (!board.Ended(unit.split, unit.pieces)) return false;
+  state_.Expression = first;
+  searcher_.UseSplitAnswers(state_, cuts, answers);
+  board.Drop(unit.split);
+  Run(unit.split, host);
+  return true;
 }
 
 void SplitSearch::Stop() { RequestStop(state_); }

@@ -46,9 +46,9 @@ void BasicValueTables<Arithmetic>::Forget() {
 
 template <class Arithmetic>
 void BasicValueTables<Arithmetic>::UseNumbers(const std::array<std::int32_t, MaxOperands>& numbers,
-                                              int n) {
+                                              int n, bool overBudget) {
   const bool same = n == n_ && std::equal(numbers.begin(), numbers.begin() + n, numbers_.begin());
-  if (same && stored_ <= kValueBudget) return;
+  if (same && (stored_ <= kValueBudget || !overBudget)) return;
   Forget();
   if (same) return;
 

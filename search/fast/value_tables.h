@@ -78,8 +78,10 @@ class BasicValueTables : public RowParts {
 
   // Serves the row 0, numbers[0..n-1] from now on (1 <= n <= 9). Keeps what
   // was built when the numbers are those of the last call, and forgets it
-  // when they differ or when the tables have grown past their budget.
-  void UseNumbers(const std::array<std::int32_t, MaxOperands>& numbers, int n);
+  // when they differ or, with overBudget, when the tables have grown past
+  // their budget (kept over it for the pieces of one split's search).
+  void UseNumbers(const std::array<std::int32_t, MaxOperands>& numbers, int n,
+                  bool overBudget = true);
 
   // Whether the values of [i..j] are kept in the tables; otherwise a search
   // goes through the part's roots. Single operands always count as kept.

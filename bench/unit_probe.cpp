@@ -1,0 +1,114 @@
+// numerast-units: how the work of runs is shared out in units.
+//
+//   numerast-units [--exact] DIGITS FROM TO
+//       for every target from FROM to TO, runs the units of the run's plan
+//       in pieces for two workers one after the other on one thread, timing each by
+//       the thread's CPU time (a split searched in pieces is listed by its
+//       last piece, in that piece's time). Prints the largest unit's share
+//       of the run's work (per target when FROM is TO, and the largest over
+//       all targets), and how much sooner two workers taking the units in
+//       order would end than one (from the units' times). For a single
+//       target it also runs the whole splits (the plan for one worker) the
+//       same way: the units' time over theirs is what cutting costs.
+#include <time.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "search/split_search.h"
+#include "search/work_plan.h"
+
+namespace {
+
+using numerast::SearchSettings;
+using numerast::SplitSearch;
+using numerast::WorkUnit;
+
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+class QuietHost final : public numerast::SplitHost {
+ public:
+  void PumpEvents() override {}
+  void SetOperatorProgress(std::int32_t) override {}
+  void AddResult(const std::string&) override {}
+};
+
+// Each unit's CPU time, run in the plan's order on one search.
+std::vector<double> UnitTimes(const SearchSettings& settings, unsigned workers) {
+  const std::vector<WorkUnit> plan = numerast::PlanRun(settings, workers, true);
+  SplitSearch search(settings);
+  numerast::PieceBoard board(static_cast<int>(settings.digits.size()));
+  QuietHost host;
+  std::vector<double> times;
+  for (const WorkUnit& unit : plan) {
+    const double start = ThreadSeconds();
+    search.RunUnit(unit, board, host);
+    times.push_back(ThreadSeconds() - start);
+  }
+  return times;
+}
+
+double Sum(const std::vector<double>& times) {
+  double sum = 0.0;
+  for (const double t : times) sum += t;
+  return sum;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  SearchSettings settings;
+  if (!args.empty() && args[0] == "--exact") {
+    settings.rules.exact = true;
+    args.erase(args.begin());
+  }
+  if (args.size() != 3) {
+    std::fputs("usage: numerast-units [--exact] DIGITS FROM TO\n", stderr);
+    return 2;
+  }
+  settings.digits = args[0];
+  const long from = std::strtol(args[1].c_str(), nullptr, 10);
+  const long to = std::strtol(args[2].c_str(), nullptr, 10);
+  double largestShare = 0.0;
+  long largestAt = from;
+  double unitsTotal = 0.0;
+  double twoTotal = 0.0;  // the runs' ends with two workers, from the units' times
+  std::size_t units = 0;
+  for (long target = from; target <= to; ++target) {
+    settings.target = static_cast<std::int32_t>(target);
+    const std::vector<double> times = UnitTimes(settings, 2);
+    const double sum = Sum(times);
+    const double share = sum > 0.0 ? *std::max_element(times.begin(), times.end()) / sum : 0.0;
+    // Two workers taking the units in the plan's order, each when it is free.
+    std::array<double, 2> busy{};
+    for (const double t : times) *std::min_element(busy.begin(), busy.end()) += t;
+    twoTotal += *std::max_element(busy.begin(), busy.end());
+    if (share > largestShare) {
+      largestShare = share;
+      largestAt = target;
+    }
+    unitsTotal += sum;
+    units = times.size();
+    if (from == to) {
+      const double whole = Sum(UnitTimes(settings, 1));
+      std::printf("target %ld: %zu units, largest %.2f%% (1/%.0f), units / whole splits %.3f\n",
+                  target, units, 100.0 * share, 1.0 / share, sum / whole);
+    }
+  }
+  std::printf(
+      "%s%s %ld..%ld: %zu units, largest unit %.2f%% of a run (1/%.0f, target %ld), "
+      "two workers %.2fx one (from the units' times)\n",
+      settings.rules.exact ? "--exact " : "", settings.digits.c_str(), from, to, units,
+      100.0 * largestShare, 1.0 / largestShare, largestAt, unitsTotal / twoTotal);
+  return 0;
+}

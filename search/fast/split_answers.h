@@ -1,0 +1,36 @@
+// The first hitting orders of every expression of one digit split, joined
+// from the pieces of its search that several threads make at once.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <vector>
+
+#include "search/walk/order_key.h"
+
+namespace numerast {
+
+struct SharedSplitAnswers {
+  // For a split of numbers numbers: 4^(numbers-1) expressions, all unanswered.
+  explicit SharedSplitAnswers(int numbers)
+      : plain(Size(numbers), 0), minus(Size(numbers), 0), lead(Size(numbers), 0) {}
+
+  static std::size_t Size(int numbers) {
+    return numbers >= 1 ? std::size_t{1} << (2 * (numbers - 1)) : 1;
+  }
+
+  // Keeps key at best unless best holds a lower one (0: none yet); any thread.
+  static void Join(OrderKey& best, OrderKey key) {
+    std::atomic_ref<OrderKey> shared(best);
+    OrderKey current = shared.load(std::memory_order_relaxed);
+    while ((current == 0 || key < current) &&
+           !shared.compare_exchange_weak(current, key, std::memory_order_relaxed)) {
+    }
+  }
+
+  std::vector<OrderKey> plain;  // E, for Target
+  std::vector<OrderKey> minus;  // -E, for Target (but for the trees rooted at its minus)
+  std::vector<OrderKey> lead;   // E, for -Target
+};
+
+}  // namespace numerast

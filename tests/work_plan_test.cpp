@@ -1,0 +1,221 @@
+// The plan of a run's work: its units, run by any number of workers in any
+// order and their lines put back in the plan's order, list exactly what a
+// whole run lists; and the units are small enough for workers to end together.
+#include "search/work_plan.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cstdint>
+#include <memory>
+#include <numeric>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "recording_host.h"
+#include "search/defaults.h"
+#include "search/rules.h"
+
+namespace numerast {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class UnitRecorder final : public SplitHost {
+ public:
+  Lines results;
+  void PumpEvents() override {}
+  void SetOperatorProgress(std::int32_t) override {}
+  void AddResult(const std::string& line) override { results.push_back(line); }
+};
+
+struct PlanCase {
+  const char* digits;
+  std::int32_t target;
+  bool fullList = false;
+  Rules rules{};
+};
+
+void PrintTo(const PlanCase& c, std::ostream* os) {
+  *os << c.digits << " target " << c.target << (c.fullList ? " full list" : "")
+      << (c.rules.exact ? " exact" : "") << (c.rules.leadingMinus ? "" : " no leading minus")
+      << " signs " << int{c.rules.signs} << (c.rules.uncut ? " uncut" : "");
+}
+
+SearchSettings SettingsOf(const PlanCase& c) {
+  SearchSettings settings;
+  settings.digits = c.digits;
+  settings.target = c.target;
+  settings.fullList = c.fullList;
+  settings.rules = c.rules;
+  return settings;
+}
+
+// A whole run under the case's settings, on one search.
+Lines WholeRun(const PlanCase& c) {
+  SearchState state;
+  state.DigitCount = static_cast<std::int32_t>(std::string(c.digits).size());
+  state.Target = c.target;
+  testing::RecordingHost host;
+  host.fullList = c.fullList;
+  StartRun(state, host, c.digits, OrderSearch::Fast, c.rules);
+  return host.results;
+}
+
+// The plan for workers, its units run by that many threads, each with its
+// own search kept from one unit to the next; they take the units in a
+// shuffled order, so that any piece of a split can be the one that lists
+// it. The lines of each unit, in the plan's order.
+Lines PlanRunLines(const SearchSettings& settings, unsigned workers, bool pieces) {
+  const std::vector<WorkUnit> plan = PlanRun(settings, workers, pieces);
+  std::vector<std::size_t> order(plan.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::shuffle(order.begin(), order.end(), std::mt19937(workers));
+  std::vector<UnitRecorder> hosts(plan.size());
+  std::vector<char> listed(plan.size(), 0);
+  PieceBoard board(static_cast<int>(settings.digits.size()));
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> threads;
+  for (unsigned w = 0; w < workers; ++w) {
+    threads.emplace_back([&] {
+      SplitSearch search(settings);
+      for (std::size_t i = next++; i < order.size(); i = next++) {
+        const std::size_t u = order[i];
+        listed[u] = search.RunUnit(plan[u], board, hosts[u]) ? 1 : 0;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  Lines lines;
+  for (std::size_t u = 0; u < plan.size(); ++u) {
+    EXPECT_TRUE(listed[u] != 0 || hosts[u].results.empty());
+    lines.insert(lines.end(), hosts[u].results.begin(), hosts[u].results.end());
+  }
+  // Each split is listed once.
+  std::vector<int> listings(std::size_t(SplitSearch::SplitCount(int(settings.digits.size()))), 0);
+  for (std::size_t u = 0; u < plan.size(); ++u) listings.at(plan[u].split) += listed[u];
+  EXPECT_TRUE(std::all_of(listings.begin(), listings.end(), [](int n) { return n == 1; }));
+  return lines;
+}
+
+class WorkPlanTest : public ::testing::TestWithParam<PlanCase> {};
+
+TEST_P(WorkPlanTest, UnitsPutBackInOrderListTheRunsLines) {
+  const PlanCase& c = GetParam();
+  const Lines whole = WholeRun(c);
+  // Nine digits take a while: there, two worker counts that cut the splits
+  // alike (every count above one does) but share the units apart.
+  const bool nine = std::string(c.digits).size() == 9;
+  for (const unsigned workers :
+       nine ? std::vector<unsigned>{2, 3} : std::vector<unsigned>{1, 2, 3, 7}) {
+    EXPECT_EQ(PlanRunLines(SettingsOf(c), workers, true), whole) << workers << " workers, pieces";
+    if (!nine) {
+      EXPECT_EQ(PlanRunLines(SettingsOf(c), workers, false), whole) << workers << " workers";
+    }
+  }
+}
+
+Rules Exact() {
+  Rules rules;
+  rules.exact = true;
+  return rules;
+}
+Rules NoLeadingMinus() {
+  Rules rules;
+  rules.leadingMinus = false;
+  return rules;
+}
+Rules Signs(const char* text) {
+  Rules rules;
+  rules.signs = *SignSetOf(text);
+  return rules;
+}
+Rules Uncut() {
+  Rules rules;
+  rules.uncut = true;
+  return rules;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, WorkPlanTest,
+    ::testing::Values(
+        PlanCase{"5", -5}, PlanCase{"20", 0}, PlanCase{"123", 0}, PlanCase{"1234", 10},
+        PlanCase{"12345", 1}, PlanCase{"123456", DefaultTarget},
+        PlanCase{"123456", DefaultTarget, true}, PlanCase{"1234567", 0},
+        PlanCase{"1234567", 0, false, Exact()}, PlanCase{"7654321", -3, false, NoLeadingMinus()},
+        PlanCase{"1234567", 24, false, Signs("*/+")}, PlanCase{"1234567", 1234567, false, Uncut()},
+        PlanCase{"12345678", 0}, PlanCase{"12345678", 100, true},
+        PlanCase{"98765432", 7, false, Exact()}, PlanCase{"10203040", -1, false, NoLeadingMinus()},
+        PlanCase{"123456789", DefaultTarget}, PlanCase{"123456789", 0, false, Exact()}));
+
+// Every split of the run's order, each whole or in all its pieces in turn,
+// the weights those of the splits; one worker takes whole splits.
+TEST(WorkPlan, CoversEverySplitInTheRunsOrder) {
+  for (int digits = 1; digits <= 9; ++digits) {
+    for (const bool fullList : {false, true}) {
+      SearchSettings settings;
+      settings.digits = std::string("123456789").substr(0, static_cast<std::size_t>(digits));
+      settings.fullList = fullList;
+      for (const unsigned workers : {1U, 2U, 7U}) {
+        for (const bool cut : {false, true}) {
+          const std::vector<WorkUnit> plan = PlanRun(settings, workers, cut);
+          std::size_t u = 0;
+          for (int m = 0; m < SplitSearch::SplitCount(digits); ++m) {
+            const auto mask = static_cast<GapMask>(m);
+            ASSERT_LT(u, plan.size());
+            const int pieces = plan[u].pieces;
+            double weight = 0.0;
+            for (int p = 0; p < pieces; ++p, ++u) {
+              ASSERT_LT(u, plan.size());
+              EXPECT_EQ(plan[u].split, mask);
+              EXPECT_EQ(plan[u].piece, p);
+              EXPECT_EQ(plan[u].pieces, pieces);
+              weight += plan[u].weight;
+            }
+            EXPECT_NEAR(weight, SplitSearch::SplitWeight(settings, mask), 1e-9);
+            if (workers == 1 || fullList || !cut) {
+              EXPECT_EQ(pieces, 1);
+            }
+          }
+          EXPECT_EQ(u, plan.size());
+          std::vector<std::size_t> order = HandOutOrder(plan, workers);
+          std::sort(order.begin(), order.end());
+          for (std::size_t v = 0; v < order.size(); ++v) EXPECT_EQ(order[v], v);
+          EXPECT_EQ(order.size(), plan.size());
+        }
+      }
+    }
+  }
+}
+
+// Workers that take the units in the hand-out order and spend exactly their
+// weights on them end together, and the first units of the run end at once.
+TEST(WorkPlan, WorkersTakingUnitsInTheHandOutOrderEndTogether) {
+  for (const int digits : {7, 8, 9}) {
+    for (const bool pieces : {false, true}) {
+      SearchSettings settings;
+      settings.digits = std::string("123456789").substr(0, static_cast<std::size_t>(digits));
+      const std::vector<WorkUnit> plan = PlanRun(settings, 2, pieces);
+      std::array<double, 2> busyUntil{};
+      double total = 0.0;
+      std::vector<double> end(plan.size(), -1.0);
+      for (const std::size_t u : HandOutOrder(plan, 2)) {
+        double& worker = *std::min_element(busyUntil.begin(), busyUntil.end());
+        ASSERT_LT(end[u], 0.0) << "handed out twice: " << u;
+        worker += plan[u].weight;
+        total += plan[u].weight;
+        end[u] = worker;
+      }
+      const double last = *std::max_element(end.begin(), end.end());
+      EXPECT_LT(last, total / 2 * 1.01) << digits << " digits";
+      EXPECT_LT(std::max(end[0], end[1]), total / 1000) << digits << " digits";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace numerast
