@@ -21,11 +21,21 @@ struct SharedSplitAnswers {
 
   // Keeps key at best unless best holds a lower one (0: none yet); any thread.
   static void Join(OrderKey& best, OrderKey key) {
+#if defined(__cpp_lib_atomic_ref)
     std::atomic_ref<OrderKey> shared(best);
     OrderKey current = shared.load(std::memory_order_relaxed);
     while ((current == 0 || key < current) &&
            !shared.compare_exchange_weak(current, key, std::memory_order_relaxed)) {
     }
+#else
+    // Emscripten's libc++ has no std::atomic_ref: the compiler's own atomics
+    // on the same word, as atomic_ref does.
+    OrderKey current = __atomic_load_n(&best, __ATOMIC_RELAXED);
+    while ((current == 0 || key < current) &&
+           !__atomic_compare_exchange_n(&best, &current, key, true, __ATOMIC_RELAXED,
+                                        __ATOMIC_RELAXED)) {
+    }
+#endif
   }
 
   std::vector<OrderKey> plain;  // E, for Target
