@@ -1,6 +1,9 @@
 #include "search/fast/power_parts.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
 
 #include "search/arithmetic/value_arithmetic.h"
 #include "search/input_check.h"
@@ -20,6 +23,124 @@ struct WideFractionHash {
     return static_cast<std::size_t>(h ^ (h >> 29));
   }
 };
+
+// Parts of up to this many operands are read from their sets when an
+// expression is searched for one value; bigger ones through their roots.
+constexpr int kKeptOperands = 5;
+
+// The order of a part's values (by their fields: any order would do).
+bool FieldsBefore(const PowerPartValue& a, const WideFraction& b) {
+  if (a.value.num != b.num) return a.value.num < b.num;
+  if (a.value.den != b.den) return a.value.den < b.den;
+  return a.value.negative < b.negative;
+}
+
+// The e >= 1 with base^e == value (base >= 2), else 0.
+int ExactLog(std::uint64_t base, std::uint64_t value) {
+  std::uint64_t p = base;
+  int e = 1;
+  while (p < value) {
+    if (p > std::numeric_limits<std::uint64_t>::max() / base) return 0;
+    p *= base;
+    ++e;
+  }
+  return p == value ? e : 0;
+}
+
+// r with r^b == v (b >= 2), if there is one.
+bool ExactRoot(std::uint64_t v, std::uint64_t b, std::uint64_t& r) {
+  if (v <= 1) {
+    r = v;
+    return true;
+  }
+  if (b >= 64) return false;
+  const auto guess = static_cast<std::uint64_t>(
+      std::llround(std::pow(static_cast<double>(v), 1.0 / static_cast<double>(b))));
+  for (std::uint64_t c = guess > 0 ? guess - 1 : 0; c <= guess + 1; ++c) {
+    std::uint64_t p = 1;
+    bool over = false;
+    for (std::uint64_t e = 0; e < b && !over; ++e) {
+      if (c != 0 && p > std::numeric_limits<std::uint64_t>::max() / c) {
+        over = true;
+      } else {
+        p *= c;
+      }
+    }
+    if (!over && p == v) {
+      r = c;
+      return true;
+    }
+  }
+  return false;
+}
+
+// What the other side x of a root must be for (known op x), or (x op known)
+// when known is the right side, to equal target: up to three values in
+// out (their count returned), or scan set when every value of x must be
+// tried (a whole set of them may do: 0 * x, 1^x, x^0, ...). The values
+// are only candidates: each is checked by the arithmetic itself.
+int OtherValues(OperatorCode op, const WideFraction& known, bool knownLeft,
+                const WideFraction& target, std::array<WideFraction, 3>& out, bool& scan) {
+  scan = false;
+  const bool zero = known.num == 0;
+  const bool targetZero = target.num == 0;
+  switch (op) {
+    case OperatorCode::Add:
+      return Subtract(target, known, out[0]) ? 1 : 0;
+    case OperatorCode::Subtract:
+      return (knownLeft ? Subtract(known, target, out[0]) : Add(target, known, out[0])) ? 1 : 0;
+    case OperatorCode::Multiply:
+      if (zero) {
+        scan = targetZero;
+        return 0;
+      }
+      return Divide(target, known, out[0]) ? 1 : 0;
+    case OperatorCode::Divide:
+      if (!knownLeft) return !zero && Multiply(target, known, out[0]) ? 1 : 0;
+      if (zero) {
+        scan = targetZero;
+        return 0;
+      }
+      return !targetZero && Divide(known, target, out[0]) ? 1 : 0;
+    case OperatorCode::Power:
+      break;
+  }
+  const WideFraction one = WideFraction::Whole(1);
+  if (knownLeft) {
+    // known^x: 0, 1 and -1 reach their few values under many exponents.
+    if (known.den == 1 && known.num <= 1) {
+      scan = true;
+      return 0;
+    }
+    int count = 0;
+    if (target == one) out[static_cast<std::size_t>(count++)] = WideFraction::Whole(0);
+    const int up =
+        known.num >= 2 ? ExactLog(known.num, target.num) : ExactLog(known.den, target.den);
+    if (up > 0) out[static_cast<std::size_t>(count++)] = WideFraction::Whole(up);
+    const int down =
+        known.den >= 2 ? ExactLog(known.den, target.num) : ExactLog(known.num, target.den);
+    if (down > 0) out[static_cast<std::size_t>(count++)] = WideFraction::Whole(-down);
+    return count;
+  }
+  // x^known: a root of target (of 1/target for a negative exponent).
+  if (known.den != 1) return 0;
+  if (zero) {
+    scan = target == one;
+    return 0;
+  }
+  WideFraction power = target;
+  if (known.negative) {
+    if (targetZero) return 0;
+    power = WideFraction{target.den, target.num, target.negative};
+  }
+  std::uint64_t num = 0;
+  std::uint64_t den = 0;
+  if (!ExactRoot(power.num, known.num, num) || !ExactRoot(power.den, known.num, den)) return 0;
+  out[0] = WideFraction{num, den, power.negative};
+  if (num == 0 || power.negative || known.num % 2 != 0) return 1;
+  out[1] = WideFraction{num, den, true};
+  return 2;
+}
 
 }  // namespace
 
@@ -59,10 +180,11 @@ bool PowerParts::FirstOrder(std::string_view expression, const WideFraction& val
     }
   };
   if (expression.size() < 2 || expression[0] != '-') {
-    if (Read(expression) == 1) {
+    const int n = Read(expression);
+    if (n == 1) {
       offer(Part(0, 0).front().value, 0);  // a number alone
-    } else {
-      ForEachTop(expression, 1, offer);
+    } else if (n > 1) {
+      found = Find(0, n - 1, value, 1, key);
     }
     return found;
   }
@@ -76,7 +198,66 @@ bool PowerParts::FirstOrder(std::string_view expression, const WideFraction& val
         rest.begin(), rest.end(), [](char c) { return OperatorFromSign(c).has_value(); }));
     offer(value, JoinOrders(0, 0, inner, signs));
   }
-  ForEachTop(expression, 2, offer);
+  const int n = Read(expression);
+  OrderKey other = 0;
+  if (n > 2 && Find(0, n - 1, value, 2, other)) offer(value, other);
+  return found;
+}
+
+bool PowerParts::Kept(int i, int j) { return j - i + 1 <= kKeptOperands; }
+
+bool PowerParts::FindSide(int i, int j, const WideFraction& target, OrderKey& key) {
+  if (!Kept(i, j)) return Find(i, j, target, 1, key);
+  const std::vector<PowerPartValue>& values = Part(i, j);
+  const auto at = std::lower_bound(values.begin(), values.end(), target, FieldsBefore);
+  if (at == values.end() || !(at->value == target)) return false;
+  key = at->key;
+  return true;
+}
+
+bool PowerParts::Find(int i, int j, const WideFraction& target, int firstRoot, OrderKey& key) {
+  bool found = false;
+  const auto offer = [&](OrderKey k) {
+    if (!found || k < key) {
+      key = k;
+      found = true;
+    }
+  };
+  for (int g = i + std::max(firstRoot, 1); g <= j; ++g) {
+    const OperatorCode op =
+        *OperatorFromSign(text_[operands_[static_cast<std::size_t>(g)].begin - 1]);
+    const OrderJoiner join(g - 1 - i, j - g);
+    const bool knownLeft = g - i <= j - g + 1;
+    const int first = knownLeft ? g : i;  // the other side
+    const int last = knownLeft ? j : g - 1;
+    const std::vector<PowerPartValue>& known = knownLeft ? Part(i, g - 1) : Part(g, j);
+    const auto join2 = [&](OrderKey knownKey, OrderKey otherKey) {
+      return knownLeft ? join.Join(join.Left(knownKey), otherKey)
+                       : join.Join(join.Left(otherKey), knownKey);
+    };
+    const auto gives = [&](const WideFraction& a, const WideFraction& x) {
+      WideFraction v;
+      return (knownLeft ? PowerArithmetic::Apply(op, a, x, v)
+                        : PowerArithmetic::Apply(op, x, a, v)) &&
+             v == target;
+    };
+    std::array<WideFraction, 3> needed;
+    for (const PowerPartValue& a : known) {
+      bool scan = false;
+      const int count = OtherValues(op, a.value, knownLeft, target, needed, scan);
+      if (scan) {
+        for (const PowerPartValue& x : Part(first, last)) {
+          if (gives(a.value, x.value)) offer(join2(a.key, x.key));
+        }
+        continue;
+      }
+      for (int c = 0; c < count; ++c) {
+        const WideFraction& x = needed[static_cast<std::size_t>(c)];
+        OrderKey otherKey = 0;
+        if (gives(a.value, x) && FindSide(first, last, x, otherKey)) offer(join2(a.key, otherKey));
+      }
+    }
+  }
   return found;
 }
 
@@ -104,6 +285,9 @@ const std::vector<PowerPartValue>& PowerParts::Part(int i, int j) {
     }
     values.reserve(reached.size());
     for (const auto& [value, key] : reached) values.push_back(PowerPartValue{value, key});
+    std::sort(values.begin(), values.end(), [](const PowerPartValue& a, const PowerPartValue& b) {
+      return FieldsBefore(a, b.value);
+    });
   }
   kept_ += values.size();
   return parts_.emplace(std::move(name), std::move(values)).first->second;

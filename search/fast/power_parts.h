@@ -65,8 +65,22 @@ class PowerParts {
   // it is no expression. Starts the store again when it has grown too big.
   int Read(std::string_view expression);
 
-  // The values of operands i..j, built (and kept) when first asked for.
+  // The values of operands i..j, built (and kept) when first asked for,
+  // sorted by WideFractionOrder.
   const std::vector<PowerPartValue>& Part(int i, int j);
+
+  // Whether the values of operands i..j are read from their set rather
+  // than searched through their roots.
+  bool Kept(int i, int j);
+
+  // The least key of the trees of operands i..j that reach target, through
+  // the roots from sign firstRoot on (counted from i + 1), without building
+  // the sets of the biggest parts: at each root the side with fewer
+  // operands is read, and for each of its values the other side is asked
+  // for the one value (or the few) that gives target.
+  bool Find(int i, int j, const WideFraction& target, int firstRoot, OrderKey& key);
+  // The same for a side asked for one value: looked up in its set or found.
+  bool FindSide(int i, int j, const WideFraction& target, OrderKey& key);
 
   // hit(value, key) for every pair of lefts and rights under the sign in
   // front of operand g.
