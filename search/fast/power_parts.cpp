@@ -145,13 +145,39 @@ int OtherValues(OperatorCode op, const WideFraction& known, bool knownLeft,
 }  // namespace
 
 int PowerParts::Read(std::string_view expression) {
+  const bool leading = !expression.empty() && expression[0] == '-';
+  kind_ = leading ? 1 : 0;
+  Found& found = kinds_[kind_];
+  std::string& last = lastTexts_[kind_];
+  text_.clear();
+  if (leading) text_.push_back('0');
+  text_.append(expression.data(), expression.size());
   if (kept_ > kKeptValues) {
     parts_.clear();
     kept_ = 0;
+    for (Found& kind : kinds_) kind.fill(nullptr);
+  } else if (last.size() != text_.size()) {
+    found.fill(nullptr);
+  } else {
+    // Parts across a sign that changed, or all when a digit did.
+    int g = 0;
+    for (std::size_t x = 0; x < text_.size(); ++x) {
+      const char now = text_[x];
+      const bool sign = !IsDecimalDigit(now);
+      if (sign) ++g;
+      if (last[x] == now) continue;
+      if (!sign || IsDecimalDigit(last[x])) {
+        found.fill(nullptr);
+        break;
+      }
+      for (int i = 0; i < g; ++i) {
+        for (int j = g; j < kMaxOperands; ++j) {
+          found[static_cast<std::size_t>(i * kMaxOperands + j)] = nullptr;
+        }
+      }
+    }
   }
-  text_.clear();
-  if (!expression.empty() && expression[0] == '-') text_.push_back('0');
-  text_.append(expression.data(), expression.size());
+  last = text_;
   operands_.clear();
   std::size_t start = 0;
   for (std::size_t x = 0; x <= text_.size(); ++x) {
@@ -264,8 +290,13 @@ bool PowerParts::Find(int i, int j, const WideFraction& target, int firstRoot, O
 const std::vector<PowerPartValue>& PowerParts::Part(int i, int j) {
   const auto si = static_cast<std::size_t>(i);
   const auto sj = static_cast<std::size_t>(j);
+  const std::vector<PowerPartValue>*& cached = kinds_[kind_][si * kMaxOperands + sj];
+  if (cached != nullptr) return *cached;
   std::string name(text_, operands_[si].begin, operands_[sj].end - operands_[si].begin);
-  if (const auto found = parts_.find(name); found != parts_.end()) return found->second;
+  if (const auto found = parts_.find(name); found != parts_.end()) {
+    cached = &found->second;
+    return found->second;
+  }
   std::vector<PowerPartValue> values;
   if (i == j) {
     std::int64_t number = 0;
@@ -290,7 +321,10 @@ const std::vector<PowerPartValue>& PowerParts::Part(int i, int j) {
     });
   }
   kept_ += values.size();
-  return parts_.emplace(std::move(name), std::move(values)).first->second;
+  const std::vector<PowerPartValue>& kept =
+      parts_.emplace(std::move(name), std::move(values)).first->second;
+  kinds_[kind_][si * kMaxOperands + sj] = &kept;
+  return kept;
 }
 
 }  // namespace numerast

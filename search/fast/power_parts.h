@@ -10,6 +10,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -104,6 +105,16 @@ class PowerParts {
 
   std::string text_;
   std::vector<Operand> operands_;
+  // The sets of the parts of the working text found so far, [i][j]; those
+  // a new expression leaves as they were stay (an expression of a run
+  // differs from the one before it in a few signs).
+  // Texts with and without a minus in front alternate in a run: each kind
+  // keeps its own.
+  static constexpr int kMaxOperands = MaxSigns + 1;
+  using Found = std::array<const std::vector<PowerPartValue>*, kMaxOperands * kMaxOperands>;
+  std::array<Found, 2> kinds_{};
+  std::array<std::string, 2> lastTexts_;
+  std::size_t kind_ = 0;  // of the working text
   std::unordered_map<std::string, std::vector<PowerPartValue>> parts_;
   std::size_t kept_ = 0;  // values in parts_
 };
