@@ -280,7 +280,13 @@ bool PowerParts::Find(int i, int j, const WideFraction& target, int firstRoot, O
       for (int c = 0; c < count; ++c) {
         const WideFraction& x = needed[static_cast<std::size_t>(c)];
         OrderKey otherKey = 0;
-        if (gives(a.value, x) && FindSide(first, last, x, otherKey)) offer(join2(a.key, otherKey));
+        // The inverses of + - * / are exact (a value that fits has its
+        // sum, difference, product and quotient computed whenever they fit
+        // too): only powers are checked.
+        if ((op != OperatorCode::Power || gives(a.value, x)) &&
+            FindSide(first, last, x, otherKey)) {
+          offer(join2(a.key, otherKey));
+        }
       }
     }
   }
