@@ -230,6 +230,46 @@ bool PowerParts::FirstOrder(std::string_view expression, const WideFraction& val
   return found;
 }
 
+void PowerParts::Reached::Start() {
+  used_.clear();
+  if (++stamp_ == 0) {
+    for (Slot& slot : slots_) slot.stamp = 0;
+    stamp_ = 1;
+  }
+  if (slots_.empty()) slots_.resize(1024);
+}
+
+void PowerParts::Reached::Offer(const WideFraction& value, OrderKey key) {
+  if (2 * (used_.size() + 1) > slots_.size()) Grow();
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = WideFractionHash()(value) & mask;; at = (at + 1) & mask) {
+    Slot& slot = slots_[at];
+    if (slot.stamp != stamp_) {
+      slot = Slot{PowerPartValue{value, key}, stamp_};
+      used_.push_back(static_cast<std::uint32_t>(at));
+      return;
+    }
+    if (slot.entry.value == value) {
+      slot.entry.key = std::min(slot.entry.key, key);
+      return;
+    }
+  }
+}
+
+void PowerParts::Reached::Grow() {
+  std::vector<PowerPartValue> kept;
+  Take(kept);
+  slots_.assign(slots_.size() * 2, Slot{});
+  stamp_ = 1;
+  used_.clear();
+  for (const PowerPartValue& entry : kept) Offer(entry.value, entry.key);
+}
+
+void PowerParts::Reached::Take(std::vector<PowerPartValue>& values) const {
+  values.reserve(used_.size());
+  for (const std::uint32_t at : used_) values.push_back(slots_[at].entry);
+}
+
 bool PowerParts::Kept(int i, int j) { return j - i + 1 <= kKeptOperands; }
 
 bool PowerParts::FindSide(int i, int j, const WideFraction& target, OrderKey& key) {
@@ -309,19 +349,21 @@ const std::vector<PowerPartValue>& PowerParts::Part(int i, int j) {
     for (const char c : name) number = number * 10 + (c - '0');
     values.push_back(PowerPartValue{WideFraction::Whole(number), 0});
   } else {
-    std::unordered_map<WideFraction, OrderKey, WideFractionHash> reached;
+    // Every side first: building one of them uses reached_ too.
+    for (int g = i + 1; g <= j; ++g) {
+      Part(i, g - 1);
+      Part(g, j);
+    }
+    reached_.Start();
     for (int g = i + 1; g <= j; ++g) {
       // The store is started again only between expressions (Read), so
       // both sides stay where they are.
       const std::vector<PowerPartValue>& lefts = Part(i, g - 1);
       const std::vector<PowerPartValue>& rights = Part(g, j);
-      Combine(g, lefts, rights, g - 1 - i, j - g, [&](const WideFraction& value, OrderKey key) {
-        const auto [at, added] = reached.try_emplace(value, key);
-        if (!added && key < at->second) at->second = key;
-      });
+      Combine(g, lefts, rights, g - 1 - i, j - g,
+              [&](const WideFraction& value, OrderKey key) { reached_.Offer(value, key); });
     }
-    values.reserve(reached.size());
-    for (const auto& [value, key] : reached) values.push_back(PowerPartValue{value, key});
+    reached_.Take(values);
     std::sort(values.begin(), values.end(), [](const PowerPartValue& a, const PowerPartValue& b) {
       return FieldsBefore(a, b.value);
     });

@@ -103,8 +103,30 @@ class PowerParts {
     }
   }
 
+  // The values reached by a part being built, each with its least key: open
+  // addressing in one array that is kept from one part to the next (a
+  // stamp marks the slots in use), so that building allocates nothing.
+  class Reached {
+   public:
+    void Start();
+    void Offer(const WideFraction& value, OrderKey key);
+    // The values offered since Start, each once.
+    void Take(std::vector<PowerPartValue>& values) const;
+
+   private:
+    struct Slot {
+      PowerPartValue entry;
+      std::uint32_t stamp = 0;
+    };
+    void Grow();
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> used_;  // the slots in use
+    std::uint32_t stamp_ = 0;
+  };
+
   std::string text_;
   std::vector<Operand> operands_;
+  Reached reached_;
   // The sets of the parts of the working text found so far, [i][j]; those
   // a new expression leaves as they were stay (an expression of a run
   // differs from the one before it in a few signs).
