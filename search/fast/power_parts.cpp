@@ -24,9 +24,9 @@ struct WideFractionHash {
   }
 };
 
-// Parts of up to this many operands are read from their sets when an
-// expression is searched for one value; bigger ones through their roots.
-constexpr int kKeptOperands = 5;
+// Values of parts with more than kSmallOperands operands kept before they
+// are dropped.
+constexpr std::size_t kBigValues = std::size_t{1} << 22;
 
 // The order of a part's values (by their fields: any order would do).
 bool FieldsBefore(const PowerPartValue& a, const WideFraction& b) {
@@ -144,20 +144,44 @@ int OtherValues(OperatorCode op, const WideFraction& known, bool knownLeft,
 
 }  // namespace
 
+std::size_t PowerParts::SignsOf(int i, int j) const {
+  std::size_t signs = 0;
+  for (auto g = static_cast<std::size_t>(j); g > static_cast<std::size_t>(i); --g) {
+    signs = signs * 5 + static_cast<std::size_t>(*OperatorFromSign(text_[operands_[g].begin - 1]));
+  }
+  return signs;
+}
+
+void PowerParts::Forget(bool all) {
+  for (std::size_t kind = 0; kind < kinds_.size(); ++kind) {
+    if (!all && kind != kind_) continue;
+    kinds_[kind].fill(nullptr);
+    for (auto& bySigns : bySigns_[kind]) std::fill(bySigns.begin(), bySigns.end(), nullptr);
+  }
+}
+
 int PowerParts::Read(std::string_view expression) {
   const bool leading = !expression.empty() && expression[0] == '-';
   kind_ = leading ? 1 : 0;
-  Found& found = kinds_[kind_];
   std::string& last = lastTexts_[kind_];
   text_.clear();
   if (leading) text_.push_back('0');
   text_.append(expression.data(), expression.size());
   if (kept_ > kKeptValues) {
     parts_.clear();
+    bigParts_.clear();
     kept_ = 0;
+    bigKept_ = 0;
+    Forget(true);
+  } else if (bigKept_ > kBigValues) {
+    // The big parts of an expression are seldom those of another far from
+    // it: they go first, and alone.
+    bigParts_.clear();
+    bigKept_ = 0;
     for (Found& kind : kinds_) kind.fill(nullptr);
-  } else if (last.size() != text_.size()) {
-    found.fill(nullptr);
+  }
+  if (last.size() != text_.size()) {
+    Forget(false);
   } else {
     // Parts across a sign that changed, or all when a digit did.
     int g = 0;
@@ -167,12 +191,12 @@ int PowerParts::Read(std::string_view expression) {
       if (sign) ++g;
       if (last[x] == now) continue;
       if (!sign || IsDecimalDigit(last[x])) {
-        found.fill(nullptr);
+        Forget(false);
         break;
       }
       for (int i = 0; i < g; ++i) {
         for (int j = g; j < kMaxOperands; ++j) {
-          found[static_cast<std::size_t>(i * kMaxOperands + j)] = nullptr;
+          kinds_[kind_][static_cast<std::size_t>(i * kMaxOperands + j)] = nullptr;
         }
       }
     }
@@ -270,7 +294,7 @@ void PowerParts::Reached::Take(std::vector<PowerPartValue>& values) const {
   for (const std::uint32_t at : used_) values.push_back(slots_[at].entry);
 }
 
-bool PowerParts::Kept(int i, int j) { return j - i + 1 <= kKeptOperands; }
+bool PowerParts::Kept(int i, int j) { return j - i + 1 <= kSmallOperands; }
 
 bool PowerParts::FindSide(int i, int j, const WideFraction& target, OrderKey& key) {
   if (!Kept(i, j)) return Find(i, j, target, 1, key);
@@ -338,15 +362,33 @@ const std::vector<PowerPartValue>& PowerParts::Part(int i, int j) {
   const auto sj = static_cast<std::size_t>(j);
   const std::vector<PowerPartValue>*& cached = kinds_[kind_][si * kMaxOperands + sj];
   if (cached != nullptr) return *cached;
-  std::string name(text_, operands_[si].begin, operands_[sj].end - operands_[si].begin);
-  if (const auto found = parts_.find(name); found != parts_.end()) {
-    cached = &found->second;
-    return found->second;
+  const std::vector<PowerPartValue>** bySigns = nullptr;
+  if (j - i <= kBySignsMost) {
+    std::vector<const std::vector<PowerPartValue>*>& places =
+        bySigns_[kind_][si * kMaxOperands + sj];
+    if (places.empty()) {
+      std::size_t size = 1;
+      for (int s = i; s < j; ++s) size *= 5;
+      places.assign(size, nullptr);
+    }
+    bySigns = &places[SignsOf(i, j)];
+    if (*bySigns != nullptr) {
+      cached = *bySigns;
+      return **bySigns;
+    }
   }
-  std::vector<PowerPartValue> values;
+  const bool small = j - i + 1 <= kSmallOperands;
+  const auto [at, added] = (small ? parts_ : bigParts_)
+                               .try_emplace(std::string(text_, operands_[si].begin,
+                                                        operands_[sj].end - operands_[si].begin));
+  std::vector<PowerPartValue>& values = at->second;
+  cached = &values;
+  if (bySigns != nullptr) *bySigns = cached;
+  if (!added) return values;
+  // Built in place: building the sides adds other parts, which moves none.
   if (i == j) {
     std::int64_t number = 0;
-    for (const char c : name) number = number * 10 + (c - '0');
+    for (const char c : at->first) number = number * 10 + (c - '0');
     values.push_back(PowerPartValue{WideFraction::Whole(number), 0});
   } else {
     // Every side first: building one of them uses reached_ too.
@@ -368,11 +410,8 @@ const std::vector<PowerPartValue>& PowerParts::Part(int i, int j) {
       return FieldsBefore(a, b.value);
     });
   }
-  kept_ += values.size();
-  const std::vector<PowerPartValue>& kept =
-      parts_.emplace(std::move(name), std::move(values)).first->second;
-  kinds_[kind_][si * kMaxOperands + sj] = &kept;
-  return kept;
+  (small ? kept_ : bigKept_) += values.size();
+  return values;
 }
 
 }  // namespace numerast

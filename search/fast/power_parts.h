@@ -137,8 +137,26 @@ class PowerParts {
   std::array<Found, 2> kinds_{};
   std::array<std::string, 2> lastTexts_;
   std::size_t kind_ = 0;  // of the working text
+  // The sets of the smaller parts of the digit split of each kind, by the
+  // signs in them (counted in base 5), [i][j][signs]: found without their
+  // text.
+  static constexpr int kSmallOperands = 5;                 // see parts_
+  static constexpr int kBySignsMost = kSmallOperands - 1;  // signs in such a part
+  std::array<
+      std::array<std::vector<const std::vector<PowerPartValue>*>, kMaxOperands * kMaxOperands>, 2>
+      bySigns_;
+  // The signs of operands i..j in base 5, the first lowest.
+  std::size_t SignsOf(int i, int j) const;
+  // Forgets the sets found for the working text's kind (all: every kind).
+  void Forget(bool all);
+  // The parts of up to kSmallOperands operands, and the bigger ones: these
+  // are many, seldom asked for again and dropped more often. A single
+  // value is looked up in the sets of the small ones and searched for
+  // through the roots of the big ones.
   std::unordered_map<std::string, std::vector<PowerPartValue>> parts_;
-  std::size_t kept_ = 0;  // values in parts_
+  std::unordered_map<std::string, std::vector<PowerPartValue>> bigParts_;
+  std::size_t kept_ = 0;     // values in parts_
+  std::size_t bigKept_ = 0;  // values in bigParts_
 };
 
 // The sign combinations of a run that allows ^, in run order: counted in
