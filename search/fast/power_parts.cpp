@@ -26,7 +26,7 @@ struct WideFractionHash {
 
 // Values of parts with more than kSmallOperands operands kept before they
 // are dropped.
-constexpr std::size_t kBigValues = std::size_t{1} << 22;
+constexpr std::size_t kBigValues = std::size_t{1} << 23;
 
 // The order of a part's values (by their fields: any order would do).
 bool FieldsBefore(const PowerPartValue& a, const WideFraction& b) {
@@ -406,9 +406,12 @@ const std::vector<PowerPartValue>& PowerParts::Part(int i, int j) {
               [&](const WideFraction& value, OrderKey key) { reached_.Offer(value, key); });
     }
     reached_.Take(values);
-    std::sort(values.begin(), values.end(), [](const PowerPartValue& a, const PowerPartValue& b) {
-      return FieldsBefore(a, b.value);
-    });
+    // Only the small parts are looked up (FindSide).
+    if (small) {
+      std::sort(values.begin(), values.end(), [](const PowerPartValue& a, const PowerPartValue& b) {
+        return FieldsBefore(a, b.value);
+      });
+    }
   }
   (small ? kept_ : bigKept_) += values.size();
   return values;

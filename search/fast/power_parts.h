@@ -67,7 +67,7 @@ class PowerParts {
   int Read(std::string_view expression);
 
   // The values of operands i..j, built (and kept) when first asked for,
-  // sorted by WideFractionOrder.
+  // those of up to kSmallOperands operands sorted by their fields.
   const std::vector<PowerPartValue>& Part(int i, int j);
 
   // Whether the values of operands i..j are read from their set rather
