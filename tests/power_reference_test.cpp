@@ -316,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(SmallDigits, PowersAgainstTheEngine,
                                            EngineCase{"123456", 0, 200, true, false, "+-*/^"},
                                            EngineCase{"123456", -40, 40, false, true, "+-*/^"}));
 
-// Seven numbers and more: a single value is searched for down through the
+// Eight numbers and more: a single value is searched for down through the
 // roots of the bigger parts instead of in their values. Every whole value
 // of such expressions near 0 (where 0*x, 1^x and x^0 let many values of a
 // side do) has the least key of the whole set, and values the set lacks

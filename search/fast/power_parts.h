@@ -140,7 +140,7 @@ class PowerParts {
   // The sets of the smaller parts of the digit split of each kind, by the
   // signs in them (counted in base 5), [i][j][signs]: found without their
   // text.
-  static constexpr int kSmallOperands = 5;                 // see parts_
+  static constexpr int kSmallOperands = 6;                 // see parts_
   static constexpr int kBySignsMost = kSmallOperands - 1;  // signs in such a part
   std::array<
       std::array<std::vector<const std::vector<PowerPartValue>*>, kMaxOperands * kMaxOperands>, 2>
