@@ -16,6 +16,7 @@
 #include "search/arithmetic/fraction.h"
 #include "search/candidates.h"
 #include "search/evaluation.h"
+#include "search/fast/power_parts.h"
 #include "search/target_table.h"
 
 namespace numerast {
@@ -314,6 +315,39 @@ INSTANTIATE_TEST_SUITE_P(SmallDigits, PowersAgainstTheEngine,
                                            EngineCase{"12345", -80, 130, true, false, "+-*/^"},
                                            EngineCase{"123456", 0, 200, true, false, "+-*/^"},
                                            EngineCase{"123456", -40, 40, false, true, "+-*/^"}));
+
+// Eight numbers and more: a single value is searched for down through the
+// roots of the bigger parts instead of in their values. Every whole value
+// of such expressions near 0 (where 0*x, 1^x and x^0 let many values of a
+// side do) has the least key of the whole set, and values the set lacks
+// are not found.
+TEST(PowerParts, SearchFromTheTopAgreesWithTheWholeSet) {
+  for (const char* expression :
+       {"2-1^3*0/2+1-1^2", "-2^1-3*1^0+2/2-1", "9*8-7^2/1+3-4^0", "0+0*1-1/2^1-4"}) {
+    PowerParts parts;
+    const std::vector<PowerPartValue> values = parts.Values(expression);
+    ASSERT_FALSE(values.empty()) << expression;
+    int checked = 0;
+    for (const PowerPartValue& v : values) {
+      if (!v.value.IsWhole() || v.value.num > 200) continue;
+      OrderKey key = 0;
+      ASSERT_TRUE(parts.FirstOrder(expression, v.value, key))
+          << expression << " " << v.value.Text();
+      EXPECT_EQ(key, v.key) << expression << " " << v.value.Text();
+      ++checked;
+    }
+    EXPECT_GT(checked, 2) << expression;
+    for (std::int64_t missing = -300; missing <= 300; ++missing) {
+      const WideFraction value = WideFraction::Whole(missing);
+      if (std::any_of(values.begin(), values.end(),
+                      [&](const PowerPartValue& v) { return v.value == value; })) {
+        continue;
+      }
+      OrderKey key = 0;
+      EXPECT_FALSE(parts.FirstOrder(expression, value, key)) << expression << " " << missing;
+    }
+  }
+}
 
 }  // namespace
 }  // namespace numerast

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -65,8 +66,22 @@ class PowerParts {
   // it is no expression. Starts the store again when it has grown too big.
   int Read(std::string_view expression);
 
-  // The values of operands i..j, built (and kept) when first asked for.
+  // The values of operands i..j, built (and kept) when first asked for,
+  // those of up to kSmallOperands operands sorted by their fields.
   const std::vector<PowerPartValue>& Part(int i, int j);
+
+  // Whether the values of operands i..j are read from their set rather
+  // than searched through their roots.
+  bool Kept(int i, int j);
+
+  // The least key of the trees of operands i..j that reach target, through
+  // the roots from sign firstRoot on (counted from i + 1), without building
+  // the sets of the biggest parts: at each root the side with fewer
+  // operands is read, and for each of its values the other side is asked
+  // for the one value (or the few) that gives target.
+  bool Find(int i, int j, const WideFraction& target, int firstRoot, OrderKey& key);
+  // The same for a side asked for one value: looked up in its set or found.
+  bool FindSide(int i, int j, const WideFraction& target, OrderKey& key);
 
   // hit(value, key) for every pair of lefts and rights under the sign in
   // front of operand g.
@@ -88,10 +103,60 @@ class PowerParts {
     }
   }
 
+  // The values reached by a part being built, each with its least key: open
+  // addressing in one array that is kept from one part to the next (a
+  // stamp marks the slots in use), so that building allocates nothing.
+  class Reached {
+   public:
+    void Start();
+    void Offer(const WideFraction& value, OrderKey key);
+    // The values offered since Start, each once.
+    void Take(std::vector<PowerPartValue>& values) const;
+
+   private:
+    struct Slot {
+      PowerPartValue entry;
+      std::uint32_t stamp = 0;
+    };
+    void Grow();
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> used_;  // the slots in use
+    std::uint32_t stamp_ = 0;
+  };
+
   std::string text_;
   std::vector<Operand> operands_;
+  Reached reached_;
+  // The sets of the parts of the working text found so far, [i][j]; those
+  // a new expression leaves as they were stay (an expression of a run
+  // differs from the one before it in a few signs).
+  // Texts with and without a minus in front alternate in a run: each kind
+  // keeps its own.
+  static constexpr int kMaxOperands = MaxSigns + 1;
+  using Found = std::array<const std::vector<PowerPartValue>*, kMaxOperands * kMaxOperands>;
+  std::array<Found, 2> kinds_{};
+  std::array<std::string, 2> lastTexts_;
+  std::size_t kind_ = 0;  // of the working text
+  // The sets of the smaller parts of the digit split of each kind, by the
+  // signs in them (counted in base 5), [i][j][signs]: found without their
+  // text.
+  static constexpr int kSmallOperands = 6;                 // see parts_
+  static constexpr int kBySignsMost = kSmallOperands - 1;  // signs in such a part
+  std::array<
+      std::array<std::vector<const std::vector<PowerPartValue>*>, kMaxOperands * kMaxOperands>, 2>
+      bySigns_;
+  // The signs of operands i..j in base 5, the first lowest.
+  std::size_t SignsOf(int i, int j) const;
+  // Forgets the sets found for the working text's kind (all: every kind).
+  void Forget(bool all);
+  // The parts of up to kSmallOperands operands, and the bigger ones: these
+  // are many, seldom asked for again and dropped more often. A single
+  // value is looked up in the sets of the small ones and searched for
+  // through the roots of the big ones.
   std::unordered_map<std::string, std::vector<PowerPartValue>> parts_;
-  std::size_t kept_ = 0;  // values in parts_
+  std::unordered_map<std::string, std::vector<PowerPartValue>> bigParts_;
+  std::size_t kept_ = 0;     // values in parts_
+  std::size_t bigKept_ = 0;  // values in bigParts_
 };
 
 // The sign combinations of a run that allows ^, in run order: counted in
