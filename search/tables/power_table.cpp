@@ -100,7 +100,8 @@ class ExpressionHits {
 void ScanSplit(const TableRequest& request, unsigned mask, PowerParts& parts, PowerEntries& entries,
                const std::atomic<bool>* stop) {
   const auto n = static_cast<std::int32_t>(request.digits.size());
-  std::string work = " " + BuildCandidate(request.digits, n, static_cast<GapMask>(mask));
+  const std::string candidate = BuildCandidate(request.digits, n, static_cast<GapMask>(mask));
+  std::string work = " " + candidate;
   std::array<std::size_t, MaxSigns> slots{};
   int p = 0;
   for (std::size_t i = 0; i < work.size(); ++i) {
@@ -191,7 +192,8 @@ std::string PowerLine(const std::string& digits, std::uint32_t place, OrderKey k
   const unsigned mask = place >> kCombinationBits;
   std::uint32_t c = place & ((std::uint32_t{1} << kCombinationBits) - 1U);
   const auto n = static_cast<std::int32_t>(digits.size());
-  std::string work = " " + BuildCandidate(digits, n, static_cast<GapMask>(mask));
+  const std::string candidate = BuildCandidate(digits, n, static_cast<GapMask>(mask));
+  std::string work = " " + candidate;
   int p = 0;
   for (char& slot : work) {
     if (slot != ' ') continue;
