@@ -14,8 +14,8 @@
 #include "search/arithmetic/value_arithmetic.h"
 #include "search/candidates.h"
 #include "search/fast/power_parts.h"
+#include "search/tables/table_workers.h"
 #include "search/walk/order_walk.h"
-#include "search/worker_pool.h"
 
 namespace numerast {
 
@@ -227,22 +227,10 @@ TableShare PowerHits(const TableRequest& request, TableObserver* observer) {
       done += static_cast<std::uint64_t>(SplitWork(splits[t]));
     }
   };
-  if (observer == nullptr && workers == 1) {
-    work(found[0], nullptr);
-  } else {
-    WorkerPool pool;
-    pool.Start(workers, [&](unsigned w) { work(found[w], &pool.StopFlag()); });
-    bool stopped = false;
-    while (!pool.WaitFor(std::chrono::milliseconds(100))) {
-      if (observer != nullptr && !stopped && !pool.Stopping() &&
-          !observer->Progress(std::min(1.0, static_cast<double>(done) / total))) {
-        stopped = true;
-        pool.Stop();
-      }
-    }
-    pool.Join();
-    if (stopped) return TableShare{{}, true};
-  }
+  const bool finished = RunTableWorkers(
+      workers, observer, [&] { return static_cast<double>(done) / total; },
+      [&](unsigned w, const std::atomic<bool>* stop) { work(found[w], stop); });
+  if (!finished) return TableShare{{}, true};
   TableShare share;
   for (const PowerEntries& entries : found) {
     const std::vector<TargetHits> more = HitsOf(entries);
@@ -255,17 +243,13 @@ TableShare PowerShare(const TableRequest& request, unsigned part, unsigned parts
                       TableObserver* observer) {
   // Each split goes to the share with the least work so far.
   const std::vector<unsigned> splits = SplitsBySize(static_cast<int>(request.digits.size()));
-  std::vector<double> loads(parts, 0.0);
+  std::vector<double> weights;
+  for (const unsigned mask : splits) weights.push_back(SplitWork(mask));
   std::vector<unsigned> mine;
   double total = 0.0;
-  for (const unsigned mask : splits) {
-    const auto least =
-        static_cast<unsigned>(std::min_element(loads.begin(), loads.end()) - loads.begin());
-    loads[least] += SplitWork(mask);
-    if (least == part) {
-      mine.push_back(mask);
-      total += SplitWork(mask);
-    }
+  for (const std::size_t i : ShareItems(weights, part, parts)) {
+    mine.push_back(splits[i]);
+    total += weights[i];
   }
   PowerEntries entries;
   PowerParts store;

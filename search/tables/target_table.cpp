@@ -24,6 +24,7 @@
 #include "search/tables/power_table.h"
 #include "search/tables/run_index.h"
 #include "search/tables/split_scan.h"
+#include "search/tables/table_workers.h"
 #include "search/walk/order_key.h"
 #include "search/worker_pool.h"
 
@@ -188,28 +189,16 @@ TargetTable Compute(const TableRequest& request, TableObserver* observer, bool w
     }
   };
 
-  TargetTable table;
-  if (observer == nullptr && workers == 1) {
-    work(counters[0], nullptr);
-  } else {
-    // The workers scan; this thread tells the observer how far they are.
-    WorkerPool pool;
-    pool.Start(workers, [&](unsigned w) { work(counters[w], &pool.StopFlag()); });
-    const double total =
-        static_cast<double>(std::max<std::uint64_t>(TriedExpressions(n, request.rules), 1));
-    bool stopped = false;
-    while (!pool.WaitFor(std::chrono::milliseconds(100))) {
-      if (observer != nullptr && !stopped && !pool.Stopping() &&
-          !observer->Progress(std::min(1.0, static_cast<double>(scanned) / total))) {
-        stopped = true;
-        pool.Stop();
-      }
-    }
-    pool.Join();  // a worker's failure goes on to the caller
-    if (stopped) {
-      table.stopped = true;
-      return table;
-    }
+  const double total =
+      static_cast<double>(std::max<std::uint64_t>(TriedExpressions(n, request.rules), 1));
+  // The workers scan; this thread tells the observer how far they are.
+  const bool finished = RunTableWorkers(
+      workers, observer, [&] { return static_cast<double>(scanned) / total; },
+      [&](unsigned w, const std::atomic<bool>* stop) { work(counters[w], stop); });
+  if (!finished) {
+    TargetTable table;
+    table.stopped = true;
+    return table;
   }
 
   HitCounter& merged = counters[0];
@@ -221,14 +210,10 @@ TargetTable Compute(const TableRequest& request, TableObserver* observer, bool w
 // the least weight so far, biggest first.
 std::vector<Task> ShareTasks(int digits, unsigned part, unsigned parts) {
   const std::vector<Task> tasks = MakeTasks(digits, parts * kSharePieces);
-  std::vector<double> loads(parts, 0.0);
+  std::vector<double> weights;
+  for (const Task& task : tasks) weights.push_back(task.weight);
   std::vector<Task> mine;
-  for (const Task& task : tasks) {
-    const auto least =
-        static_cast<unsigned>(std::min_element(loads.begin(), loads.end()) - loads.begin());
-    loads[least] += task.weight;
-    if (least == part) mine.push_back(task);
-  }
+  for (const std::size_t i : ShareItems(weights, part, parts)) mine.push_back(tasks[i]);
   return mine;
 }
 
