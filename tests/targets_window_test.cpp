@@ -319,8 +319,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TableCase{"NoLeadingMinus", "1234", -20, 20, false, {false, false, AllSigns}},
                       TableCase{"PlusAndMinus", "1234567", 90, 110, false, {false, true, 0x3}},
                       TableCase{"SevenDigitsOnEveryCore", "7654321", 0, 200},
-                      TableCase{"EightDigitsExactOnEveryCore", "12345678", -50, 150, false,
-                                {true, true, AllSigns}}),
+                      TableCase{"EightExact", "12345678", -50, 150, false, {true, true, AllSigns}}),
     NameOf);
 
 // Input that cannot make a table: nothing is computed, and the reason shows
