@@ -248,6 +248,9 @@ TEST_P(Tables, ShowTheEnginesRows) {
   TableRequest request = Range(c.digits, c.from, c.to);
   request.fullList = c.fullList;
   request.rules = c.rules;
+  // The command's table on one thread; the window's on the engine's pool,
+  // one worker per core from ParallelDigits on.
+  request.threads = 1;
   const TargetTable expected = ComputeTargetTable(request);
 
   form.ShowTargets();
@@ -258,6 +261,7 @@ TEST_P(Tables, ShowTheEnginesRows) {
   EXPECT_EQ(w.Shown()->request.rules.signs, c.rules.signs);
   EXPECT_EQ(w.Shown()->request.rules.exact, c.rules.exact);
   EXPECT_EQ(w.Shown()->request.rules.leadingMinus, c.rules.leadingMinus);
+  EXPECT_EQ(w.Shown()->request.threads, 0U) << "every core";
 
   ASSERT_EQ(w.model->rowCount(), static_cast<int>(expected.rows.size()));
   for (std::size_t i = 0; i < expected.rows.size(); ++i) {
@@ -313,7 +317,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TableCase{"NothingReached", "11", 50, 60},
                       TableCase{"Exact", "123456", 0, 50, false, {true, true, AllSigns}},
                       TableCase{"NoLeadingMinus", "1234", -20, 20, false, {false, false, AllSigns}},
-                      TableCase{"PlusAndMinus", "1234567", 90, 110, false, {false, true, 0x3}}),
+                      TableCase{"PlusAndMinus", "1234567", 90, 110, false, {false, true, 0x3}},
+                      TableCase{"SevenDigitsOnEveryCore", "7654321", 0, 200},
+                      TableCase{"EightExact", "12345678", -50, 150, false, {true, true, AllSigns}}),
     NameOf);
 
 // Input that cannot make a table: nothing is computed, and the reason shows

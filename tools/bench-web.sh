@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Prints the page's figures beside their goals: a nine-digit run in headless
-# Chromium (first line, whole run against the native numerast-solve on the
-# same machine), the targets view over 0..11111 against the command's table,
+# Prints the page's figures beside their goals: nine-digit runs in headless
+# Chromium (first line; whole runs for targets 100 and 0 against the native
+# numerast-solve on the same machine: page / native at most 1.5 and 2 times),
+# the targets view over 0..11111 against the command's table (at most 1.5),
 # how soon the page takes input after loading from 127.0.0.1, the size of
 # what it loads, the longest task on the page's thread during nine-digit
 # runs, and how long Stop takes. Builds the site (build-web/site) and a

@@ -65,7 +65,10 @@ try {
   const hundred = [];
   for (let i = 0; i < runs; ++i) hundred.push(await solveRun(100));
   const nativeHundred = native("123456789", "100");
-  const zero = await solveRun(0);
+  const zeros = [];
+  for (let i = 0; i < runs; ++i) zeros.push(await solveRun(0));
+  const zero = zeros.reduce((a, b) => (b.whole < a.whole ? b : a));
+  const nativeZero = native("123456789", "0");
 
   // Stop: from the click until the button reads Run again.
   await page.goto(`${server.origin}/index.html?digits=123456789&count=9&target=0`);
@@ -117,14 +120,14 @@ try {
   row("123456789 100: first line in the page", s(firstLine), "<= 0.5 s", firstLine <= 0.5);
   row("123456789 100: whole run in the page", s(whole), "", null);
   row("123456789 100: numerast-solve (native)", s(nativeHundred), "", null);
-  row("  page / native", `${(whole / nativeHundred).toFixed(2)}x`, "<= 3x", whole <= 3 * nativeHundred);
+  row("  page / native", `${(whole / nativeHundred).toFixed(2)}x`, "<= 1.5x", whole <= 1.5 * nativeHundred);
   row("targets 123456789 0..11111 in the page", s(table), "", null);
   row("numerast-solve -- 123456789 0..11111", s(nativeTable), "", null);
-  row("  page / native", `${(table / nativeTable).toFixed(2)}x`, "<= 3x", table <= 3 * nativeTable);
+  row("  page / native", `${(table / nativeTable).toFixed(2)}x`, "<= 1.5x", table <= 1.5 * nativeTable);
   row("page usable after loading from 127.0.0.1", s(best(loads)), "<= 1 s", best(loads) <= 1);
   row("wasm + scripts + styles", `${(raw / 1024).toFixed(0)} KB`, "< 1 MB", raw < 1024 * 1024);
   row("  compressed (gzip -9)", `${(packed / 1024).toFixed(0)} KB`, "< 400 KB", packed < 400 * 1024);
-  const longest = Math.max(...hundred.map((r) => r.longest), zero.longest);
+  const longest = Math.max(...hundred.map((r) => r.longest), ...zeros.map((r) => r.longest));
   row(
     "longest task on the page's thread, 9-digit runs",
     `${longest.toFixed(0)} ms`,
@@ -132,6 +135,8 @@ try {
     longest <= 50,
   );
   row(`123456789 0 in the page (${zero.status})`, s(zero.whole), "", null);
+  row("123456789 0: numerast-solve (native)", s(nativeZero), "", null);
+  row("  page / native", `${(zero.whole / nativeZero).toFixed(2)}x`, "<= 2x", zero.whole <= 2 * nativeZero);
   row("Stop: click until the button reads Run", `${stopMs.toFixed(1)} ms`, "<= 100 ms", stopMs <= 100);
 } finally {
   await server.close();

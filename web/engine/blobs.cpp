@@ -176,4 +176,31 @@ std::optional<std::vector<TargetRow>> DecodeRows(std::string_view bytes) {
   return rows;
 }
 
+std::string UnitLayoutText() {
+  return "{" + FieldText<UnitIndex>("index", kUnitIndexAt) + "," +
+         FieldText<UnitSplit>("split", kUnitSplitAt) + "," +
+         FieldText<UnitPiece>("piece", kUnitPieceAt) + "," +
+         FieldText<UnitPiece>("pieces", kUnitPiecesAt) + "," +
+         FieldText<UnitWeight>("weight", kUnitWeightAt) + ",\"size\":" + std::to_string(kUnitSize) +
+         "}";
+}
+
+// EncodePlan puts the fields in their order.
+static_assert(kUnitIndexAt == 0 && kUnitSplitAt < kUnitPieceAt && kUnitPieceAt < kUnitPiecesAt &&
+              kUnitPiecesAt < kUnitWeightAt);
+
+Bytes EncodePlan(const std::vector<WorkUnit>& plan, const std::vector<std::size_t>& order) {
+  Bytes bytes;
+  bytes.reserve(order.size() * kUnitSize);
+  for (const std::size_t index : order) {
+    const WorkUnit& unit = plan.at(index);
+    Put(bytes, static_cast<UnitIndex>(index));
+    Put(bytes, static_cast<UnitSplit>(unit.split));
+    Put(bytes, UnitPiece{unit.piece});
+    Put(bytes, UnitPiece{unit.pieces});
+    Put(bytes, UnitWeight{unit.weight});
+  }
+  return bytes;
+}
+
 }  // namespace numerast::web

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "search/target_table.h"
+#include "search/work_plan.h"
 
 namespace numerast::web {
 
@@ -43,6 +44,29 @@ inline constexpr std::size_t kRowLineAt = kRowLineSizeAt + sizeof(RowLineSize);
 std::string RowLayoutText();
 
 Bytes EncodeRows(const std::vector<TargetRow>& rows);
+
+// The units of a run's plan in the order the workers take them: each as its
+// place in the plan, its split, its piece, the pieces of its split and its
+// weight, in these types at these offsets from the unit's start, every unit
+// kUnitSize bytes.
+using UnitIndex = std::uint32_t;
+using UnitSplit = std::int32_t;
+using UnitPiece = std::int32_t;
+using UnitWeight = double;
+inline constexpr std::size_t kUnitIndexAt = 0;
+inline constexpr std::size_t kUnitSplitAt = kUnitIndexAt + sizeof(UnitIndex);
+inline constexpr std::size_t kUnitPieceAt = kUnitSplitAt + sizeof(UnitSplit);
+inline constexpr std::size_t kUnitPiecesAt = kUnitPieceAt + sizeof(UnitPiece);
+inline constexpr std::size_t kUnitWeightAt = kUnitPiecesAt + sizeof(UnitPiece);
+inline constexpr std::size_t kUnitSize = kUnitWeightAt + sizeof(UnitWeight);
+
+// The layout of a unit for the page's script, as a JSON object: for index,
+// split, piece, pieces and weight the offset and type (as for a row), and
+// the size of a unit.
+std::string UnitLayoutText();
+
+// The units of plan in the order order gives (HandOutOrder's).
+Bytes EncodePlan(const std::vector<WorkUnit>& plan, const std::vector<std::size_t>& order);
 std::optional<std::vector<TargetRow>> DecodeRows(std::string_view bytes);
 
 }  // namespace numerast::web

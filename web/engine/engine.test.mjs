@@ -37,6 +37,7 @@ test('defaults are those of search/defaults.h, with every sign', () => {
     from: constant('DefaultTableFrom'),
     to: constant('DefaultTableTo'),
     signs: '+-*/',
+    parallelDigits: constant('ParallelDigits'),
   });
   assert.equal(engine.checkInput(defaults.digits, defaults.digitCount), null);
 });
@@ -76,23 +77,61 @@ test('checkInput refuses as the window does', () => {
   assert.match(engine.checkInput('12a456', 6).reason, /\S/);
 });
 
-test('runSplit over all splits lists the run lines in order', () => {
-  for (const [digits, target] of [['123456', 100], ['1234567', 0]]) {
-    const settings = { ...rules, digits, target };
-    const lines = [];
-    let pumps = 0;
-    for (let mask = 0; mask < engine.splitCount(digits.length); ++mask) {
-      engine.runSplit(settings, mask, (line) => lines.push(line), (signs) => {
+// The lines of a run as the page's workers list them: the plan's units for
+// workers workers run in its hand-out order (in one engine here: the page
+// has one per worker, which is the same for whole splits), each split's
+// lines put back in the run's order.
+function planLines(settings, workers, onPump = () => {}) {
+  const plan = engine.plan(settings, workers);
+  const bySplit = [];
+  for (const unit of plan) {
+    const lines = (bySplit[unit.split] ??= []);
+    const listed = engine.runUnit(settings, workers, unit.index, (line) => lines.push(line), onPump);
+    assert.equal(listed, true, 'a whole split lists its lines');
+  }
+  return bySplit.flat();
+}
+
+test("the plan's units, whole splits in the engine's hand-out order, give the run's lines", () => {
+  for (const [digits, target, more] of [
+    ['123456', 100, {}],
+    ['1234567', 0, {}],
+    ['1234567', 0, { exact: true }],
+    ['12345678', 100, {}],
+  ]) {
+    const settings = { ...rules, ...more, digits, target };
+    const expected = solve(...(more.exact ? ['--exact', '--'] : []), digits, String(target));
+    for (const workers of [1, 2, 3, 7]) {
+      const plan = engine.plan(settings, workers);
+      const splits = engine.splitCount(digits.length);
+      assert.deepEqual(
+        plan.map((unit) => unit.index).sort((a, b) => a - b),
+        Array.from({ length: splits }, (_, i) => i),
+        'every unit once',
+      );
+      for (const unit of plan) {
+        assert.deepEqual([unit.split, unit.piece, unit.pieces], [unit.index, 0, 1], 'whole splits only');
+        assert.ok(unit.weight > 0);
+      }
+      if (workers === 1) assert.deepEqual(plan.map((unit) => unit.index), plan.map((_, i) => i), "one worker: the run's order");
+      let pumps = 0;
+      const lines = planLines(settings, workers, (signs) => {
         assert.ok(signs >= 0 && signs <= 100);
         ++pumps;
       });
+      assert.deepEqual(lines, expected.split('\n').slice(0, -1), `${digits} ${target} on ${workers}`);
+      assert.ok(pumps > 0);
     }
-    assert.deepEqual(lines, solve(digits, String(target)).split('\n').slice(0, -1));
-    assert.ok(pumps > 0);
   }
+  // A heavy split goes first for several workers.
+  const nine = engine.plan({ ...rules, digits: '123456789', target: 0 }, 2);
+  assert.equal(nine[0].index, 255);
   assert.equal(engine.splitCount(9), 256);
-  assert.throws(() => engine.runSplit({ ...rules, digits: '12a', target: 1 }, 0, () => {}, () => {}));
-  assert.throws(() => engine.runSplit({ ...rules, digits: '123', target: 1 }, 4, () => {}, () => {}));
+  const bad = { ...rules, digits: '12a', target: 1 };
+  assert.throws(() => engine.plan(bad, 2));
+  assert.throws(() => engine.runUnit(bad, 2, 0, () => {}, () => {}));
+  assert.throws(() => engine.runUnit({ ...rules, digits: '123', target: 1 }, 2, 4, () => {}, () => {}));
+  assert.throws(() => engine.plan({ ...rules, digits: '123', target: 1 }, 0));
 });
 
 test('tablePart and joinTable give the command rows', () => {
@@ -213,10 +252,7 @@ test('formatLines writes the lines as the command does with --format and --brack
   ]) {
     const digits = args.at(-2);
     const target = Number(args.at(-1));
-    const lines = [];
-    for (let mask = 0; mask < engine.splitCount(digits.length); ++mask) {
-      engine.runSplit({ ...rules, ...settings, digits, target }, mask, (line) => lines.push(line), () => {});
-    }
+    const lines = planLines({ ...rules, ...settings, digits, target }, 1);
     assert.equal(lines.map((line) => `${line}\n`).join(''), solve(...args), args.join(' '));
     for (const minimal of [false, true]) {
       const more = minimal ? ['--brackets', 'minimal'] : [];

@@ -44,7 +44,10 @@ const decoder = new TextDecoder();
 /** @typedef {{ at: number, type: FieldType }} Field */
 /** @typedef {{ fullList: number, exact: number, leadingMinus: number, uncut: number }} FlagBits */
 /** @typedef {{ target: Field, ways: Field, lineSize: Field, line: { at: number } }} RowLayout */
-/** @typedef {{ flags: FlagBits, row: RowLayout }} Layout */
+/**
+ * @typedef {{ index: Field, split: Field, piece: Field, pieces: Field, weight: Field, size: number }} UnitLayout
+ */
+/** @typedef {{ flags: FlagBits, row: RowLayout, unit: UnitLayout }} Layout */
 
 /**
  * @typedef {{
@@ -79,13 +82,14 @@ function readLayout(core) {
   const layout = JSON.parse(decoder.decode(core.HEAPU8.subarray(at, at + core._NumerastOutputSize())));
   const isOffset = (/** @type {unknown} */ value) => Number.isInteger(value) && Number(value) >= 0;
   const isBit = (/** @type {unknown} */ value) => Number.isInteger(value) && Number(value) > 0;
-  const { flags, row } = layout ?? {};
+  const { flags, row, unit } = layout ?? {};
+  const isField = (/** @type {any} */ field) => isOffset(field?.at) && Object.hasOwn(FIELDS, field?.type);
   const fine =
     ['fullList', 'exact', 'leadingMinus', 'uncut'].every((name) => isBit(flags?.[name])) &&
-    ['target', 'ways', 'lineSize'].every(
-      (name) => isOffset(row?.[name]?.at) && Object.hasOwn(FIELDS, row?.[name]?.type),
-    ) &&
-    isOffset(row?.line?.at);
+    ['target', 'ways', 'lineSize'].every((name) => isField(row?.[name])) &&
+    isOffset(row?.line?.at) &&
+    ['index', 'split', 'piece', 'pieces', 'weight'].every((name) => isField(unit?.[name])) &&
+    isBit(unit?.size);
   if (!fine) throw new Error(`the engine's layout is not one this script reads: ${JSON.stringify(layout)}`);
   return layout;
 }
@@ -144,6 +148,25 @@ function rowCodec(layout) {
     return rows;
   }
   return { encodeRows, decodeRows };
+}
+
+// A plan's units from the engine's bytes, in its layout.
+/** @param {UnitLayout} layout @param {Uint8Array} bytes @returns {import('../src/engine').PlanUnit[]} */
+function decodePlan(layout, bytes) {
+  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  /** @param {Field} field @param {number} at */
+  const get = (field, at) => FIELDS[field.type].get(view, at + field.at);
+  const units = [];
+  for (let at = 0; at + layout.size <= bytes.length; at += layout.size) {
+    units.push({
+      index: get(layout.index, at),
+      split: get(layout.split, at),
+      piece: get(layout.piece, at),
+      pieces: get(layout.pieces, at),
+      weight: get(layout.weight, at),
+    });
+  }
+  return units;
 }
 
 /** @typedef {{ line: (line: string) => void, pump: (signs: number) => void, progress: (fraction: number) => void }} Callbacks */
@@ -239,17 +262,8 @@ function inputCalls(core, { input, outputBytes, outputText, check }) {
     },
     defaults() {
       check(core._NumerastDefaults());
-      const bytes = outputBytes();
-      const view = new DataView(bytes.buffer);
-      const digitsEnd = 20 + view.getInt32(16, true);
-      return {
-        digits: decoder.decode(bytes.subarray(20, digitsEnd)),
-        digitCount: view.getInt32(0, true),
-        target: view.getInt32(4, true),
-        from: view.getInt32(8, true),
-        to: view.getInt32(12, true),
-        signs: decoder.decode(bytes.subarray(digitsEnd)),
-      };
+      const { digits, digitCount, target, from, to, signs, parallelDigits } = JSON.parse(outputText());
+      return { digits, digitCount, target, from, to, signs, parallelDigits };
     },
     textToInt(text) {
       const [size] = input(String(text));
@@ -267,26 +281,31 @@ function inputCalls(core, { input, outputBytes, outputText, check }) {
   };
 }
 
-// A run for one target, split by split.
+// A run for one target: its plan for the workers, and its units.
 /**
  * @param {NumerastCoreModule} core @param {Buffers} io @param {Callbacks} callbacks
- * @returns {Pick<Engine, 'splitCount' | 'splitWeight' | 'runSplit'>}
+ * @param {UnitLayout} unitLayout
+ * @returns {Pick<Engine, 'splitCount' | 'plan' | 'runUnit'>}
  */
-function runCalls(core, { check, rules }, callbacks) {
+function runCalls(core, { outputBytes, check, rules }, callbacks, unitLayout) {
   return {
     splitCount(digitCount) {
       return core._NumerastSplitCount(digitCount);
     },
-    splitWeight(settings, mask) {
+    plan(settings, workers) {
       checkInt32('target', settings.target);
-      return check(core._NumerastSplitWeight(...rules(settings), settings.target, mask));
+      checkInt32('workers', workers);
+      check(core._NumerastPlan(...rules(settings), settings.target, workers));
+      return decodePlan(unitLayout, outputBytes());
     },
-    runSplit(settings, mask, onLine, onPump) {
+    runUnit(settings, workers, index, onLine, onPump) {
       checkInt32('target', settings.target);
+      checkInt32('workers', workers);
+      checkInt32('index', index);
       callbacks.line = onLine;
       callbacks.pump = onPump;
       try {
-        check(core._NumerastRunSplit(...rules(settings), settings.target, mask));
+        return check(core._NumerastRunUnit(...rules(settings), settings.target, workers, index)) === 1;
       } finally {
         callbacks.line = callbacks.pump = () => {};
       }
@@ -387,7 +406,7 @@ export default async function createEngine(options = {}) {
   const io = buffers(core, layout.flags);
   return {
     ...inputCalls(core, io),
-    ...runCalls(core, io, callbacks),
+    ...runCalls(core, io, callbacks, layout.unit),
     ...tableCalls(core, io, callbacks, rowCodec(layout.row)),
     ...lineCalls(core, io),
   };

@@ -7,7 +7,6 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -27,6 +26,7 @@
 #include "search/target_table.h"
 #include "search/text_to_int.h"
 #include "search/version.h"
+#include "search/work_plan.h"
 #include "web/engine/blobs.h"
 
 // NOLINTBEGIN: the script's side of the callbacks.
@@ -162,14 +162,38 @@ bool SameSettings(const SearchSettings& a, const SearchSettings& b) {
          a.rules.signs == b.rules.signs && a.rules.uncut == b.rules.uncut;
 }
 
-// The search of the last settings, kept for the next split of the same run
-// (as each of the command's workers keeps its own).
-SplitSearch& SearchFor(const SearchSettings& settings) {
-  static std::unique_ptr<SplitSearch> search;
-  if (!search || !SameSettings(search->Settings(), settings)) {
-    search = std::make_unique<SplitSearch>(settings);
+// The most workers a plan is asked for (the page starts at most a few).
+constexpr std::int32_t kMostWorkers = 256;
+
+// The plan of a run for that many of the page's workers, and the search that
+// runs its units, kept for the next unit of the same run (as each of the
+// command's workers keeps its own search). The page's workers are separate
+// instances of the engine that share no memory, so a split's pieces could
+// not join their answers: the page's plan has whole splits only.
+struct PagePlan {
+  SearchSettings settings;
+  unsigned workers = 0;
+  std::vector<WorkUnit> units;
+  std::unique_ptr<PieceBoard> board;  // unused by whole splits, but RunUnit's
+  std::unique_ptr<SplitSearch> search;
+};
+
+PagePlan& PlanFor(const SearchSettings& settings, unsigned workers) {
+  static PagePlan plan;
+  if (!plan.search || plan.workers != workers || !SameSettings(plan.settings, settings)) {
+    plan.units = PlanRun(settings, workers, false);
+    plan.board = std::make_unique<PieceBoard>(static_cast<int>(settings.digits.size()));
+    if (!plan.search || !SameSettings(plan.settings, settings)) {
+      plan.search = std::make_unique<SplitSearch>(settings);
+    }
+    plan.settings = settings;
+    plan.workers = workers;
   }
-  return *search;
+  return plan;
+}
+
+bool CheckWorkers(std::int32_t workers) {
+  return (workers >= 1 && workers <= kMostWorkers) || Fail("a plan is for 1 to 256 workers");
 }
 
 }  // namespace
@@ -194,12 +218,14 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t NumerastOutputSize() {
 
 // How the script passes the rules and reads and writes rows, as a JSON
 // object: "flags" the bit of each flag of a call, "row" a row's layout
-// (RowLayoutText). The script reads it once and knows no other.
+// (RowLayoutText), "unit" a unit of a plan's (UnitLayoutText). The script
+// reads it once and knows no other.
 EMSCRIPTEN_KEEPALIVE int NumerastLayout() {
   output = "{\"flags\":{\"fullList\":" + std::to_string(kFullList) +
            ",\"exact\":" + std::to_string(kExact) +
            ",\"leadingMinus\":" + std::to_string(kLeadingMinus) +
-           ",\"uncut\":" + std::to_string(kUncut) + "},\"row\":" + RowLayoutText() + "}";
+           ",\"uncut\":" + std::to_string(kUncut) + "},\"row\":" + RowLayoutText() +
+           ",\"unit\":" + UnitLayoutText() + "}";
   return 0;
 }
 
@@ -208,17 +234,18 @@ EMSCRIPTEN_KEEPALIVE int NumerastVersion() {
   return 0;
 }
 
-// What a search starts from when nobody has chosen otherwise. The output
-// holds the digit count, the target, the first and last target of a table
-// and the size of the digits as int32 values, then the digits, then the
-// signs (every sign).
+// What a search starts from when nobody has chosen otherwise, and the
+// digits from which a run or a table is shared among the workers, as a JSON
+// object in the output: "digits", "digitCount", "target", "from", "to",
+// "signs" (every sign) and "parallelDigits".
 EMSCRIPTEN_KEEPALIVE int NumerastDefaults() {
-  const std::array<std::int32_t, 5> numbers = {DefaultDigitCount, DefaultTarget, DefaultTableFrom,
-                                               DefaultTableTo,
-                                               static_cast<std::int32_t>(DefaultDigits.size())};
-  output.assign(reinterpret_cast<const char*>(numbers.data()), sizeof(numbers));
-  output += DefaultDigits;
-  output += SignsText(AllSigns);
+  output = "{\"digits\":" + JsonString(DefaultDigits) +
+           ",\"digitCount\":" + std::to_string(DefaultDigitCount) +
+           ",\"target\":" + std::to_string(DefaultTarget) +
+           ",\"from\":" + std::to_string(DefaultTableFrom) +
+           ",\"to\":" + std::to_string(DefaultTableTo) +
+           ",\"signs\":" + JsonString(SignsText(AllSigns)) +
+           ",\"parallelDigits\":" + std::to_string(ParallelDigits) + "}";
   return 0;
 }
 
@@ -244,24 +271,33 @@ EMSCRIPTEN_KEEPALIVE int NumerastCheckInput(std::uint32_t size, std::int32_t cou
 
 EMSCRIPTEN_KEEPALIVE int NumerastSplitCount(int digits) { return SplitSearch::SplitCount(digits); }
 
-EMSCRIPTEN_KEEPALIVE double NumerastSplitWeight(std::uint32_t digitsSize, std::uint32_t signsSize,
-                                                int flags, std::int32_t target, std::int32_t mask) {
+// The plan of the run for workers of the page's workers (1 to 256): its
+// units in the order the workers take them, in the output (EncodePlan).
+EMSCRIPTEN_KEEPALIVE int NumerastPlan(std::uint32_t digitsSize, std::uint32_t signsSize, int flags,
+                                      std::int32_t target, std::int32_t workers) {
   const std::optional<Input> in = ReadInput(digitsSize, signsSize, flags);
-  if (!in) return kFailed;
-  return SplitSearch::SplitWeight(SettingsOf(*in, target), static_cast<GapMask>(mask));
+  if (!in || !CheckWorkers(workers)) return kFailed;
+  const auto count = static_cast<unsigned>(workers);
+  const PagePlan& plan = PlanFor(SettingsOf(*in, target), count);
+  return SetOutput(EncodePlan(plan.units, HandOutOrder(plan.units, count)));
 }
 
-EMSCRIPTEN_KEEPALIVE int NumerastRunSplit(std::uint32_t digitsSize, std::uint32_t signsSize,
-                                          int flags, std::int32_t target, std::int32_t mask) {
+// Runs unit index (its place in the plan, not in the hand-out order) of the
+// same run's plan for workers workers: 1 when it listed its split's lines,
+// 0 when the split's other pieces are still to come.
+EMSCRIPTEN_KEEPALIVE int NumerastRunUnit(std::uint32_t digitsSize, std::uint32_t signsSize,
+                                         int flags, std::int32_t target, std::int32_t workers,
+                                         std::int32_t index) {
   const std::optional<Input> in = ReadInput(digitsSize, signsSize, flags);
-  if (!in) return kFailed;
-  if (mask < 0 || mask >= SplitSearch::SplitCount(static_cast<int>(in->digits.size()))) {
-    output = "no such digit split";
+  if (!in || !CheckWorkers(workers)) return kFailed;
+  PagePlan& plan = PlanFor(SettingsOf(*in, target), static_cast<unsigned>(workers));
+  if (index < 0 || static_cast<std::size_t>(index) >= plan.units.size()) {
+    output = "no such unit of the plan";
     return kFailed;
   }
   PageHost host;
-  SearchFor(SettingsOf(*in, target)).Run(static_cast<GapMask>(mask), host);
-  return 0;
+  return plan.search->RunUnit(plan.units[static_cast<std::size_t>(index)], *plan.board, host) ? 1
+                                                                                              : 0;
 }
 
 // The share's block in the output.

@@ -27,7 +27,8 @@ export interface TableRequest extends Rules {
 }
 
 // What a search starts from when nobody has chosen otherwise: the window's first settings, and
-// the range of the first table of its targets window.
+// the range of the first table of its targets window; and from how many digits on a run or a
+// table is shared among the workers (a shorter one takes a few milliseconds).
 export interface EngineDefaults {
   digits: string;
   digitCount: number;
@@ -35,6 +36,17 @@ export interface EngineDefaults {
   from: number;
   to: number;
   signs: Signs; // every sign
+  parallelDigits: number;
+}
+
+// One unit of a run's plan: a whole digit split (pieces 1), or piece of pieces of one; weight is
+// its work relative to the plan's other units. index is its place in the plan, the run's order.
+export interface PlanUnit {
+  index: number;
+  split: number;
+  piece: number;
+  pieces: number;
+  weight: number;
 }
 
 // One reached target: ways is the number of lines a run for this target lists, line the first.
@@ -85,16 +97,21 @@ export interface Engine {
   checkInput(digitText: string, count: number): InputProblem | null;
   // The number of digit splits of a run over that many digits (1 to 9).
   splitCount(digitCount: number): number;
-  // The work of split mask relative to the others of the same settings, for sharing them out.
-  splitWeight(settings: SolveSettings, mask: number): number;
-  // Lists split mask's lines in run order through onLine. onPump gets the lower bar's position
-  // (0 to 100, the signs of this split) at the run's pumps: often, so throttle what it posts.
-  runSplit(
+  // The plan of a run shared among workers workers (1 to 256): its units in the order the
+  // workers take them (the command's threads take them in the same order). The page's workers
+  // share no memory, so the plan holds whole splits only.
+  plan(settings: SolveSettings, workers: number): PlanUnit[];
+  // Runs unit index (its place in the plan) of the plan(settings, workers), on this worker's
+  // engine: lists its split's lines in run order through onLine, and answers true when it listed
+  // them (always, for a whole split). onPump gets the lower bar's position (0 to 100, the signs of
+  // this split) at the run's pumps: often, so throttle what it posts.
+  runUnit(
     settings: SolveSettings,
-    mask: number,
+    workers: number,
+    index: number,
     onLine: (line: string) => void,
     onPump: (signs: number) => void,
-  ): void;
+  ): boolean;
   // Share part of parts (0 <= part < parts) of a target table's work, as an opaque block for
   // joinTable; onProgress gets the fraction of this share done, a few times a second at least.
   tablePart(

@@ -1,28 +1,32 @@
 // The messages between the page and its workers. A worker runs one job at a
 // time; a job is ended early only by ending the worker.
-import type { SolveSettings, TableRequest, TableView } from "./engine";
+import type { PlanUnit, SolveSettings, TableRequest, TableView } from "./engine";
 import type { PackedRows } from "./packed-rows";
 
 export type ToWorker =
   | { kind: "init"; module: WebAssembly.Module }
-  | { kind: "weights"; job: number; settings: SolveSettings; splits: number }
-  | { kind: "splits"; job: number; settings: SolveSettings; masks: number[] }
+  // The run's plan for as many of the available workers as it uses.
+  | { kind: "plan"; job: number; settings: SolveSettings; available: number }
+  // Units of the plan for workers workers, by their place in the plan, run one after the other.
+  | { kind: "units"; job: number; settings: SolveSettings; workers: number; units: number[] }
   | { kind: "part"; job: number; request: TableRequest; part: number; parts: number }
   // started: when the table was asked for (ms since 1970), for its summary.
   | { kind: "join"; job: number; request: TableRequest; parts: Uint8Array[]; started: number }
   | { kind: "nearest"; job: number; request: TableRequest; target: number };
 
-// Lines found in one digit split, in the order it found them.
-export interface SplitLines {
-  mask: number;
+// Lines a unit of the plan listed (its split's), in the order it found them.
+export interface UnitLines {
+  unit: number;
   lines: string[];
 }
 
 export type FromWorker =
   | { kind: "ready" }
-  | { kind: "weights"; job: number; weights: number[] }
-  | { kind: "found"; job: number; lines: SplitLines[]; ended: number[] }
-  | { kind: "signs"; job: number; mask: number; signs: number }
+  // The units in the order the workers take them, and how many workers take them.
+  | { kind: "plan"; job: number; workers: number; units: PlanUnit[] }
+  // ended: the units run to their end; listed: those of them that listed their split.
+  | { kind: "found"; job: number; lines: UnitLines[]; ended: number[]; listed: number[] }
+  | { kind: "signs"; job: number; unit: number; signs: number }
   | { kind: "progress"; job: number; fraction: number }
   | { kind: "part-done"; job: number; part: number; data: Uint8Array }
   | { kind: "joined"; job: number; rows: PackedRows; summary: string; view: TableView }

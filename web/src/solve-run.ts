@@ -1,10 +1,10 @@
-// One run of the Solve view: its digit splits shared among the workers, the
-// lines handed on in the run's order, the two bars.
-import type { SolveSettings } from "./engine";
+// One run of the Solve view: the units of the engine's plan shared among the
+// workers, the lines handed on in the run's order, the two bars.
+import type { PlanUnit, SolveSettings } from "./engine";
 import type { JobRouter } from "./jobs";
 import type { FromWorker, WorkerSet } from "./protocol";
 import { WorkerJob } from "./worker-job";
-import { OrderedLines, SplitQueue } from "./split-order";
+import { OrderedLines, UnitWalker } from "./split-order";
 
 export interface SolveListener {
   lines(lines: string[]): void; // the next lines in the run's order
@@ -14,10 +14,6 @@ export interface SolveListener {
   failed(message: string): void;
 }
 
-// Below this many digits a run takes a few milliseconds: more workers would
-// not pay.
-export const parallelDigits = 7;
-
 // The bars' rounding: to the nearest integer, halves to even.
 export function roundHalfEven(x: number): number {
   const down = Math.floor(x);
@@ -26,22 +22,18 @@ export function roundHalfEven(x: number): number {
   return down;
 }
 
-// Shares of splits (SplitQueue.nextChunk) a worker holds at a time: the one
-// it searches and the next, so that it never waits for the page's answer.
+// Shares of units (UnitWalker.nextChunk) a worker holds at a time: the one
+// it runs and the next, so that it never waits for the page's answer.
 const chunksAhead = 2;
 
-export function workersFor(digits: number, available: number, splits: number): number {
-  if (digits < parallelDigits) return 1;
-  return Math.max(1, Math.min(available, splits));
-}
-
 export class SolveRun extends WorkerJob {
-  private queue: SplitQueue | null = null; // once the splits' weights are known
+  private walker: UnitWalker | null = null; // once the plan is known
   private readonly ordered: OrderedLines;
-  private readonly signsOf = new Map<number, number>();
+  private readonly signsOf = new Map<number, number>(); // by unit: its lower bar, while it runs
   private readonly splits: number;
   private held: number[][][] = []; // by worker: the shares given and not ended
-  private weights: number[] = [];
+  private units: PlanUnit[] = []; // by place in the plan
+  private workerCount = 1;
   private totalWeight = 0;
   private endedWeight = 0;
   private found = 0;
@@ -60,19 +52,19 @@ export class SolveRun extends WorkerJob {
 
   protected receive(worker: number, message: FromWorker): void {
     switch (message.kind) {
-      case "weights":
-        this.share(message.weights);
+      case "plan":
+        this.share(message.units, message.workers);
         return;
       case "found":
-        for (const { mask, lines } of message.lines) {
+        for (const { unit, lines } of message.lines) {
           this.found += lines.length;
-          this.ordered.add(mask, lines);
+          this.ordered.add(this.splitOf(unit), lines);
         }
-        for (const mask of message.ended) {
-          this.signsOf.delete(mask);
-          this.endedWeight += this.weights[mask] ?? 0;
-          this.ordered.finish(mask);
-          this.ended(worker, mask);
+        for (const unit of message.listed) this.ordered.finish(this.splitOf(unit));
+        for (const unit of message.ended) {
+          this.signsOf.delete(unit);
+          this.endedWeight += this.units[unit]?.weight ?? 0;
+          this.ended(worker, unit);
         }
         this.showWork();
         if (this.ordered.done) {
@@ -84,8 +76,8 @@ export class SolveRun extends WorkerJob {
         }
         return;
       case "signs":
-        this.signsOf.set(message.mask, message.signs);
-        if (message.mask === this.ordered.frontSplit) this.showProgress();
+        this.signsOf.set(message.unit, message.signs);
+        if (this.splitOf(message.unit) === this.ordered.frontSplit) this.showProgress();
         this.showWork();
         return;
       default:
@@ -93,59 +85,74 @@ export class SolveRun extends WorkerJob {
     }
   }
 
-  // The first worker works out how much work each split is (a few
-  // milliseconds for nine digits: not for the page's thread); then the
-  // splits are shared out.
+  // The first worker asks the engine for the run's plan (a few milliseconds
+  // for nine digits: not for the page's thread); then its units are shared
+  // out in the plan's hand-out order.
   start(): void {
     this.workers.channels[0].post({
-      kind: "weights",
+      kind: "plan",
       job: this.job,
       settings: this.settings,
-      splits: this.splits,
+      available: this.workers.channels.length,
     });
   }
 
-  private share(weights: number[]): void {
-    this.weights = weights;
-    this.totalWeight = weights.reduce((sum, w) => sum + w, 0);
-    const count = workersFor(this.settings.digits.length, this.workers.channels.length, weights.length);
-    this.queue = new SplitQueue(weights, count);
-    this.held = Array.from({ length: count }, () => []);
+  private share(handOut: PlanUnit[], workers: number): void {
+    this.units = [];
+    for (const unit of handOut) this.units[unit.index] = unit;
+    this.totalWeight = handOut.reduce((sum, unit) => sum + unit.weight, 0);
+    this.workerCount = Math.max(1, Math.min(workers, this.workers.channels.length));
+    this.walker = new UnitWalker(handOut, this.workerCount);
+    this.held = Array.from({ length: this.workerCount }, () => []);
     for (let ahead = 0; ahead < chunksAhead; ++ahead) {
-      for (let worker = 0; worker < count; ++worker) this.give(worker);
+      for (let worker = 0; worker < this.workerCount; ++worker) this.give(worker);
     }
   }
 
-  private give(worker: number): void {
-    const masks = this.queue?.nextChunk() ?? [];
-    if (masks.length === 0) return;
-    this.held[worker].push([...masks]);
-    this.workers.channels[worker].post({ kind: "splits", job: this.job, settings: this.settings, masks });
+  private splitOf(unit: number): number {
+    return this.units[unit]?.split ?? unit;
   }
 
-  // A worker searches its shares in the order given; once it has ended
-  // one, it gets the next.
-  private ended(worker: number, mask: number): void {
+  private give(worker: number): void {
+    const units = this.walker?.nextChunk() ?? [];
+    if (units.length === 0) return;
+    this.held[worker].push([...units]);
+    this.workers.channels[worker].post({
+      kind: "units",
+      job: this.job,
+      settings: this.settings,
+      workers: this.workerCount,
+      units,
+    });
+  }
+
+  // A worker runs its shares in the order given; once it has ended one, it
+  // gets the next.
+  private ended(worker: number, unit: number): void {
     const shares = this.held[worker];
     const first = shares?.[0];
-    if (!first || first[0] !== mask) return;
+    if (!first || first[0] !== unit) return;
     first.shift();
     if (first.length > 0) return;
     shares.shift();
     this.give(worker);
   }
 
-  // The work done by the splits' weights: the ended splits, and the part of
-  // each split in hand that its signs say.
+  // The work done by the units' weights: the ended units, and the part of
+  // each unit in hand that its signs say.
   private showWork(): void {
     if (this.totalWeight <= 0) return;
     let done = this.endedWeight;
-    for (const [mask, signs] of this.signsOf) done += ((this.weights[mask] ?? 0) * signs) / 100;
+    for (const [unit, signs] of this.signsOf) done += ((this.units[unit]?.weight ?? 0) * signs) / 100;
     this.listener.work(this.found, Math.min(1, done / this.totalWeight));
   }
 
+  // The lower bar: the signs of the split whose lines are being handed on.
   private showProgress(): void {
     const front = this.ordered.frontSplit;
-    this.listener.progress(roundHalfEven((100 * front) / this.splits), this.signsOf.get(front) ?? 0);
+    let signs = 0;
+    for (const [unit, position] of this.signsOf)
+      if (this.splitOf(unit) === front) signs = Math.max(signs, position);
+    this.listener.progress(roundHalfEven((100 * front) / this.splits), signs);
   }
 }

@@ -1,70 +1,58 @@
-// Sharing a run's digit splits among workers and putting their lines back
-// into the run's order, as the command does with its threads.
+// Walking the engine's plan of a run (Engine.plan) with the page's workers,
+// and putting their lines back into the run's order, as the command does
+// with its threads. The order of the units and their weights are the
+// engine's; the page only groups them into messages.
+import type { PlanUnit } from "./engine";
 
-// Which split a worker searches next: mostly the run's order, so that the
-// first lines are known early; but a split heavy enough to leave the other
-// workers idle at the end if it came last is taken early.
-export class SplitQueue {
-  // A split is taken out of order when its weight is at least this share of
-  // the work not yet handed out per worker.
-  static readonly earlyShare = 0.25;
+// How many workers a run over that many digits uses: every available one
+// from the engine's parallelDigits on (defaults()), one below; never more
+// than there are splits.
+export function workersFor(
+  digits: number,
+  available: number,
+  splits: number,
+  parallelDigits: number,
+): number {
+  if (digits < parallelDigits) return 1;
+  return Math.max(1, Math.min(available, splits));
+}
 
-  private readonly handedOut: boolean[];
-  private readonly heaviest: number[];
-  private nextInOrder = 0;
-  private nextHeaviest = 0;
+// The plan's units in the engine's hand-out order, a few at a time: a
+// worker's share is the next units of that order up to about chunkShare of
+// the work not yet handed out per worker (so that the page is spared a
+// message per unit, and the shares get smaller towards the end); a unit at
+// least that heavy goes on its own.
+export class UnitWalker {
+  static readonly chunkShare = 1 / 8;
+
+  private next = 0;
   private left: number;
   private readonly workers: number;
 
   constructor(
-    private readonly weights: readonly number[],
+    private readonly units: readonly PlanUnit[],
     workers: number,
   ) {
     this.workers = Math.max(1, workers);
-    this.handedOut = weights.map(() => false);
-    this.heaviest = weights.map((_, i) => i);
-    // Array.prototype.sort is stable: equal weights keep the run's order.
-    this.heaviest.sort((a, b) => weights[b] - weights[a]);
-    this.left = weights.reduce((sum, w) => sum + w, 0);
+    this.left = units.reduce((sum, unit) => sum + unit.weight, 0);
   }
 
-  // A worker's share at a time is about this part of the work not yet handed
-  // out per worker: big enough to spare the page a message per split, and
-  // smaller towards the end, so that the workers end together.
-  static readonly chunkShare = 1 / 8;
-
-  // The next splits for one worker to search one after the other: a heavy
-  // split on its own, else splits in the run's order up to about chunkShare
-  // of the work left per worker. Empty when every split has been handed out.
+  // The places in the plan of the next units for one worker to run one
+  // after the other; empty once every unit has been handed out.
   nextChunk(): number[] {
-    const budget = (SplitQueue.chunkShare * this.left) / this.workers;
+    const budget = (UnitWalker.chunkShare * this.left) / this.workers;
     const chunk: number[] = [];
     let weight = 0;
-    for (;;) {
-      const split = this.take(chunk.length === 0);
-      if (split === null) break;
-      chunk.push(split);
-      weight += this.weights[split];
-      if (weight >= budget || split !== this.nextInOrder) break;
+    while (this.next < this.units.length) {
+      const unit = this.units[this.next];
+      if (chunk.length > 0 && unit.weight >= budget) break;
+      chunk.push(unit.index);
+      weight += unit.weight;
+      this.left -= unit.weight;
+      ++this.next;
+      if (weight >= budget) break;
     }
     return chunk;
-  }
-
-  // The next split to hand out (a heavy one out of order only when
-  // heavyFirst); null when every split has been handed out.
-  private take(heavyFirst: boolean): number | null {
-    const n = this.weights.length;
-    while (this.nextInOrder < n && this.handedOut[this.nextInOrder]) ++this.nextInOrder;
-    while (this.nextHeaviest < n && this.handedOut[this.heaviest[this.nextHeaviest]]) ++this.nextHeaviest;
-    if (this.nextInOrder === n) return null;
-    let split = this.nextInOrder;
-    if (heavyFirst && this.workers > 1) {
-      const heavy = this.heaviest[this.nextHeaviest];
-      if (this.weights[heavy] >= (SplitQueue.earlyShare * this.left) / this.workers) split = heavy;
-    }
-    this.handedOut[split] = true;
-    this.left -= this.weights[split];
-    return split;
   }
 }
 

@@ -1,8 +1,9 @@
 // What a worker does with each message, on whatever engine it was given.
 import type { Engine } from "./engine";
-import type { FromWorker, SplitLines, ToWorker } from "./protocol";
+import type { FromWorker, ToWorker, UnitLines } from "./protocol";
 import { packRows, transferOf } from "./packed-rows";
 import { unreachedShown } from "./table-data";
+import { workersFor } from "./split-order";
 
 // Found lines and ended splits go to the page at least this often (and lines
 // in batches of at most kBatchLines), so that a run does not flood the
@@ -17,39 +18,50 @@ type Post = (message: FromWorker, transfer?: Transferable[]) => void;
 type Clock = () => number;
 type Job<K extends ToWorker["kind"]> = Extract<ToWorker, { kind: K }>;
 
-function weights(engine: Engine, post: Post, { job, settings, splits }: Job<"weights">): void {
-  const list = Array.from({ length: splits }, (_, mask) => engine.splitWeight(settings, mask));
-  post({ kind: "weights", job, weights: list });
+// The run's plan, for as many workers as it pays to use: from the engine's
+// number of digits on (defaults().parallelDigits), every available one.
+function plan(engine: Engine, post: Post, { job, settings, available }: Job<"plan">): void {
+  const digits = settings.digits.length;
+  const workers = workersFor(digits, available, engine.splitCount(digits), engine.defaults().parallelDigits);
+  post({ kind: "plan", job, workers, units: engine.plan(settings, workers) });
 }
 
-// The splits one after the other. What the page has not heard of yet (lines
-// by split, and the splits ended) goes in one message: the first lines of
-// the job at once, then at most every kLineWaitMs, and at the end of the job.
-function splits(engine: Engine, post: Post, now: Clock, { job, settings, masks }: Job<"splits">): void {
-  let found: SplitLines[] = [];
+// The units one after the other. What the page has not heard of yet (lines
+// by unit, and the units ended) goes in one message: the first lines of the
+// job at once, then at most every kLineWaitMs, and at the end of the job.
+function units(
+  engine: Engine,
+  post: Post,
+  now: Clock,
+  { job, settings, workers, units }: Job<"units">,
+): void {
+  let found: UnitLines[] = [];
   let ended: number[] = [];
-  let current: string[] | null = null; // the lines of the split searched, in found
+  let listed: number[] = [];
+  let current: string[] | null = null; // the lines of the unit being run, in found
   let held = 0;
   let sent = -Infinity;
   let signsSent = -Infinity;
   let lastSigns = -1;
   const flush = () => {
-    if (found.length > 0 || ended.length > 0) post({ kind: "found", job, lines: found, ended });
+    if (found.length > 0 || ended.length > 0) post({ kind: "found", job, lines: found, ended, listed });
     found = [];
     ended = [];
+    listed = [];
     current = null;
     held = 0;
     sent = now();
   };
-  for (const mask of masks) {
+  for (const unit of units) {
     lastSigns = -1;
-    engine.runSplit(
+    const listedSplit = engine.runUnit(
       settings,
-      mask,
+      workers,
+      unit,
       (line) => {
         if (current === null) {
           current = [];
-          found.push({ mask, lines: current });
+          found.push({ unit, lines: current });
         }
         current.push(line);
         if (++held >= kBatchLines || now() - sent >= kLineWaitMs) flush();
@@ -61,11 +73,12 @@ function splits(engine: Engine, post: Post, now: Clock, { job, settings, masks }
         signsSent = t;
         lastSigns = signs;
         if (t - sent >= kLineWaitMs) flush();
-        post({ kind: "signs", job, mask, signs });
+        post({ kind: "signs", job, unit, signs });
       },
     );
     current = null;
-    ended.push(mask);
+    ended.push(unit);
+    if (listedSplit) listed.push(unit);
     if (now() - sent >= kLineWaitMs) flush();
   }
   flush();
@@ -111,10 +124,10 @@ export function makeHandler(engine: Engine, post: Post, now: Clock = () => perfo
     if (message.kind === "init") return;
     try {
       switch (message.kind) {
-        case "weights":
-          return weights(engine, post, message);
-        case "splits":
-          return splits(engine, post, now, message);
+        case "plan":
+          return plan(engine, post, message);
+        case "units":
+          return units(engine, post, now, message);
         case "part":
           return part(engine, post, now, message);
         case "join":

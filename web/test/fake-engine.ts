@@ -5,6 +5,7 @@ import type {
   Engine,
   InputProblem,
   IntConversion,
+  PlanUnit,
   SolveSettings,
   TableRequest,
   TargetRow,
@@ -60,6 +61,26 @@ export function fakeLines(mask: number): string[] {
   return Array.from({ length: mask % 3 }, (_, i) => `${mask}.${i}`);
 }
 
+// Not the real engine's 7, so that a copy of that in the page shows.
+export const fakeParallelDigits = 5;
+
+// The plan: whole splits weighing 1 + (mask % 5); for several workers the
+// heaviest units first, then the rest in the run's order (not the real
+// engine's hand-out, which the page must not copy either).
+export function fakePlan(settings: SolveSettings, workers: number): PlanUnit[] {
+  const splits = 2 ** (settings.digits.length - 1);
+  const units = Array.from({ length: splits }, (_, m) => ({
+    index: m,
+    split: m,
+    piece: 0,
+    pieces: 1,
+    weight: 1 + (m % 5),
+  }));
+  if (workers <= 1) return units;
+  const heaviest = Math.max(...units.map((u) => u.weight));
+  return [...units.filter((u) => u.weight === heaviest), ...units.filter((u) => u.weight !== heaviest)];
+}
+
 // Targets divisible by 3 are reached, in (target % 7) + 1 ways.
 export function fakeRows(from: number, to: number): TargetRow[] {
   const rows: TargetRow[] = [];
@@ -72,15 +93,24 @@ export function fakeRows(from: number, to: number): TargetRow[] {
 export const fakeEngine: Engine = {
   version: () => "fake",
   // Not the real engine's defaults, so that a copy of those in the page shows.
-  defaults: () => ({ digits: "24680", digitCount: 4, target: -12, from: -50, to: 250, signs: "+*" }),
+  defaults: () => ({
+    digits: "24680",
+    digitCount: 4,
+    target: -12,
+    from: -50,
+    to: 250,
+    signs: "+*",
+    parallelDigits: fakeParallelDigits,
+  }),
   textToInt,
   checkInput,
   splitCount: (digits) => 2 ** (digits - 1),
-  splitWeight: (_settings, mask) => 1 + (mask % 5),
-  runSplit(_settings: SolveSettings, mask, onLine, onPump) {
+  plan: fakePlan,
+  runUnit(_settings: SolveSettings, _workers, index, onLine, onPump) {
     onPump(0);
-    for (const line of fakeLines(mask)) onLine(line);
+    for (const line of fakeLines(index)) onLine(line);
     onPump(50);
+    return true;
   },
   tablePart(request: TableRequest, part, parts, onProgress) {
     onProgress(1);

@@ -4,7 +4,7 @@ import { JobRouter } from "../../src/jobs";
 import { SolveRun, roundHalfEven } from "../../src/solve-run";
 import { TableRun, askNearest } from "../../src/table-run";
 import type { SolveSettings, TargetRow } from "../../src/engine";
-import { fakeEngine, fakeLines, fakeRows } from "../fake-engine";
+import { fakeEngine, fakeLines, fakeParallelDigits, fakePlan, fakeRows } from "../fake-engine";
 import { FakeWorkerSet, settle } from "../fake-workers";
 
 const rules = { exact: false, leadingMinus: true, signs: "+-*/" };
@@ -39,10 +39,12 @@ function startRun(digits: string, workerCount: number) {
 test("a run lists every split's lines in the run's order, on one worker or several", async () => {
   for (const [digits, workerCount] of [
     ["5", 2],
+    ["1234", 2],
     ["123456", 2],
     ["123456789", 1],
     ["123456789", 2],
     ["123456789", 3],
+    ["123456789", 7],
   ] as const) {
     const { run, workers, seen, expected } = startRun(digits, workerCount);
     while (run.running) await settle(5);
@@ -51,13 +53,25 @@ test("a run lists every split's lines in the run's order, on one worker or sever
     assert.deepEqual(seen.bars.at(-1), [0, 0], "both bars end at 0");
     assert.ok(seen.bars.every(([a, b]) => a >= 0 && a <= 100 && b >= 0 && b <= 100));
     assert.equal(workers.restarts, 1, "a finished run leaves fresh workers");
-    const masks = workers.posted.flatMap((m) => (m.kind === "splits" ? m.masks : []));
-    assert.equal(new Set(masks).size, masks.length, "each split searched once");
-    assert.equal(masks.length, 2 ** (digits.length - 1));
-    const shares = workers.posted.filter((m) => m.kind === "splits").length;
-    assert.ok(shares < masks.length || masks.length === 1, "splits go to the workers in shares");
-    const used = new Set(workers.postedTo.filter((_, i) => workers.posted[i].kind === "splits")).size;
-    assert.equal(used, digits.length < 7 ? 1 : workerCount, "short runs stay on one worker");
+    const given = workers.posted.flatMap((m) => (m.kind === "units" ? [m] : []));
+    const units = given.flatMap((m) => m.units);
+    assert.equal(new Set(units).size, units.length, "each unit run once");
+    assert.equal(units.length, 2 ** (digits.length - 1));
+    assert.ok(given.length < units.length || units.length === 1, "units go to the workers in shares");
+    // The threshold is the engine's (defaults().parallelDigits), not a copy of the page's.
+    const used = new Set(workers.postedTo.filter((_, i) => workers.posted[i].kind === "units")).size;
+    const expectedWorkers = digits.length < fakeParallelDigits ? 1 : Math.min(workerCount, units.length);
+    assert.equal(used, expectedWorkers, "short runs stay on one worker");
+    assert.ok(
+      given.every((m) => m.workers === expectedWorkers),
+      "the units of the plan for that many workers",
+    );
+    // The units are handed out in the engine's order.
+    const handOut = fakePlan(solveSettings(digits), expectedWorkers).map((u) => u.index);
+    assert.deepEqual(
+      given.flatMap((m) => m.units),
+      handOut,
+    );
   }
 });
 
@@ -118,14 +132,15 @@ test("an engine that runs out of memory fails its job, which tells it and ends o
   const router = new JobRouter();
   const failing = {
     ...fakeEngine,
-    runSplit(
+    runUnit(
       settings: SolveSettings,
-      mask: number,
+      workerCount: number,
+      index: number,
       onLine: (line: string) => void,
       onPump: (s: number) => void,
     ) {
-      if (mask === 5) throw new RangeError("Out of memory");
-      fakeEngine.runSplit(settings, mask, onLine, onPump);
+      if (index === 5) throw new RangeError("Out of memory");
+      return fakeEngine.runUnit(settings, workerCount, index, onLine, onPump);
     },
     tablePart() {
       throw new RangeError("Out of memory");

@@ -1,54 +1,51 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { OrderedLines, SplitQueue } from "../../src/split-order";
+import type { PlanUnit } from "../../src/engine";
+import { OrderedLines, UnitWalker, workersFor } from "../../src/split-order";
 
-function drain(queue: SplitQueue): number[] {
-  const order: number[] = [];
-  for (let share = queue.nextChunk(); share.length > 0; share = queue.nextChunk()) order.push(...share);
-  return order;
+// Units in a hand-out order as the engine gives it (here: unit 4 first).
+function planOf(weights: number[], order: number[]): PlanUnit[] {
+  return order.map((index) => ({ index, split: index, piece: 0, pieces: 1, weight: weights[index] }));
 }
 
-test("the queue hands out every split once: in order for one worker, heavy ones early for more", () => {
-  const weights = [1, 1, 1, 1, 40, 1, 1, 1];
-  assert.deepEqual(drain(new SplitQueue(weights, 1)), [0, 1, 2, 3, 4, 5, 6, 7]);
-  const two = drain(new SplitQueue(weights, 2));
-  assert.deepEqual(
-    [...two].sort((a, b) => a - b),
-    [0, 1, 2, 3, 4, 5, 6, 7],
-  );
-  assert.equal(two[0], 4, "the split with most of the work goes first");
-  assert.deepEqual(two.slice(1), [0, 1, 2, 3, 5, 6, 7]);
-  assert.deepEqual(drain(new SplitQueue([], 2)), []);
-});
+function drain(walker: UnitWalker): number[][] {
+  const shares: number[][] = [];
+  for (let share = walker.nextChunk(); share.length > 0; share = walker.nextChunk()) shares.push(share);
+  return shares;
+}
 
-test("shares hold every split once: a heavy split alone, the rest in order, smaller towards the end", () => {
-  const weights = Array.from({ length: 64 }, (_, i) => (i === 40 ? 200 : 1 + (i % 3)));
-  for (const workers of [1, 2, 3]) {
-    const queue = new SplitQueue(weights, workers);
-    const shares: number[][] = [];
-    for (let share = queue.nextChunk(); share.length > 0; share = queue.nextChunk()) shares.push(share);
-    const all = shares.flat();
+test("the walker hands out every unit once, in the engine's order", () => {
+  const weights = [1, 1, 1, 1, 40, 1, 1, 1];
+  const order = [4, 0, 1, 2, 3, 5, 6, 7];
+  for (const workers of [1, 2, 3, 7]) {
     assert.deepEqual(
-      [...all].sort((a, b) => a - b),
-      weights.map((_, i) => i),
+      drain(new UnitWalker(planOf(weights, order), workers)).flat(),
+      order,
       `${workers} workers`,
     );
-    assert.ok(shares.length < weights.length, "fewer shares than splits");
-    if (workers > 1) assert.deepEqual(shares[0], [40], "the heavy split first, on its own");
-    else
-      assert.deepEqual(
-        all,
-        weights.map((_, i) => i),
-        "one worker: the run's order",
-      );
-    for (const share of shares) {
-      if (share.includes(40)) continue;
-      for (let k = 1; k < share.length; ++k) assert.ok(share[k] > share[k - 1], "in order within a share");
-    }
-    const weight = (share: number[]) => share.reduce((sum, i) => sum + weights[i], 0);
-    assert.ok(weight(shares.at(-1)!) <= weight(shares[workers > 1 ? 1 : 0]), "the last share no bigger");
   }
-  assert.deepEqual(new SplitQueue([], 2).nextChunk(), []);
+  assert.deepEqual(drain(new UnitWalker([], 2)), []);
+});
+
+test("shares: a heavy unit alone, the rest a few at a time, smaller towards the end", () => {
+  const weights = Array.from({ length: 64 }, (_, i) => (i === 40 ? 200 : 1 + (i % 3)));
+  const order = [40, ...weights.map((_, i) => i).filter((i) => i !== 40)];
+  for (const workers of [1, 2, 3, 7]) {
+    const shares = drain(new UnitWalker(planOf(weights, order), workers));
+    assert.deepEqual(shares.flat(), order, `${workers} workers`);
+    assert.ok(shares.length < weights.length, "fewer shares than units");
+    assert.deepEqual(shares[0], [40], "the heavy unit on its own");
+    const weight = (share: number[]) => share.reduce((sum, i) => sum + weights[i], 0);
+    assert.ok(weight(shares.at(-1)!) <= weight(shares[1]), "the last share no bigger");
+  }
+});
+
+test("the threshold for several workers is the one given (the engine's)", () => {
+  assert.equal(workersFor(6, 4, 32, 7), 1);
+  assert.equal(workersFor(7, 4, 64, 7), 4);
+  assert.equal(workersFor(3, 4, 4, 3), 4);
+  assert.equal(workersFor(3, 8, 4, 3), 4, "never more workers than splits");
+  assert.equal(workersFor(9, 0, 256, 7), 1);
 });
 
 test("ordered lines come out in the run's order whatever order the splits end in", () => {
