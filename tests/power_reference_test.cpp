@@ -360,9 +360,9 @@ TEST(PowerParts, WholeSplitAgreesWithEachExpressionAlone) {
     std::vector<std::int64_t> targets;
     const char* signs;
   };
-  for (const Case& c : {Case{"1021302", {0, 1, -1, 2, 10, -6}, "+-*/^"},
-                        Case{"10213021", {0, 1, 7}, "+-*/^"},
-                        Case{"2120312", {0, 1, -1, 4}, "-*^"}}) {
+  for (const Case& c :
+       {Case{"1021302", {0, 1, -1, 2, 10, -6}, "+-*/^"}, Case{"10213021", {0, 1, 7}, "+-*/^"},
+        Case{"2120312", {0, 1, -1, 4}, "-*^"}}) {
     const std::string numbers = c.numbers;
     const auto slots = static_cast<int>(numbers.size());  // the sign in front and between
     const SignSet allowed = *SignSetOf(c.signs);

@@ -261,7 +261,7 @@ bool PowerParts::FirstOrderAlone(std::string_view expression, const WideFraction
   const std::string_view rest = expression.substr(1);
   OrderKey inner = 0;
   if (FirstOrderAlone(rest, WideFraction{value.num, value.den, value.num != 0 && !value.negative},
-                 inner)) {
+                      inner)) {
     const auto signs = static_cast<int>(std::count_if(
         rest.begin(), rest.end(), [](char c) { return OperatorFromSign(c).has_value(); }));
     offer(value, JoinOrders(0, 0, inner, signs));
@@ -276,8 +276,8 @@ namespace {
 
 constexpr OrderKey kNoKey = ~OrderKey{0};
 
-constexpr std::array<std::uint32_t, 11> kPowersOf5 = {
-    1, 5, 25, 125, 625, 3125, 15625, 78125, 390625, 1953125, 9765625};
+constexpr std::array<std::uint32_t, 11> kPowersOf5 = {1,     5,     25,     125,     625,    3125,
+                                                      15625, 78125, 390625, 1953125, 9765625};
 
 }  // namespace
 

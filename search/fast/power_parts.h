@@ -160,7 +160,7 @@ class PowerParts {
     WideFraction target;
     int searches = 0;  // expressions of this shape and target searched so far
     std::array<bool, 2> answered{};
-    std::array<bool, 2> givenUp{};  // searched one by one (see FindAll)
+    std::array<bool, 2> givenUp{};              // searched one by one (see FindAll)
     std::array<std::vector<OrderKey>, 2> keys;  // by kind, then choice
   };
   // Parts of up to this many operands are read from the values of all

@@ -16,10 +16,7 @@ test("a single target with ^ on eight digits lists the command's lines", async (
   await page.goto(`${site.origin}/index.html?digits=12345678&count=8&target=1957&${powers}&run=1`);
   await ready(page);
   await runEnded(page, 300000);
-  assert.equal(
-    await allLines(page),
-    solve("--exact", "--signs", "+-*/^", "--", "12345678", "1957"),
-  );
+  assert.equal(await allLines(page), solve("--exact", "--signs", "+-*/^", "--", "12345678", "1957"));
   assert.deepEqual(errors, []);
 });
 
