@@ -349,5 +349,54 @@ TEST(PowerParts, SearchFromTheTopAgreesWithTheWholeSet) {
   }
 }
 
+// A whole split answered at once (every sign choice, with and without a
+// minus in front) agrees with each expression searched alone: seven and
+// eight numbers (parts searched through their roots for all their choices
+// at once), 0, 1 and 2 among them (0 * x, 1^x, x^0 and (-1)^x for the
+// targets 0, 1 and -1), all five signs or a few.
+TEST(PowerParts, WholeSplitAgreesWithEachExpressionAlone) {
+  struct Case {
+    const char* numbers;  // one digit each
+    std::vector<std::int64_t> targets;
+    const char* signs;
+  };
+  for (const Case& c :
+       {Case{"1021302", {0, 1, -1, 2, 10, -6}, "+-*/^"}, Case{"10213021", {0, 1, 7}, "+-*/^"},
+        Case{"2120312", {0, 1, -1, 4}, "-*^"}}) {
+    const std::string numbers = c.numbers;
+    const auto slots = static_cast<int>(numbers.size());  // the sign in front and between
+    const SignSet allowed = *SignSetOf(c.signs);
+    for (const std::int64_t target : c.targets) {
+      const WideFraction value = WideFraction::Whole(target);
+      PowerParts whole;
+      whole.AllowSigns(allowed);
+      PowerParts alone(-1);
+      std::string work = " " + std::string(1, numbers[0]);
+      std::vector<std::size_t> places{0};
+      for (std::size_t d = 1; d < numbers.size(); ++d) {
+        places.push_back(work.size());
+        work += ' ';
+        work += numbers[d];
+      }
+      int answered = 0;
+      const Rules rules{true, true, allowed, false};
+      ForEachPowerCombination(work, places.data(), slots, rules,
+                              [&](std::string_view expression, int, std::int64_t, std::int64_t) {
+                                if (expression.empty()) return;
+                                OrderKey a = 0;
+                                OrderKey b = 0;
+                                const bool foundWhole = whole.FirstOrder(expression, value, a);
+                                const bool foundAlone = alone.FirstOrder(expression, value, b);
+                                ASSERT_EQ(foundWhole, foundAlone) << expression << " " << target;
+                                if (foundWhole) {
+                                  EXPECT_EQ(a, b) << expression << " " << target;
+                                  ++answered;
+                                }
+                              });
+      EXPECT_GT(answered, 0) << c.numbers << " " << target;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace numerast

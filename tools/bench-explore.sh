@@ -11,6 +11,9 @@
 #   - the single-target run numerast-solve 123456789 100 (both cores), for
 #     the whole 32-bit table (goal: 30 times at most, stretch 10) and the
 #     exact single target (goal: 2 times at most);
+#   - the exact single target with the four signs, for the one with powers
+#     (goal: 20 times at most); the table of 0..11111 with powers has its
+#     own goal (20 s, 2 GB);
 #   - the plain yardstick numerast-exact-values 123456789 (bench/: interval
 #     dynamic programming over exact fractions on one core) for the exact
 #     table of all positive targets without a leading minus (goal: 2 times at
@@ -69,6 +72,17 @@ echo "| whole 32-bit table | \`numerast-solve -- 123456789 $min..$max\` | $(rows
 measure $((3 * runs)) "$solve" --exact 123456789 100
 echo "| exact single target | \`numerast-solve --exact 123456789 100\` | $(rows) |" \
   "$(fmt "$seconds") | $memory MB | $(ratio "$seconds" "$single") of the single target | ≤ 2× |"
+
+measure $((3 * runs)) "$solve" --exact --signs '+-*/' 123456789 10957
+exact_single=$seconds
+measure $((3 * runs)) "$solve" --exact --signs '+-*/^' 123456789 10957
+echo "| single target with powers | \`numerast-solve --exact --signs '+-*/^' 123456789 10957\` |" \
+  "$(rows) | $(fmt "$seconds") | $memory MB | $(ratio "$seconds" "$exact_single") of the same with +-*/ |" \
+  "≤ 20× |"
+
+measure "$runs" "$solve" --exact --signs '+-*/^' -- 123456789 0..11111
+echo "| table with powers | \`numerast-solve --exact --signs '+-*/^' -- 123456789 0..11111\` |" \
+  "$(rows) | $(fmt "$seconds") | $memory MB | | ≤ 20 s, ≤ 2 GB |"
 
 measure "$runs" "$solve" --exact --no-leading-minus -- 123456789 "1..$max"
 exact_table=$seconds

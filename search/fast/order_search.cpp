@@ -70,7 +70,10 @@ void SearchPowerOrders(SearchState& state, SearchHost& host, int k, OrderSearche
 }  // namespace
 
 PowerParts& OrderSearcher::Power() {
-  if (!power_) power_ = std::make_unique<PowerParts>();
+  if (!power_) {
+    power_ = std::make_unique<PowerParts>();
+    power_->AllowSigns(rules_.signs);
+  }
   return *power_;
 }
 

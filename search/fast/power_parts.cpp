@@ -142,6 +142,17 @@ int OtherValues(OperatorCode op, const WideFraction& known, bool knownLeft,
   return 2;
 }
 
+// Whether a scan of OtherValues (every x tried) can reach target at all:
+// 0 * x and 0 / x give 0, x / 0 nothing, x^0 gives 1, 1^x gives 1, (-1)^x
+// gives 1 or -1, 0^x gives 0 or 1.
+bool ScanMayGive(OperatorCode op, const WideFraction& known, bool knownLeft,
+                 const WideFraction& target) {
+  if (op != OperatorCode::Power) return target.num == 0;
+  if (!knownLeft) return target == WideFraction::Whole(1);
+  if (known.num == 0) return target.num <= 1 && target.den == 1 && !target.negative;
+  return target.num == 1 && target.den == 1 && (known.negative || !target.negative);
+}
+
 }  // namespace
 
 std::size_t PowerParts::SignsOf(int i, int j) const {
@@ -223,6 +234,13 @@ const std::vector<PowerPartValue>& PowerParts::Values(std::string_view expressio
 
 bool PowerParts::FirstOrder(std::string_view expression, const WideFraction& value, OrderKey& key) {
   bool found = false;
+  if (SplitAnswer(expression, value, key, found)) return found;
+  return FirstOrderAlone(expression, value, key);
+}
+
+bool PowerParts::FirstOrderAlone(std::string_view expression, const WideFraction& value,
+                                 OrderKey& key) {
+  bool found = false;
   const auto offer = [&](const WideFraction& v, OrderKey k) {
     if (v == value && (!found || k < key)) {
       key = k;
@@ -242,8 +260,8 @@ bool PowerParts::FirstOrder(std::string_view expression, const WideFraction& val
   // E is searched the same way, without keeping the values of the whole.
   const std::string_view rest = expression.substr(1);
   OrderKey inner = 0;
-  if (FirstOrder(rest, WideFraction{value.num, value.den, value.num != 0 && !value.negative},
-                 inner)) {
+  if (FirstOrderAlone(rest, WideFraction{value.num, value.den, value.num != 0 && !value.negative},
+                      inner)) {
     const auto signs = static_cast<int>(std::count_if(
         rest.begin(), rest.end(), [](char c) { return OperatorFromSign(c).has_value(); }));
     offer(value, JoinOrders(0, 0, inner, signs));
@@ -252,6 +270,211 @@ bool PowerParts::FirstOrder(std::string_view expression, const WideFraction& val
   OrderKey other = 0;
   if (n > 2 && Find(0, n - 1, value, 2, other)) offer(value, other);
   return found;
+}
+
+namespace {
+
+constexpr OrderKey kNoKey = ~OrderKey{0};
+
+constexpr std::array<std::uint32_t, 11> kPowersOf5 = {1,     5,     25,     125,     625,    3125,
+                                                      15625, 78125, 390625, 1953125, 9765625};
+
+}  // namespace
+
+bool PowerParts::SplitAnswer(std::string_view expression, const WideFraction& value, OrderKey& key,
+                             bool& found) {
+  const std::size_t kind = !expression.empty() && expression[0] == '-' ? 1 : 0;
+  const std::string_view rest = expression.substr(kind);
+  const bool same = split_.target == value && split_.shape.size() == rest.size() &&
+                    std::equal(rest.begin(), rest.end(), split_.shape.begin(), [](char a, char b) {
+                      return IsDecimalDigit(a) ? a == b : b == ' ';
+                    });
+  if (!same) {
+    split_.shape.assign(rest);
+    for (char& c : split_.shape) {
+      if (!IsDecimalDigit(c)) c = ' ';
+    }
+    split_.target = value;
+    split_.searches = 0;
+    split_.answered = {};
+    split_.givenUp = {};
+  }
+  if (searchesBeforeSplit_ < 0 || ++split_.searches <= searchesBeforeSplit_ ||
+      split_.givenUp[kind]) {
+    return false;
+  }
+  if (!split_.answered[kind]) {
+    const int n = Read(expression);
+    if (n < 2 || !AnswerSplit(value, split_.keys[kind])) {
+      split_.givenUp[kind] = true;
+      return false;
+    }
+    split_.answered[kind] = true;
+  }
+  // The choice of the expression's signs, the first lowest.
+  std::size_t choice = 0;
+  std::size_t weight = 1;
+  for (const char c : expression) {
+    if (IsDecimalDigit(c)) continue;
+    choice += weight * static_cast<std::size_t>(*OperatorFromSign(c));
+    weight *= 5;
+  }
+  const std::vector<OrderKey>& keys = split_.keys[kind];
+  if (choice >= keys.size()) return false;
+  found = keys[choice] != kNoKey;
+  if (found) key = keys[choice];
+  return true;
+}
+
+bool PowerParts::AnswerSplit(const WideFraction& target, std::vector<OrderKey>& keys) {
+  const int n = static_cast<int>(operands_.size());
+  for (std::size_t p = 0; p < choicesMade_.size(); ++p) {
+    choicesMade_[p] = false;
+    mergedMade_[p] = false;
+    merged_[p].clear();
+  }
+  std::vector<SplitHit> hits;
+  const bool whole = FindAll(0, n - 1, target, hits, 0);
+  // The signs of the working text were changed on the way.
+  kinds_[kind_].fill(nullptr);
+  lastTexts_[kind_] = text_;
+  if (!whole) return false;
+  keys.assign(kPowersOf5[static_cast<std::size_t>(n - 1)], kNoKey);
+  for (const SplitHit& hit : hits) keys[hit.choice] = std::min(keys[hit.choice], hit.key);
+  return true;
+}
+
+const std::vector<std::uint32_t>& PowerParts::Choices(int i, int j) {
+  const auto place = static_cast<std::size_t>(i * kMaxOperands + j);
+  std::vector<std::uint32_t>& choices = choices_[place];
+  if (choicesMade_[place]) return choices;
+  choicesMade_[place] = true;
+  choices.assign(1, 0);
+  for (int g = j; g > i; --g) {
+    std::vector<std::uint32_t> more;
+    for (const std::uint32_t c : choices) {
+      for (std::uint32_t code = 0; code < 5; ++code) {
+        if (SignAllowed(g, static_cast<OperatorCode>(code))) more.push_back(c * 5 + code);
+      }
+    }
+    choices.swap(more);
+  }
+  return choices;
+}
+
+const std::vector<PowerPartValue>& PowerParts::PartUnder(int i, int j, std::uint32_t choice) {
+  const auto place = static_cast<std::size_t>(i * kMaxOperands + j);
+  if (j - i <= kBySignsMost) {
+    const auto& places = bySigns_[kind_][place];
+    if (!places.empty() && places[choice] != nullptr) return *places[choice];
+  }
+  for (int g = i + 1; g <= j; ++g, choice /= 5) {
+    text_[operands_[static_cast<std::size_t>(g)].begin - 1] =
+        OperatorSign(static_cast<OperatorCode>(choice % 5));
+  }
+  kinds_[kind_].fill(nullptr);
+  return Part(i, j);
+}
+
+const std::vector<PowerParts::MergedValue>& PowerParts::Merged(int i, int j) {
+  const auto place = static_cast<std::size_t>(i * kMaxOperands + j);
+  std::vector<MergedValue>& merged = merged_[place];
+  if (mergedMade_[place]) return merged;
+  mergedMade_[place] = true;
+  for (const std::uint32_t choice : Choices(i, j)) {
+    for (const PowerPartValue& v : PartUnder(i, j, choice)) {
+      merged.push_back(MergedValue{v.value, choice, v.key});
+    }
+  }
+  std::sort(merged.begin(), merged.end(), [](const MergedValue& a, const MergedValue& b) {
+    if (a.value.num != b.value.num) return a.value.num < b.value.num;
+    if (a.value.den != b.value.den) return a.value.den < b.value.den;
+    return a.value.negative < b.value.negative;
+  });
+  return merged;
+}
+
+bool PowerParts::FindAll(int i, int j, const WideFraction& target, std::vector<SplitHit>& out,
+                         int depth) {
+  if (i == j) {
+    if (Part(i, i).front().value == target) out.push_back(SplitHit{0, 0});
+    return true;
+  }
+  const auto before = [](const MergedValue& a, const WideFraction& b) {
+    if (a.value.num != b.num) return a.value.num < b.num;
+    if (a.value.den != b.den) return a.value.den < b.den;
+    return a.value.negative < b.negative;
+  };
+  if (j - i + 1 <= kMergedOperands) {
+    const std::vector<MergedValue>& merged = Merged(i, j);
+    for (auto at = std::lower_bound(merged.begin(), merged.end(), target, before);
+         at != merged.end() && at->value == target; ++at) {
+      out.push_back(SplitHit{at->choice, at->key});
+    }
+    return true;
+  }
+  std::vector<SplitHit>& sub = scratch_[static_cast<std::size_t>(depth)];
+  for (int g = i + 1; g <= j; ++g) {
+    const bool knownLeft = g - i <= j - g + 1;
+    const int knownFirst = knownLeft ? i : g;
+    const int knownLast = knownLeft ? g - 1 : j;
+    const int first = knownLeft ? g : i;  // the other side
+    const int last = knownLeft ? j : g - 1;
+    const OrderJoiner join(g - 1 - i, j - g);
+    const std::uint32_t rootWeight = kPowersOf5[static_cast<std::size_t>(g - 1 - i)];
+    const std::uint32_t rightWeight = rootWeight * 5;
+    for (std::uint32_t code = 0; code < 5; ++code) {
+      const auto op = static_cast<OperatorCode>(code);
+      if (!SignAllowed(g, op)) continue;
+      const auto emit = [&](std::uint32_t knownChoice, OrderKey knownKey, std::uint32_t otherChoice,
+                            OrderKey otherKey) {
+        const std::uint32_t left = knownLeft ? knownChoice : otherChoice;
+        const std::uint32_t right = knownLeft ? otherChoice : knownChoice;
+        const OrderKey leftKey = knownLeft ? knownKey : otherKey;
+        const OrderKey rightKey = knownLeft ? otherKey : knownKey;
+        out.push_back(SplitHit{left + code * rootWeight + right * rightWeight,
+                               join.Join(join.Left(leftKey), rightKey)});
+      };
+      const auto gives = [&](const WideFraction& a, const WideFraction& x) {
+        WideFraction v;
+        return (knownLeft ? PowerArithmetic::Apply(op, a, x, v)
+                          : PowerArithmetic::Apply(op, x, a, v)) &&
+               v == target;
+      };
+      for (const std::uint32_t knownChoice : Choices(knownFirst, knownLast)) {
+        const std::vector<PowerPartValue>& known = PartUnder(knownFirst, knownLast, knownChoice);
+        for (const PowerPartValue& a : known) {
+          std::array<WideFraction, 3> needed;
+          bool scan = false;
+          const int count = OtherValues(op, a.value, knownLeft, target, needed, scan);
+          if (scan) {
+            // Every value of the other side may do: read whole, when it can
+            // be. The few values such a sign gives (0, 1, -1) first.
+            if (!ScanMayGive(op, a.value, knownLeft, target)) continue;
+            if (first == last) {
+              if (gives(a.value, Part(first, first).front().value)) emit(knownChoice, a.key, 0, 0);
+            } else if (last - first + 1 <= kMergedOperands) {
+              for (const MergedValue& x : Merged(first, last)) {
+                if (gives(a.value, x.value)) emit(knownChoice, a.key, x.choice, x.key);
+              }
+            } else {
+              return false;
+            }
+            continue;
+          }
+          for (int c = 0; c < count; ++c) {
+            const WideFraction& x = needed[static_cast<std::size_t>(c)];
+            // As in Find: only powers are checked.
+            if (op == OperatorCode::Power && !gives(a.value, x)) continue;
+            sub.clear();
+            if (!FindAll(first, last, x, sub, depth + 1)) return false;
+            for (const SplitHit& h : sub) emit(knownChoice, a.key, h.choice, h.key);
+          }
+        }
+      }
+    }
+  }
+  return true;
 }
 
 void PowerParts::Reached::Start() {

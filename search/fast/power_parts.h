@@ -33,14 +33,30 @@ struct PowerPartValue {
 
 class PowerParts {
  public:
+  // Expressions of one split and value searched alone before the whole
+  // split is answered.
+  static constexpr int kSearchesBeforeSplit = 2;
+
+  // searchesBeforeSplit: expressions of one split and value searched alone
+  // before the whole split is answered at once; -1: never.
+  explicit PowerParts(int searchesBeforeSplit = kSearchesBeforeSplit)
+      : searchesBeforeSplit_(searchesBeforeSplit) {}
+
   // The values of the whole of expression (as the walk reads it: a minus in
   // front is a sign after an added 0), each once, in no particular order;
   // empty when expression is not a row of numbers and signs.
   const std::vector<PowerPartValue>& Values(std::string_view expression);
 
   // The key of the first order of expression that reaches value, if any
-  // (found without keeping the values of the whole expression).
+  // (found without keeping the values of the whole expression). After a
+  // few expressions of one digit split asked for the same value, the whole
+  // split is answered at once (see SplitAnswers) and each later expression
+  // of it is a look-up.
   bool FirstOrder(std::string_view expression, const WideFraction& value, OrderKey& key);
+
+  // The signs a run allows between numbers (one bit per OperatorCode, as
+  // SignSet): the whole split's answers cover only these. All five unless told.
+  void AllowSigns(SignSet signs) { allowed_ = signs; }
 
   // Calls hit(value, key) for every pair of values of the two sides at
   // every root of expression from firstRoot on (1: all of them), without
@@ -61,6 +77,9 @@ class PowerParts {
     std::size_t begin;  // in the working text
     std::size_t end;
   };
+
+  // FirstOrder, searching expression alone.
+  bool FirstOrderAlone(std::string_view expression, const WideFraction& value, OrderKey& key);
 
   // Reads expression into the working text; its number of operands, 0 when
   // it is no expression. Starts the store again when it has grown too big.
@@ -123,6 +142,64 @@ class PowerParts {
     std::vector<std::uint32_t> used_;  // the slots in use
     std::uint32_t stamp_ = 0;
   };
+
+  // The whole split at once. Its answers are indexed by the choice of the
+  // signs of the text (as the walk reads it: a minus in front is sign 1),
+  // counted in base 5, the first lowest: 0 for none.
+  struct SplitHit {
+    std::uint32_t choice;  // of the signs of the part searched
+    OrderKey key;
+  };
+  struct MergedValue {
+    WideFraction value;
+    std::uint32_t choice;
+    OrderKey key;
+  };
+  struct SplitAnswers {
+    std::string shape;  // the expression without a minus in front, its signs blanked
+    WideFraction target;
+    int searches = 0;  // expressions of this shape and target searched so far
+    std::array<bool, 2> answered{};
+    std::array<bool, 2> givenUp{};              // searched one by one (see FindAll)
+    std::array<std::vector<OrderKey>, 2> keys;  // by kind, then choice
+  };
+  // Parts of up to this many operands are read from the values of all
+  // their sign choices at once (Merged); bigger ones searched through their roots.
+  static constexpr int kMergedOperands = 5;
+  // Whether expression's answer is known from its whole split (its key, or
+  // none, in key and found); false when it must be searched alone.
+  bool SplitAnswer(std::string_view expression, const WideFraction& value, OrderKey& key,
+                   bool& found);
+  // Answers every expression of the working text's split and kind for
+  // target; false when it gave up (see FindAll).
+  bool AnswerSplit(const WideFraction& target, std::vector<OrderKey>& keys);
+  // Appends, for every allowed choice of the signs of operands i..j whose
+  // trees reach target, that choice and the key of such a tree (a choice
+  // may come more than once: its least key counts). False when a side
+  // would have to be read whole under every choice of a part too big to
+  // merge (0 * x, 1^x, x^0, ... for targets 0, 1 and -1): the split is
+  // then searched one expression at a time.
+  bool FindAll(int i, int j, const WideFraction& target, std::vector<SplitHit>& out, int depth);
+  // The values of operands i..j under the choice of their signs (counted
+  // as in SplitAnswers from sign i + 1).
+  const std::vector<PowerPartValue>& PartUnder(int i, int j, std::uint32_t choice);
+  // The allowed choices of the signs of operands i..j.
+  const std::vector<std::uint32_t>& Choices(int i, int j);
+  // The values of operands i..j under all their allowed choices, sorted by
+  // value (parts of up to kMergedOperands operands).
+  const std::vector<MergedValue>& Merged(int i, int j);
+  bool SignAllowed(int g, OperatorCode code) const {
+    return kind_ == 1 && g == 1 ? code == OperatorCode::Subtract : SignSetHas(allowed_, code);
+  }
+
+  int searchesBeforeSplit_;
+  SignSet allowed_ = AllSigns | PowerSign;
+  SplitAnswers split_;
+  std::array<std::vector<std::uint32_t>, MaxOperands * MaxOperands> choices_;
+  std::array<bool, MaxOperands * MaxOperands> choicesMade_{};
+  std::array<std::vector<MergedValue>, MaxOperands * MaxOperands> merged_;
+  std::array<bool, MaxOperands * MaxOperands> mergedMade_{};
+  std::array<std::vector<SplitHit>, MaxOperands + 1> scratch_;
 
   std::string text_;
   std::vector<Operand> operands_;
