@@ -161,7 +161,7 @@ void BasicFastOrderSearch<Arithmetic>::SearchSplit(std::int32_t target,
                                   Sink{Arithmetic::Number(-std::int64_t{target}), lead}};
   skipLeadRoot_ = false;
   partCount_ = 0;
-  countBelow_ = false;
+  sharing_ = pieces_ != 0;
   Search<2>(1, n_, windows.data(), sinks.data(), 0, 0);
   if (!stopped_) {
     // '-E' rooted at its leading minus hits where E hits -Target (JoinLead).
@@ -171,6 +171,7 @@ void BasicFastOrderSearch<Arithmetic>::SearchSplit(std::int32_t target,
   }
   wholeSplit_ = false;
   indexMask_ = 0;
+  sharing_ = false;
 }
 
 template <class Arithmetic>
@@ -372,43 +373,41 @@ void BasicFastOrderSearch<Arithmetic>::SearchRoot(Root root, const Window* windo
   // Searching the whole split, every choice of the known side's signs.
   const std::uint32_t choices =
       wholeSplit_ ? RowParts::Choices(root.knownFirst, root.knownLast) : 1U;
-  // The pieces of a split share out the choices at the top of the descent
-  // whose other side is read from the tables; under the others, each value
-  // of the known side with each sign, where there are many, else the
-  // choices one level down. A piece searches every pieces-th of them.
-  const bool top = pieces_ != 0 && depth == 0;
-  std::uint32_t first = 0;
-  std::uint32_t step = 1;
-  if (pieces_ != 0 && depth == 1 && countBelow_) {
-    first = OwnedFrom(choices);
-    step = pieces_;
-    if (first >= choices) return;
-  }
   const OtherSide other = OtherSideValues(root);
-  if (top && other.kept) {
-    first = OwnedFrom(choices);
-    step = pieces_;
-  }
   const std::span<const OperatorCode> ops = RootSigns(root.g);
   const bool eachSign = ops.size() > 1;
-  for (std::uint32_t c = first; c < choices; c += step) {
+  // The pieces of a split share out the parts of its search: each value of
+  // the known side under each sign, with what is searched under it, is one
+  // part, and a piece searches every pieces-th of them. Where the known side
+  // has too few values and the other side is big, the parts are taken one
+  // level further down instead, so that none holds much of the split.
+  const bool sharing = sharing_;
+  const bool bigOther =
+      !other.kept && root.otherLast - root.otherFirst + 1 >= kSharedOperands;
+  for (std::uint32_t c = 0; c < choices; ++c) {
     const SignRow knownSigns =
         wholeSplit_ ? RowParts::ChoiceSigns(root.knownFirst, root.knownLast, c) : signs_;
     const Span known = tables_.Values(root.knownFirst, root.knownLast, knownSigns);
-    work_ += std::uint64_t{known.size} * ops.size();
-    // A piece's share of the values, with their signs.
-    const bool countValues = top && !other.kept && known.size >= kCountedValues;
-    if (top) countBelow_ = !other.kept && !countValues;
+    const bool deal = sharing && !(bigOther && known.size < kCountedValues);
+    work_ += std::uint64_t{known.size} * ops.size() / (deal ? pieces_ : 1U);
     for (const OperatorCode op : ops) {
       const SignRow above = fixed | knownSigns | (eachSign ? WithSign(0, root.g, op) : 0U);
-      for (std::uint32_t t = 0; t < known.size; ++t) {
-        if (countValues && !OwnPart()) continue;
+      std::uint32_t t = 0;
+      std::uint32_t step = 1;
+      if (deal) {
+        t = OwnedFrom(known.size);
+        step = pieces_;
+        sharing_ = false;  // below a part of this piece's, everything is its own
+      }
+      for (; t < known.size; t += step) {
         for (int w = 0; w < kCount; ++w) {
           if (!MatchKnownValue(root, other, op, known, t, windows[w], sinks[w], above, depth)) {
+            sharing_ = sharing;
             return;
           }
         }
       }
+      sharing_ = sharing;
     }
     Pace();
     if (stopped_) return;
