@@ -382,13 +382,22 @@ void BasicFastOrderSearch<Arithmetic>::SearchRoot(Root root, const Window* windo
   // has too few values and the other side is big, the parts are taken one
   // level further down instead, so that none holds much of the split.
   const bool sharing = sharing_;
-  const bool bigOther =
-      !other.kept && root.otherLast - root.otherFirst + 1 >= kSharedOperands;
-  for (std::uint32_t c = 0; c < choices; ++c) {
+  const bool bigOther = !other.kept && root.otherLast - root.otherFirst + 1 >= kSharedOperands;
+  // Below the top, where every piece passes many times, a known side of
+  // many choices is dealt out a choice at a time, its tables unread.
+  std::uint32_t first = 0;
+  std::uint32_t stride = 1;
+  if (sharing && depth > 0 && choices >= kDealtChoices) {
+    first = OwnedFrom(choices);
+    stride = pieces_;
+    sharing_ = false;
+  }
+  const bool dealing = sharing_;
+  for (std::uint32_t c = first; c < choices; c += stride) {
     const SignRow knownSigns =
         wholeSplit_ ? RowParts::ChoiceSigns(root.knownFirst, root.knownLast, c) : signs_;
     const Span known = tables_.Values(root.knownFirst, root.knownLast, knownSigns);
-    const bool deal = sharing && !(bigOther && known.size < kCountedValues);
+    const bool deal = dealing && !(bigOther && known.size < kCountedValues);
     work_ += std::uint64_t{known.size} * ops.size() / (deal ? pieces_ : 1U);
     for (const OperatorCode op : ops) {
       const SignRow above = fixed | knownSigns | (eachSign ? WithSign(0, root.g, op) : 0U);
@@ -407,11 +416,15 @@ void BasicFastOrderSearch<Arithmetic>::SearchRoot(Root root, const Window* windo
           }
         }
       }
-      sharing_ = sharing;
+      sharing_ = dealing;
     }
     Pace();
-    if (stopped_) return;
+    if (stopped_) {
+      sharing_ = sharing;
+      return;
+    }
   }
+  sharing_ = sharing;
 }
 
 template <class Arithmetic>

@@ -239,6 +239,9 @@ class BasicFastOrderSearch {
   // other side, searched through its roots, has at least this many operands.
   static constexpr std::uint32_t kCountedValues = 3;
   static constexpr int kSharedOperands = 7;
+  // Below the top, known sides with at least this many sign choices are
+  // dealt out a choice at a time.
+  static constexpr std::uint32_t kDealtChoices = 16;
   // Counts the next n parts: the first of them that this piece searches
   // (n or more when none).
   std::uint32_t OwnedFrom(std::uint32_t n) {
