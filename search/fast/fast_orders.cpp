@@ -398,7 +398,8 @@ void BasicFastOrderSearch<Arithmetic>::SearchRoot(Root root, const Window* windo
         wholeSplit_ ? RowParts::ChoiceSigns(root.knownFirst, root.knownLast, c) : signs_;
     const Span known = tables_.Values(root.knownFirst, root.knownLast, knownSigns);
     const bool deal = dealing && !(bigOther && known.size < kCountedValues);
-    work_ += std::uint64_t{known.size} * ops.size() / (deal ? pieces_ : 1U);
+    const std::uint64_t values = std::uint64_t{known.size} * ops.size();
+    work_ += deal ? values / pieces_ : values;
     for (const OperatorCode op : ops) {
       const SignRow above = fixed | knownSigns | (eachSign ? WithSign(0, root.g, op) : 0U);
       std::uint32_t t = 0;
