@@ -376,6 +376,27 @@ void BasicFastOrderSearch<Arithmetic>::SearchRoot(Root root, const Window* windo
   const OtherSide other = OtherSideValues(root);
   const std::span<const OperatorCode> ops = RootSigns(root.g);
   const bool eachSign = ops.size() > 1;
+  if (!sharing_) {  // every part is this search's own
+    for (std::uint32_t c = 0; c < choices; ++c) {
+      const SignRow knownSigns =
+          wholeSplit_ ? RowParts::ChoiceSigns(root.knownFirst, root.knownLast, c) : signs_;
+      const Span known = tables_.Values(root.knownFirst, root.knownLast, knownSigns);
+      work_ += std::uint64_t{known.size} * ops.size();
+      for (const OperatorCode op : ops) {
+        const SignRow above = fixed | knownSigns | (eachSign ? WithSign(0, root.g, op) : 0U);
+        for (std::uint32_t t = 0; t < known.size; ++t) {
+          for (int w = 0; w < kCount; ++w) {
+            if (!MatchKnownValue(root, other, op, known, t, windows[w], sinks[w], above, depth)) {
+              return;
+            }
+          }
+        }
+      }
+      Pace();
+      if (stopped_) return;
+    }
+    return;
+  }
   // The pieces of a split share out the parts of its search: each value of
   // the known side under each sign, with what is searched under it, is one
   // part, and a piece searches every pieces-th of them. Where the known side
