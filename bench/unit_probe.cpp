@@ -7,9 +7,10 @@
 //       last piece, in that piece's time). Prints the largest unit's share
 //       of the run's work (per target when FROM is TO, and the largest over
 //       all targets), and how much sooner two workers taking the units in
-//       order would end than one (from the units' times). For a single
-//       target it also runs the whole splits (the plan for one worker) the
-//       same way: the units' time over theirs is what cutting costs.
+//       the hand-out order would end than one (from the units' times). For a
+//       single target it also runs the whole splits (the plan for one
+//       worker) the same way: the units' time over theirs is what cutting
+//       costs.
 #include <time.h>
 
 #include <algorithm>
@@ -89,9 +90,13 @@ int main(int argc, char** argv) {
     const std::vector<double> times = UnitTimes(settings, 2);
     const double sum = Sum(times);
     const double share = sum > 0.0 ? *std::max_element(times.begin(), times.end()) / sum : 0.0;
-    // Two workers taking the units in the plan's order, each when it is free.
+    // Two workers taking the units in the hand-out order, each when it is
+    // free (a split's listing counted in its last piece of the plan's order).
     std::array<double, 2> busy{};
-    for (const double t : times) *std::min_element(busy.begin(), busy.end()) += t;
+    const std::vector<WorkUnit> plan = numerast::PlanRun(settings, 2, true);
+    for (const std::size_t u : numerast::HandOutOrder(plan, 2)) {
+      *std::min_element(busy.begin(), busy.end()) += times[u];
+    }
     twoTotal += *std::max_element(busy.begin(), busy.end());
     if (share > largestShare) {
       largestShare = share;

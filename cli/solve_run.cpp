@@ -93,7 +93,7 @@ class Run {
       : settings_(settings),
         splits_(static_cast<std::size_t>(
             SplitSearch::SplitCount(static_cast<int>(settings.search.digits.size())))),
-        plan_(PlanRun(settings.search, Workers(settings, splits_))),
+        plan_(PlanRun(settings.search, Workers(settings, splits_), true)),
         order_(HandOutOrder(plan_, Workers(settings, splits_))),
         board_(static_cast<int>(settings.search.digits.size())),
         queue_(order_.size()),

@@ -45,6 +45,7 @@ class SplitHost : public SearchHost {
 
 struct WorkUnit;
 class PieceBoard;
+struct SharedSplitAnswers;
 
 // Searches the digit splits of one run. Each object keeps its own search
 // state and order search (with its tables), so one per thread; a split
@@ -81,6 +82,9 @@ class SplitSearch {
   static double SplitWeight(const SearchSettings& settings, GapMask mask);
 
  private:
+  // Lists split from the joined answers of its pieces.
+  void ListAnswers(GapMask split, const SharedSplitAnswers& answers, SplitHost& host);
+
   SearchSettings settings_;
   SearchState state_;
   OrderSearcher searcher_;

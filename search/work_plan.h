@@ -26,9 +26,10 @@ struct WorkUnit {
 // The units of a run under settings for that many workers: whole splits,
 // or with pieces, for more than one worker, the heavy splits of the fast
 // search in pieces (their search answers every expression of the split at
-// once, and the pieces share it out without searching anything twice; but
-// each worker builds the split's tables again, which pays only where the
-// search outweighs them, as for targets that many expressions hit).
+// once, and the pieces share its parts out without searching anything
+// twice; each worker builds the split's tables itself). numerast-solve asks
+// for pieces; a front end whose workers share no memory must join the
+// pieces' answers itself before the split is listed.
 std::vector<WorkUnit> PlanRun(const SearchSettings& settings, unsigned workers,
                               bool pieces = false);
 

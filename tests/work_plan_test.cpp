@@ -129,6 +129,11 @@ Rules NoLeadingMinus() {
   rules.leadingMinus = false;
   return rules;
 }
+Rules ExactNoLeadingMinus() {
+  Rules rules = Exact();
+  rules.leadingMinus = false;
+  return rules;
+}
 Rules Signs(const char* text) {
   Rules rules;
   rules.signs = *SignSetOf(text);
@@ -150,6 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"1234567", 24, false, Signs("*/+")}, PlanCase{"1234567", 1234567, false, Uncut()},
         PlanCase{"12345678", 0}, PlanCase{"12345678", 100, true},
         PlanCase{"98765432", 7, false, Exact()}, PlanCase{"10203040", -1, false, NoLeadingMinus()},
+        PlanCase{"87654321", -24}, PlanCase{"12345678", -100, false, ExactNoLeadingMinus()},
         PlanCase{"123456789", DefaultTarget}, PlanCase{"123456789", 0, false, Exact()}));
 
 // Every split of the run's order, each whole or in all its pieces in turn,
@@ -214,6 +220,25 @@ TEST(WorkPlan, WorkersTakingUnitsInTheHandOutOrderEndTogether) {
       EXPECT_LT(last, total / 2 * 1.01) << digits << " digits";
       EXPECT_LT(std::max(end[0], end[1]), total / 1000) << digits << " digits";
     }
+  }
+}
+
+// The piece that ends a split lists it alone: the heaviest split in pieces
+// is handed out while an eighth of the work is still to come.
+TEST(WorkPlan, WorkFollowsTheHeaviestSplitInPieces) {
+  for (const int digits : {7, 8, 9}) {
+    SearchSettings settings;
+    settings.digits = std::string("123456789").substr(0, static_cast<std::size_t>(digits));
+    const std::vector<WorkUnit> plan = PlanRun(settings, 2, true);
+    const std::vector<std::size_t> order = HandOutOrder(plan, 2);
+    const auto heaviest = static_cast<GapMask>(SplitSearch::SplitCount(digits) - 1);
+    double total = 0.0;
+    for (const WorkUnit& unit : plan) total += unit.weight;
+    double after = 0.0;
+    std::size_t u = order.size();
+    while (u > 0 && plan[order[u - 1]].split != heaviest) after += plan[order[--u]].weight;
+    ASSERT_GT(plan[order.at(u - 1)].pieces, 1) << digits << " digits";
+    EXPECT_GE(after, total / 8) << digits << " digits";
   }
 }
 

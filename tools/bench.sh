@@ -177,14 +177,22 @@ threads() {
 echo
 echo "--threads 1 against --threads 2 (wall / user s, best of 3), load average $(cut -d' ' -f1-3 /proc/loadavg):"
 echo
-echo "| numerast-solve ... | 1 thread | 2 threads | 1 / 2 (wall) |"
-echo "|---|---|---|---|"
+echo "| numerast-solve ... | 1 thread | 2 threads | 1 / 2 (wall) | largest unit of the plan |"
+echo "|---|---|---|---|---|"
 for args in "123456789 0" "987654321 0" "123456789 100" "--exact 123456789 0" \
   "-- 123456789 0..11111" "-- 123456789 -2147483648..2147483647"; do
   one=$(threads 1 "$args")
   two=$(threads 2 "$args")
+  # A single target's largest unit (numerast-units: the units' CPU times);
+  # tables do not run the plan.
+  unit="—"
+  if [ "${args#-- }" = "$args" ]; then
+    # shellcheck disable=SC2086  # the arguments are split on purpose
+    unit=$("$build/bench/numerast-units" $args "${args##* }" | tail -1 |
+      sed 's/.*largest unit \([0-9.]*%\) of a run (\(1\/[0-9]*\).*/\1 (\2)/')
+  fi
   echo "| \`$args\` | ${one% *} / ${one#* } | ${two% *} / ${two#* } |" \
-    "$(awk -v a="${one% *}" -v b="${two% *}" 'BEGIN { printf "%.2fx", a / b }') |"
+    "$(awk -v a="${one% *}" -v b="${two% *}" 'BEGIN { printf "%.2fx", a / b }') | $unit |"
 done
 # The largest unit of the plan in pieces (numerast-units: each unit's CPU
 # time on one thread), over the targets -100..100.

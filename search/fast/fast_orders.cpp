@@ -161,7 +161,7 @@ void BasicFastOrderSearch<Arithmetic>::SearchSplit(std::int32_t target,
                                   Sink{Arithmetic::Number(-std::int64_t{target}), lead}};
   skipLeadRoot_ = false;
   partCount_ = 0;
-  countBelow_ = false;
+  sharing_ = pieces_ != 0;
   Search<2>(1, n_, windows.data(), sinks.data(), 0, 0);
   if (!stopped_) {
     // '-E' rooted at its leading minus hits where E hits -Target (JoinLead).
@@ -171,6 +171,7 @@ void BasicFastOrderSearch<Arithmetic>::SearchSplit(std::int32_t target,
   }
   wholeSplit_ = false;
   indexMask_ = 0;
+  sharing_ = false;
 }
 
 template <class Arithmetic>
@@ -372,47 +373,80 @@ void BasicFastOrderSearch<Arithmetic>::SearchRoot(Root root, const Window* windo
   // Searching the whole split, every choice of the known side's signs.
   const std::uint32_t choices =
       wholeSplit_ ? RowParts::Choices(root.knownFirst, root.knownLast) : 1U;
-  // The pieces of a split share out the choices at the top of the descent
-  // whose other side is read from the tables; under the others, each value
-  // of the known side with each sign, where there are many, else the
-  // choices one level down. A piece searches every pieces-th of them.
-  const bool top = pieces_ != 0 && depth == 0;
-  std::uint32_t first = 0;
-  std::uint32_t step = 1;
-  if (pieces_ != 0 && depth == 1 && countBelow_) {
-    first = OwnedFrom(choices);
-    step = pieces_;
-    if (first >= choices) return;
-  }
   const OtherSide other = OtherSideValues(root);
-  if (top && other.kept) {
-    first = OwnedFrom(choices);
-    step = pieces_;
-  }
   const std::span<const OperatorCode> ops = RootSigns(root.g);
   const bool eachSign = ops.size() > 1;
-  for (std::uint32_t c = first; c < choices; c += step) {
+  if (!sharing_) {  // every part is this search's own
+    for (std::uint32_t c = 0; c < choices; ++c) {
+      const SignRow knownSigns =
+          wholeSplit_ ? RowParts::ChoiceSigns(root.knownFirst, root.knownLast, c) : signs_;
+      const Span known = tables_.Values(root.knownFirst, root.knownLast, knownSigns);
+      work_ += std::uint64_t{known.size} * ops.size();
+      for (const OperatorCode op : ops) {
+        const SignRow above = fixed | knownSigns | (eachSign ? WithSign(0, root.g, op) : 0U);
+        for (std::uint32_t t = 0; t < known.size; ++t) {
+          for (int w = 0; w < kCount; ++w) {
+            if (!MatchKnownValue(root, other, op, known, t, windows[w], sinks[w], above, depth)) {
+              return;
+            }
+          }
+        }
+      }
+      Pace();
+      if (stopped_) return;
+    }
+    return;
+  }
+  // The pieces of a split share out the parts of its search: each value of
+  // the known side under each sign, with what is searched under it, is one
+  // part, and a piece searches every pieces-th of them. Where the known side
+  // has too few values and the other side is big, the parts are taken one
+  // level further down instead, so that none holds much of the split.
+  const bool sharing = sharing_;
+  const bool bigOther = !other.kept && root.otherLast - root.otherFirst + 1 >= kSharedOperands;
+  // Below the top, where every piece passes many times, a known side of
+  // many choices is dealt out a choice at a time, its tables unread.
+  std::uint32_t first = 0;
+  std::uint32_t stride = 1;
+  if (sharing && depth > 0 && choices >= kDealtChoices) {
+    first = OwnedFrom(choices);
+    stride = pieces_;
+    sharing_ = false;
+  }
+  const bool dealing = sharing_;
+  for (std::uint32_t c = first; c < choices; c += stride) {
     const SignRow knownSigns =
         wholeSplit_ ? RowParts::ChoiceSigns(root.knownFirst, root.knownLast, c) : signs_;
     const Span known = tables_.Values(root.knownFirst, root.knownLast, knownSigns);
-    work_ += std::uint64_t{known.size} * ops.size();
-    // A piece's share of the values, with their signs.
-    const bool countValues = top && !other.kept && known.size >= kCountedValues;
-    if (top) countBelow_ = !other.kept && !countValues;
+    const bool deal = dealing && !(bigOther && known.size < kCountedValues);
+    const std::uint64_t values = std::uint64_t{known.size} * ops.size();
+    work_ += deal ? values / pieces_ : values;
     for (const OperatorCode op : ops) {
       const SignRow above = fixed | knownSigns | (eachSign ? WithSign(0, root.g, op) : 0U);
-      for (std::uint32_t t = 0; t < known.size; ++t) {
-        if (countValues && !OwnPart()) continue;
+      std::uint32_t t = 0;
+      std::uint32_t step = 1;
+      if (deal) {
+        t = OwnedFrom(known.size);
+        step = pieces_;
+        sharing_ = false;  // below a part of this piece's, everything is its own
+      }
+      for (; t < known.size; t += step) {
         for (int w = 0; w < kCount; ++w) {
           if (!MatchKnownValue(root, other, op, known, t, windows[w], sinks[w], above, depth)) {
+            sharing_ = sharing;
             return;
           }
         }
       }
+      sharing_ = dealing;
     }
     Pace();
-    if (stopped_) return;
+    if (stopped_) {
+      sharing_ = sharing;
+      return;
+    }
   }
+  sharing_ = sharing;
 }
 
 template <class Arithmetic>

@@ -227,18 +227,21 @@ class BasicFastOrderSearch {
   SplitAnswers split_;
   int sameSplitSearches_ = 0;  // searches in a row with these numbers and this target
   bool stopped_ = false;
-  // Answering one piece of a split: the parts of the search at the top of
-  // its descent are counted (SearchRoot), and only those whose count is
+  // Answering one piece of a split: the parts of the search (SearchRoot)
+  // are counted in the order of the descent, and only those whose count is
   // piece modulo pieces are searched; hits go to answers shared with other
   // threads.
   std::uint32_t pieces_ = 0;  // 0: every part
   std::uint32_t piece_ = 0;
   std::uint32_t partCount_ = 0;
-  bool countBelow_ = false;  // the parts are counted one level down
-  // Known sides with at least this many values count each value as a part.
+  bool sharing_ = false;  // the parts below are still counted, not yet one piece's
+  // Known sides with fewer values share out the parts under them where the
+  // other side, searched through its roots, has at least this many operands.
   static constexpr std::uint32_t kCountedValues = 3;
-  // Counts the next part: whether this piece searches it.
-  bool OwnPart() { return partCount_++ % pieces_ == piece_; }
+  static constexpr int kSharedOperands = 7;
+  // Below the top, known sides with at least this many sign choices are
+  // dealt out a choice at a time.
+  static constexpr std::uint32_t kDealtChoices = 16;
   // Counts the next n parts: the first of them that this piece searches
   // (n or more when none).
   std::uint32_t OwnedFrom(std::uint32_t n) {

@@ -1,14 +1,28 @@
 #include "search/split_search.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
+#include <string>
+#include <string_view>
 #include <utility>
 
+#include "search/arithmetic/value_arithmetic.h"
 #include "search/input_check.h"
+#include "search/walk/order_key.h"
+#include "search/walk/order_walk.h"
 #include "search/work_plan.h"
 
 namespace numerast {
+
+namespace {
+
+// A split listed from its joined answers pumps and tells its progress once
+// every this many sign choices (a power of 2).
+constexpr std::int64_t kChoicesBetweenPumps = 1024;
+
+}  // namespace
 
 SplitSearch::SplitSearch(SearchSettings settings)
     : settings_(std::move(settings)), searcher_(settings_.orderSearch, settings_.rules) {
@@ -44,11 +58,59 @@ bool SplitSearch::RunUnit(const WorkUnit& unit, PieceBoard& board, SplitHost& ho
     return false;
   }
   if (!board.Ended(unit.split, unit.pieces)) return false;
-  state_.Expression = first;
-  searcher_.UseSplitAnswers(state_, cuts, answers);
+  ListAnswers(unit.split, answers, host);
   board.Drop(unit.split);
-  Run(unit.split, host);
   return true;
+}
+
+void SplitSearch::ListAnswers(GapMask split, const SharedSplitAnswers& answers, SplitHost& host) {
+  // The sign choices in the run's order, as AssignOperators tries them (the
+  // leading sign fastest; '+' there is the expression alone, '-' the
+  // expression with its leading minus, '*' and '/' nothing), but only those
+  // that hit are evaluated: with the walk's own listing, as SearchOrders
+  // lists the first order the fast search found.
+  std::string work = " " + BuildCandidate(state_.Digits, state_.DigitCount, split);
+  std::array<std::size_t, MaxSigns + 1> slots{};
+  int p = 0;
+  for (std::size_t i = 0; i < work.size() && p <= MaxSigns; ++i) {
+    if (work[i] == ' ') slots[static_cast<std::size_t>(p++)] = i;
+  }
+  if (p < 2 || answers.plain.size() != SharedSplitAnswers::Size(p)) return;
+  const bool exact = settings_.rules.exact;
+  const bool leadingMinus = settings_.rules.leadingMinus;
+  const std::int64_t combinations = std::int64_t{1} << (2 * p);
+  const std::int32_t max = host.ProgressMax(ProgressBar::Operator);
+  for (std::int64_t c = 0; c < combinations; ++c) {
+    if (c % kChoicesBetweenPumps == 0) {
+      host.PumpEvents();
+      host.SetOperatorProgress(ProgressPositionPow2(max, c, 2 * p));
+    }
+    if (!state_.Running) return;
+    const auto lead = static_cast<unsigned>(c & 3);
+    if (lead >= 2 || (lead == 1 && !leadingMinus)) continue;
+    const auto e = static_cast<std::size_t>(c >> 2);
+    OrderKey key = lead == 0 ? answers.plain[e] : answers.minus[e];
+    if (lead == 1 && answers.lead[e] != 0) {
+      // '-E' rooted at its leading minus: E for -Target.
+      const OrderKey rooted = JoinOrders(0, 0, answers.lead[e], p - 1);
+      if (key == 0 || rooted < key) key = rooted;
+    }
+    if (key == 0) continue;
+    for (int j = 0; j < p; ++j) {
+      work[slots[static_cast<std::size_t>(j)]] =
+          OperatorSign(OperatorFromBits(static_cast<std::uint64_t>(c) >> (2 * j)));
+    }
+    const int k = lead == 0 ? p - 1 : p;
+    state_.Expression.assign(std::string_view(work).substr(lead == 0 ? 1 : 0));
+    state_.Found = false;
+    if (exact) {
+      walk::EvaluateOrderWith<ExactArithmetic>(state_, host, UnpackOrder(key, k), k);
+    } else {
+      walk::EvaluateOrderWith<ExtendedArithmetic>(state_, host, UnpackOrder(key, k), k);
+    }
+  }
+  host.SetOperatorProgress(0);
+  host.PumpEvents();
 }
 
 void SplitSearch::Stop() { RequestStop(state_); }

@@ -18,6 +18,10 @@ constexpr int kFewestCutsInPieces = 3;
 // A unit is handed out before its turn when its weight is at least this
 // share of the work not yet handed out per worker.
 constexpr double kEarlyShare = 0.25;
+// The heaviest split in pieces is handed out early enough that at least
+// this share of the work comes after it: the piece that ends a split lists
+// all its lines alone, and the other workers have work meanwhile.
+constexpr double kTailAfterPieces = 0.125;
 
 // Into how many pieces a split of that weight and that many cuts is cut
 // (a power of 4: every cut makes a split's search about four times longer).
@@ -32,6 +36,37 @@ int SplitPieces(const SearchSettings& settings, int cuts, double weight, double 
   const int most = 1 << (2 * (cuts - kFewestCutsInPieces + 1));
   while (pieces < most && weight / pieces > total / kUnitsPerRun) pieces *= 4;
   return pieces;
+}
+
+// Moves the pieces of the heaviest split in pieces (they come in a row in
+// the hand-out order) to where at least kTailAfterPieces of the work
+// follows them.
+void MoveHeaviestPiecesEarlier(const std::vector<WorkUnit>& plan, std::vector<std::size_t>& order) {
+  double total = 0.0;
+  double heaviest = 0.0;
+  std::size_t end = 0;  // one past its last piece
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const WorkUnit& unit = plan[order[i]];
+    total += unit.weight;
+    const double split = unit.weight * unit.pieces;
+    if (unit.pieces > 1 && split >= heaviest) {
+      heaviest = split;
+      end = i + 1;
+    }
+  }
+  if (end == 0) return;
+  const GapMask split = plan[order[end - 1]].split;
+  std::size_t begin = end - 1;  // its first piece
+  while (begin > 0 && plan[order[begin - 1]].split == split) --begin;
+  // The work after the pieces, and where they go: before units enough to
+  // make it up.
+  double after = 0.0;
+  for (std::size_t i = end; i < order.size(); ++i) after += plan[order[i]].weight;
+  std::size_t to = begin;
+  while (to > 0 && after < kTailAfterPieces * total) after += plan[order[--to]].weight;
+  std::rotate(order.begin() + static_cast<std::ptrdiff_t>(to),
+              order.begin() + static_cast<std::ptrdiff_t>(begin),
+              order.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
 }  // namespace
@@ -85,6 +120,7 @@ std::vector<std::size_t> HandOutOrder(const std::vector<WorkUnit>& plan, unsigne
     left -= plan[unit].weight;
     order.push_back(unit);
   }
+  if (workers > 1) MoveHeaviestPiecesEarlier(plan, order);
   return order;
 }
 
