@@ -332,12 +332,6 @@ class SoftExtended {
     return Round(negative, x.exponent + y.exponent + (top ? 1 : 0), hi, lo);
   }
 
-  static constexpr SoftExtended Quotient(SoftExtended a, SoftExtended b) {
-    return QuotientBy(a, b, [](std::uint64_t hi, std::uint64_t lo, const Unpacked& y) {
-      return wide::Divide(hi, lo, y.significand);
-    });
-  }
-
   // a / b, the quotient of significands computed by divide(hi, lo, y) for
   // (hi * 2^64 + lo) / y.significand (y being b unpacked).
   template <class Divide>
@@ -363,6 +357,12 @@ class SoftExtended {
     std::uint64_t rest = r > other ? std::uint64_t{3} << 62 : std::uint64_t{1} << 63;
     if (r < other) rest = r != 0 ? 1U : 0U;
     return Round(negative, x.exponent - y.exponent - (atLeast ? 0 : 1), division.quotient, rest);
+  }
+
+  static constexpr SoftExtended Quotient(SoftExtended a, SoftExtended b) {
+    return QuotientBy(a, b, [](std::uint64_t hi, std::uint64_t lo, const Unpacked& y) {
+      return wide::Divide(hi, lo, y.significand);
+    });
   }
 
   constexpr SoftExtended Rounded() const {
@@ -416,6 +416,7 @@ class SoftExtended {
 // quotient takes two products where a / b divides twice.
 class SoftDivisor {
  public:
+  constexpr SoftDivisor() = default;
   constexpr explicit SoftDivisor(SoftExtended b) : value_(b) {
     if (!b.IsZero() && b.ExponentField() != SoftExtended::kExponentMask) {  // finite, not zero
       significand_ = b.Unpack().significand;
@@ -423,6 +424,9 @@ class SoftDivisor {
     }
   }
   constexpr SoftExtended Value() const { return value_; }
+  // Whether made from a finite divisor other than zero (not one made by
+  // default). (A reciprocal is never 0.)
+  constexpr bool Ready() const { return reciprocal_ != 0; }
 
   friend constexpr SoftExtended operator/(SoftExtended a, const SoftDivisor& b) {
     return b.Quotient(a);
