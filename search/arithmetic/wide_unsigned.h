@@ -45,7 +45,12 @@ constexpr U128 Multiply(std::uint64_t a, std::uint64_t b) {
 // Quotient and remainder of (hi * 2^64 + lo) / d, for a divisor with its top
 // bit set and hi < d (so that the quotient fits 64 bits): two steps of long
 // division by 32-bit digits, each digit estimated from the divisor's top
-// half and corrected at most twice (Knuth's algorithm D).
+// half and corrected at most twice (Knuth's algorithm D). For a single
+// quotient it stays the quickest tried where 64-bit division is in hardware
+// (x86-64, and WebAssembly under V8 on it): a double's reciprocal corrected
+// on 64-bit halves took about twice as long, Reciprocal and
+// DivideByReciprocal together about as long; the reciprocal pays only where
+// one divisor serves several quotients.
 struct QuotientRemainder {
   std::uint64_t quotient = 0;
   std::uint64_t remainder = 0;
