@@ -349,8 +349,8 @@ class SoftExtended {
     // A quotient of 64 bits in [2^63, 2^64): x * 2^63 / y when x >= y, else
     // x * 2^64 / y.
     const bool atLeast = x.significand >= y.significand;
-    const wide::QuotientRemainder division = divide(
-        atLeast ? x.significand >> 1 : x.significand, atLeast ? x.significand << 63 : 0, y);
+    const wide::QuotientRemainder division =
+        divide(atLeast ? x.significand >> 1 : x.significand, atLeast ? x.significand << 63 : 0, y);
     // The remainder against half the divisor: above, at or below the half.
     const std::uint64_t r = division.remainder;
     const std::uint64_t other = y.significand - r;

@@ -255,7 +255,8 @@ class BasicFastOrderSearch {
   // makes divisors ready, see ExtendedArithmetic::kReadyDivisors).
   [[no_unique_address]] std::conditional_t<Arithmetic::kReadyDivisors,
                                            std::array<typename Arithmetic::Divisor, MaxOperands>,
-                                           NoReadyDivisor> divisors_{};
+                                           NoReadyDivisor>
+      divisors_{};
 };
 
 using FastOrderSearch = BasicFastOrderSearch<ExtendedArithmetic>;
