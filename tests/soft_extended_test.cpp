@@ -302,6 +302,19 @@ TEST(SoftExtended, EdgeValuesCrossedMatchTheX87) {
   }
 }
 
+// A divisor made ready once divides as the operator does, special values
+// (zeros, subnormals, infinities, NaNs) included.
+TEST(SoftExtended, ReadyDivisorsGiveTheSameQuotients) {
+  const std::vector<Soft> edges = EdgeValues();
+  for (const Soft b : edges) {
+    const SoftDivisor divisor(b);
+    for (const Soft a : edges) {
+      if (AmbiguousNaNs(a, b)) continue;
+      ASSERT_EQ(BitsOf(a / divisor), BitsOf(a / b)) << Hex(a) << " / " << Hex(b);
+    }
+  }
+}
+
 TEST(SoftExtended, RandomOperandsMatchTheX87) {
   SKIP_WITHOUT_X87();
   Operands operands(20240613);
@@ -570,6 +583,7 @@ TEST(SoftExtended, RandomQuotientsMatchTheX87) {
       }
       sum = Fold(sum, BitsOf(result));
     }
+    ASSERT_EQ(BitsOf(a / SoftDivisor(b)), BitsOf(a / b)) << Hex(a) << " / " << Hex(b);
   }
   for (const EdgeStreamChecksum& known : kX87EdgeStreamChecksums) {
     if (known.pairs == pairs) {
@@ -597,6 +611,35 @@ TEST(WideUnsigned, EdgeDivisionsMatchWideIntegers) {
     ASSERT_TRUE(qr.quotient == static_cast<std::uint64_t>(numerator / w.d) &&
                 qr.remainder == static_cast<std::uint64_t>(numerator % w.d))
         << w.hi << ":" << w.lo << " / " << w.d;
+    const wide::QuotientRemainder byReciprocal =
+        wide::DivideByReciprocal(w.hi, w.lo, w.d, wide::Reciprocal(w.d));
+    ASSERT_TRUE(byReciprocal.quotient == qr.quotient && byReciprocal.remainder == qr.remainder)
+        << w.hi << ":" << w.lo << " / " << w.d << " by its reciprocal";
+  }
+}
+
+// The reciprocal floor((2^128 - 1) / d) - 2^64 of divisors at the ends of
+// each of the table's 256 intervals and of random ones.
+TEST(WideUnsigned, ReciprocalsAreExact) {
+  const auto check = [](std::uint64_t d) {
+    const Wide exact = ~Wide{0} / d - (Wide{1} << 64);
+    return wide::Reciprocal(d) == static_cast<std::uint64_t>(exact);
+  };
+  for (std::uint64_t top = 256; top < 512; ++top) {
+    const std::uint64_t first = top << 55;
+    const std::uint64_t last = first | (~std::uint64_t{0} >> 9);
+    for (std::uint64_t k = 0; k < 64; ++k) {
+      ASSERT_TRUE(check(first + k)) << first + k;
+      ASSERT_TRUE(check(last - k)) << last - k;
+      const std::uint64_t oneBit = first | (std::uint64_t{1} << (k % 55));
+      ASSERT_TRUE(check(oneBit)) << oneBit;
+    }
+  }
+  Operands operands(128);
+  for (int n = 0; n < 1000000; ++n) {
+    const std::uint64_t word = operands.Word();
+    const std::uint64_t d = kOne | (operands.Below(2) == 0 ? word : word >> operands.Below(64));
+    ASSERT_TRUE(check(d)) << d;
   }
 }
 

@@ -44,6 +44,18 @@ void BM_SoftQuotient(benchmark::State& state) {
   OverPairs(state, [](SoftExtended x, SoftExtended y) { return x / y; });
 }
 BENCHMARK(BM_SoftQuotient);
+// The same quotients, each divisor made ready beforehand (as where many
+// values are divided by one): the reciprocal's cost left out.
+void BM_SoftQuotientByReadyDivisor(benchmark::State& state) {
+  const std::vector<SoftExtended> a = Operands(1);
+  std::vector<numerast::SoftDivisor> b;
+  for (const SoftExtended x : Operands(2)) b.emplace_back(x);
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < kCount; ++i) benchmark::DoNotOptimize(a[i] / b[i]);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kCount));
+}
+BENCHMARK(BM_SoftQuotientByReadyDivisor);
 void BM_SoftProduct(benchmark::State& state) {
   OverPairs(state, [](SoftExtended x, SoftExtended y) { return x * y; });
 }
@@ -106,5 +118,28 @@ void BM_WideDivision(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kCount));
 }
 BENCHMARK(BM_WideDivision<wide::Divide>)->Name("BM_WideDivide");
+
+// The reciprocal of a divisor, and a division by one made beforehand.
+void BM_WideReciprocal(benchmark::State& state) {
+  const std::vector<Division> divisions = Divisions();
+  for (auto _ : state) {
+    for (const Division& x : divisions) benchmark::DoNotOptimize(wide::Reciprocal(x.d));
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kCount));
+}
+BENCHMARK(BM_WideReciprocal);
+void BM_WideDivideByReciprocal(benchmark::State& state) {
+  const std::vector<Division> divisions = Divisions();
+  std::vector<std::uint64_t> reciprocals;
+  for (const Division& x : divisions) reciprocals.push_back(wide::Reciprocal(x.d));
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < kCount; ++i) {
+      const Division& x = divisions[i];
+      benchmark::DoNotOptimize(wide::DivideByReciprocal(x.hi, x.lo, x.d, reciprocals[i]));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kCount));
+}
+BENCHMARK(BM_WideDivideByReciprocal);
 
 }  // namespace

@@ -154,6 +154,8 @@ class SoftExtended {
   friend constexpr bool IsNaN(SoftExtended x) { return x.IsNaN(); }
 
  private:
+  friend class SoftDivisor;
+
   // Half a unit in the last place, as the bits below a significand.
   static constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
 
@@ -330,7 +332,10 @@ class SoftExtended {
     return Round(negative, x.exponent + y.exponent + (top ? 1 : 0), hi, lo);
   }
 
-  static constexpr SoftExtended Quotient(SoftExtended a, SoftExtended b) {
+  // a / b, the quotient of significands computed by divide(hi, lo, y) for
+  // (hi * 2^64 + lo) / y.significand (y being b unpacked).
+  template <class Divide>
+  static constexpr SoftExtended QuotientBy(SoftExtended a, SoftExtended b, Divide divide) {
     const bool negative = a.Negative() != b.Negative();
     if (!a.IsNormal() || !b.IsNormal()) [[unlikely]] {
       if (a.IsNaN() || b.IsNaN()) return PropagateNaN(a, b);
@@ -345,14 +350,19 @@ class SoftExtended {
     // x * 2^64 / y.
     const bool atLeast = x.significand >= y.significand;
     const wide::QuotientRemainder division =
-        wide::Divide(atLeast ? x.significand >> 1 : x.significand,
-                     atLeast ? x.significand << 63 : 0, y.significand);
+        divide(atLeast ? x.significand >> 1 : x.significand, atLeast ? x.significand << 63 : 0, y);
     // The remainder against half the divisor: above, at or below the half.
     const std::uint64_t r = division.remainder;
     const std::uint64_t other = y.significand - r;
     std::uint64_t rest = r > other ? std::uint64_t{3} << 62 : std::uint64_t{1} << 63;
     if (r < other) rest = r != 0 ? 1U : 0U;
     return Round(negative, x.exponent - y.exponent - (atLeast ? 0 : 1), division.quotient, rest);
+  }
+
+  static constexpr SoftExtended Quotient(SoftExtended a, SoftExtended b) {
+    return QuotientBy(a, b, [](std::uint64_t hi, std::uint64_t lo, const Unpacked& y) {
+      return wide::Divide(hi, lo, y.significand);
+    });
   }
 
   constexpr SoftExtended Rounded() const {
@@ -399,6 +409,40 @@ class SoftExtended {
 
   std::uint64_t significand_ = 0;
   std::uint16_t signExponent_ = 0;
+};
+
+// A divisor made ready for many quotients: a / SoftDivisor(b) is a / b bit
+// for bit, with its significand's reciprocal computed once, so that each
+// quotient takes two products where a / b divides twice.
+class SoftDivisor {
+ public:
+  constexpr SoftDivisor() = default;
+  constexpr explicit SoftDivisor(SoftExtended b) : value_(b) {
+    if (!b.IsZero() && b.ExponentField() != SoftExtended::kExponentMask) {  // finite, not zero
+      significand_ = b.Unpack().significand;
+      reciprocal_ = wide::Reciprocal(significand_);
+    }
+  }
+  constexpr SoftExtended Value() const { return value_; }
+  // Whether made from a finite divisor other than zero (not one made by
+  // default). (A reciprocal is never 0.)
+  constexpr bool Ready() const { return reciprocal_ != 0; }
+
+  friend constexpr SoftExtended operator/(SoftExtended a, const SoftDivisor& b) {
+    return b.Quotient(a);
+  }
+
+ private:
+  constexpr SoftExtended Quotient(SoftExtended a) const {
+    return SoftExtended::QuotientBy(
+        a, value_, [this](std::uint64_t hi, std::uint64_t lo, const SoftExtended::Unpacked&) {
+          return wide::DivideByReciprocal(hi, lo, significand_, reciprocal_);
+        });
+  }
+
+  SoftExtended value_;
+  std::uint64_t significand_ = 0;
+  std::uint64_t reciprocal_ = 0;
 };
 
 constexpr SoftExtended::operator double() const {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 #include "search/arithmetic/extended.h"
 #include "search/arithmetic/fraction.h"
@@ -17,6 +18,9 @@ namespace numerast {
 
 // A value hits when it differs from the target by strictly less than this.
 inline constexpr Extended HitTolerance = Extended{1} / Extended{100000};
+
+// What an arithmetic whose divisors are not made ready keeps for one.
+struct NoReadyDivisor {};
 
 // 80-bit extended values; a value hits a whole number t when it lies within
 // HitTolerance of it, as in the walk.
@@ -34,6 +38,20 @@ struct ExtendedArithmetic {
   // False for a division by an exact zero (a negative zero included).
   static bool Apply(OperatorCode op, const Value& a, const Value& b, Value& result) {
     return ApplyOperator(op, a, b, result);
+  }
+
+  // Whether many values divided by one divisor are quicker with the divisor
+  // made ready first (SoftDivisor: the software type's reciprocal, computed
+  // once; each quotient then takes two products instead of two divisions).
+  // The x87 unit divides as quickly without.
+  static constexpr bool kReadyDivisors = !kHardwareExtended;
+  using Divisor = std::conditional_t<kReadyDivisors, SoftDivisor, NoReadyDivisor>;
+  // a / b as Apply gives it, b made ready (false for a zero divisor).
+  template <class D>
+  static bool DivideBy(const Value& a, const D& b, Value& result) {
+    if (b.Value() == Extended{0}) return false;
+    result = a / b;
+    return true;
   }
 
   // The walk's hit test.
@@ -88,6 +106,8 @@ struct ExtendedArithmetic {
 struct ExactArithmetic {
   using Value = Fraction;
   static constexpr bool kExact = true;
+  static constexpr bool kReadyDivisors = false;
+  using Divisor = NoReadyDivisor;
 
   static Value Number(std::int64_t x) { return Fraction::Whole(x); }
 
@@ -149,6 +169,8 @@ struct ExactArithmetic {
 struct PowerArithmetic {
   using Value = WideFraction;
   static constexpr bool kExact = true;
+  static constexpr bool kReadyDivisors = false;
+  using Divisor = NoReadyDivisor;
 
   static Value Number(std::int64_t x) { return WideFraction::Whole(x); }
 

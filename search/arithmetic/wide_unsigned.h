@@ -45,7 +45,12 @@ constexpr U128 Multiply(std::uint64_t a, std::uint64_t b) {
 // Quotient and remainder of (hi * 2^64 + lo) / d, for a divisor with its top
 // bit set and hi < d (so that the quotient fits 64 bits): two steps of long
 // division by 32-bit digits, each digit estimated from the divisor's top
-// half and corrected at most twice (Knuth's algorithm D).
+// half and corrected at most twice (Knuth's algorithm D). For a single
+// quotient it stays the quickest tried where 64-bit division is in hardware
+// (x86-64, and WebAssembly under V8 on it): a double's reciprocal corrected
+// on 64-bit halves took about twice as long, Reciprocal and
+// DivideByReciprocal together about as long; the reciprocal pays only where
+// one divisor serves several quotients.
 struct QuotientRemainder {
   std::uint64_t quotient = 0;
   std::uint64_t remainder = 0;
@@ -75,6 +80,58 @@ constexpr QuotientRemainder Divide(std::uint64_t hi, std::uint64_t lo, std::uint
     if (rest >= kBase) break;
   }
   return QuotientRemainder{q1 * kBase + q0, partial * kBase + n0 - q0 * d};
+}
+
+// The reciprocal of a divisor d with its top bit set, floor((2^128 - 1) / d)
+// - 2^64, with which DivideByReciprocal divides by d in two products and no
+// division: for many dividends over one divisor. From an 11-bit estimate
+// read in a table by d's top 9 bits, then three Newton steps (21, 34 and 64
+// bits) and a last correction (Moller and Granlund, "Improved division by
+// invariant integers", 2011), exact for every such d.
+namespace detail {
+struct ReciprocalTable {
+  std::uint16_t entry[256] = {};
+};
+constexpr ReciprocalTable MakeReciprocalTable() {
+  ReciprocalTable table;
+  for (unsigned i = 0; i < 256; ++i) {
+    table.entry[i] = static_cast<std::uint16_t>(0x7FD00U / (256U + i));
+  }
+  return table;
+}
+inline constexpr ReciprocalTable kReciprocalTable = MakeReciprocalTable();
+}  // namespace detail
+
+constexpr std::uint64_t Reciprocal(std::uint64_t d) {
+  const std::uint64_t v0 = detail::kReciprocalTable.entry[(d >> 55) - 256];
+  const std::uint64_t d40 = (d >> 24) + 1;
+  const std::uint64_t v1 = (v0 << 11) - ((v0 * v0 * d40) >> 40) - 1;
+  const std::uint64_t v2 = (v1 << 13) + ((v1 * ((std::uint64_t{1} << 60) - v1 * d40)) >> 47);
+  const std::uint64_t odd = d & 1U;
+  const std::uint64_t e = ((v2 >> 1) & (0 - odd)) - v2 * ((d >> 1) + odd);
+  const std::uint64_t v3 = (v2 << 31) + (Multiply(v2, e).hi >> 1);
+  const U128 p = Multiply(v3, d);
+  const std::uint64_t lo = p.lo + d;
+  return v3 - (p.hi + d + (lo < p.lo ? 1U : 0U));
+}
+
+// (hi * 2^64 + lo) / d as Divide gives it, with v = Reciprocal(d).
+constexpr QuotientRemainder DivideByReciprocal(std::uint64_t hi, std::uint64_t lo, std::uint64_t d,
+                                               std::uint64_t v) {
+  const U128 p = Multiply(v, hi);
+  const std::uint64_t low = p.lo + lo;
+  std::uint64_t q = p.hi + hi + 1 + (low < p.lo ? 1U : 0U);
+  std::uint64_t r = lo - q * d;
+  // One too big about half the time (no branch: it would be mispredicted),
+  // one too small rarely.
+  const std::uint64_t over = r > low ? 1U : 0U;
+  q -= over;
+  r += d & (0 - over);
+  if (r >= d) [[unlikely]] {
+    ++q;
+    r -= d;
+  }
+  return QuotientRemainder{q, r};
 }
 
 // x shifted right by n >= 0 bits, with the bits shifted out ORed into the

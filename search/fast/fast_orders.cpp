@@ -353,6 +353,15 @@ inline bool BasicFastOrderSearch<Arithmetic>::MatchKnownValue(
   if (other.kept && !Candidates(other.values, inner, first, last)) return true;
   chain_[static_cast<std::size_t>(depth)] =
       Frame{op, !root.knownLeft, known.values[t], known.keys[t], root.knownLast - root.knownFirst};
+  if constexpr (Arithmetic::kReadyDivisors) {
+    // Made ready when more than one value will be divided by it: it costs
+    // about one division.
+    if (op == OperatorCode::Divide && !root.knownLeft) {
+      divisors_[static_cast<std::size_t>(depth)] =
+          !other.kept || last - first > 1 ? typename Arithmetic::Divisor(known.values[t])
+                                          : typename Arithmetic::Divisor();
+    }
+  }
   if (!other.kept) {
     Search<1>(root.otherFirst, root.otherLast, &inner, &sink, above, depth + 1);
     return !stopped_;
@@ -469,7 +478,16 @@ void BasicFastOrderSearch<Arithmetic>::Offer(Value value, OrderKey key, int sign
     const Frame& f = chain_[static_cast<std::size_t>(d)];
     const Value left = f.partIsLeft ? value : f.sibling;
     const Value right = f.partIsLeft ? f.sibling : value;
-    if (!Arithmetic::Apply(f.op, left, right, value)) return;
+    if constexpr (Arithmetic::kReadyDivisors) {
+      const auto& divisor = divisors_[static_cast<std::size_t>(d)];
+      if (f.op == OperatorCode::Divide && f.partIsLeft && divisor.Ready()) {
+        if (!Arithmetic::DivideBy(left, divisor, value)) return;
+      } else if (!Arithmetic::Apply(f.op, left, right, value)) {
+        return;
+      }
+    } else if (!Arithmetic::Apply(f.op, left, right, value)) {
+      return;
+    }
     key = f.partIsLeft ? JoinOrders(key, signs, f.siblingKey, f.siblingSigns)
                        : JoinOrders(f.siblingKey, f.siblingSigns, key, signs);
     signs += f.siblingSigns + 1;

@@ -34,6 +34,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "search/arithmetic/signs.h"
@@ -252,6 +253,13 @@ class BasicFastOrderSearch {
   bool sharedSinks_ = false;
   std::uint64_t work_ = 0;
   std::array<Frame, MaxOperands> chain_{};
+  // Beside each frame of part / sibling, the sibling made ready as a divisor
+  // when several values will be divided by it (only where the arithmetic
+  // makes divisors ready, see ExtendedArithmetic::kReadyDivisors).
+  [[no_unique_address]] std::conditional_t<Arithmetic::kReadyDivisors,
+                                           std::array<typename Arithmetic::Divisor, MaxOperands>,
+                                           NoReadyDivisor>
+      divisors_{};
 };
 
 using FastOrderSearch = BasicFastOrderSearch<ExtendedArithmetic>;
