@@ -110,6 +110,7 @@ export class SolveView {
     byId("count-down").addEventListener("click", () => this.step(-1));
     this.target.addEventListener("input", () => this.targetChanged());
     this.digits.addEventListener("input", () => this.digitsTyped());
+    this.late.watch(this.runButton);
     this.fullList.addEventListener("change", () => {
       showReason(this.fullList, "full-list-reason", null);
       this.changed();
@@ -206,14 +207,15 @@ export class SolveView {
   }
 
   // The button: Run when idle, Stop during a run. A click on it (at, its
-  // event's time) that was meant for Stop but lands just after the run ended
+  // event's time) that was pressed on Stop but lands after the run ended
   // starts nothing; a link's run (no time) always starts.
   click(at: number | null = null): void {
+    const late = at !== null && this.late.meantForStop(at);
     if (this.run) {
       this.stop();
       return;
     }
-    if (at !== null && this.late.meantForStop(at)) return;
+    if (late) return;
     showReason(this.runButton, "run-reason", null);
     if (this.refused.count !== null) return this.refuseRun(this.count, "count-reason", this.refused.count);
     if (this.refused.target !== null) return this.refuseRun(this.target, "target-reads", this.refused.target);
@@ -260,6 +262,7 @@ export class SolveView {
     this.list.setCount(0, true);
     byId("copy-note").textContent = "";
     this.runButton.textContent = "Stop";
+    this.late.started();
     this.status.textContent = "Searching...";
     this.statusShown = performance.now();
     this.started = performance.now();
@@ -280,13 +283,11 @@ export class SolveView {
       done: () =>
         this.whenAdded(() => {
           performance.mark("run-end");
-          this.late.ended();
           this.finish(linesStatus(this.lines.length, this.seconds(), this.exactCount));
           if (this.lines.length === 0) this.findNearest(settings);
         }),
       failed: (message) =>
         this.whenAdded(() => {
-          this.late.ended();
           this.finish(`The search failed (${message}); the lines found before are kept.`);
         }),
     });
@@ -368,6 +369,7 @@ export class SolveView {
   private finish(status: string): void {
     this.run = null;
     this.runButton.textContent = "Run";
+    this.late.ended();
     this.splitBar.value = 0;
     this.signsBar.value = 0;
     this.status.textContent = status;

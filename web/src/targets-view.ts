@@ -107,6 +107,7 @@ export class TargetsView {
       showReason(this.fullList, "t-full-list-reason", null);
       this.changed();
     });
+    this.late.watch(this.button);
     byId("targets-form").addEventListener("submit", (event) => {
       event.preventDefault();
       this.click(event.timeStamp);
@@ -170,13 +171,14 @@ export class TargetsView {
   }
 
   // The button: Compute when idle, Stop while a table is computed. A click
-  // meant for Stop that lands just after the table came starts nothing.
+  // pressed on Stop that lands after the table came starts nothing.
   click(at: number | null = null): void {
+    const late = at !== null && this.late.meantForStop(at);
     if (this.run) {
       this.stop();
       return;
     }
-    if (at !== null && this.late.meantForStop(at)) return;
+    if (late) return;
     showReason(this.button, "compute-reason", null);
     const request = this.request();
     if (request) this.start(request);
@@ -216,6 +218,7 @@ export class TargetsView {
 
   private start(request: TableRequest): void {
     this.button.textContent = "Stop";
+    this.late.started();
     this.bar.value = 0;
     this.status.textContent = `Computing the targets ${request.from} to ${request.to} of ${request.digits}...`;
     performance.mark("table-start");
@@ -223,13 +226,11 @@ export class TargetsView {
       progress: (fraction) => (this.bar.value = Math.round(fraction * 100)),
       done: (table) => {
         performance.mark("table-rows");
-        this.late.ended();
         this.run = null;
         this.idle();
         this.showTable({ request, ...table });
       },
       failed: (message) => {
-        this.late.ended();
         this.run = null;
         this.idle();
         this.status.textContent =
@@ -249,6 +250,7 @@ export class TargetsView {
 
   private idle(): void {
     this.button.textContent = "Compute";
+    this.late.ended();
     this.bar.value = 0;
   }
 

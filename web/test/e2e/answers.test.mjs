@@ -291,7 +291,7 @@ test("a phone, a high zoom and the dark scheme", async () => {
       if (getComputedStyle(cell).textOverflow === "ellipsis") return { cut: true };
     }
     const chart = document.getElementById("chart");
-    const drawn = chart.querySelector(".uplot").getBoundingClientRect().height;
+    const drawn = chart.querySelector(".plot").getBoundingClientRect().height;
     return { cut: false, widest, scrollWidth: table.scrollWidth, chart: chart.clientHeight, drawn };
   });
   assert.equal(fit.cut, false);
