@@ -20,6 +20,8 @@ import { allSigns, reasons, writeAddress } from "./address";
 import { RuleBoxes, usualRules } from "./rule-boxes";
 import { NearestRun, type NearestTarget } from "./nearest-run";
 import { LateClick } from "./late-click";
+import { nextTask } from "./packed-rows";
+import { textInSlices } from "./sliced-text";
 
 // The status line during a run changes at most this often.
 const statusEveryMs = 250;
@@ -568,11 +570,24 @@ export class SolveView {
   }
 
   // Save: the lines as shown (those the filter keeps), as text or as
-  // numerast-solve --format tsv writes them.
-  savedText(format: "lines" | "tsv"): string {
-    if (!this.runSettings) return "";
+  // numerast-solve --format tsv writes them, formatted a slice at a time (a
+  // run may have 167,372 lines); given up if a new run starts meanwhile.
+  async savedText(format: "lines" | "tsv"): Promise<string> {
+    return (await this.savedParts(format)).join("");
+  }
+
+  private savedParts(format: "lines" | "tsv"): Promise<string[]> {
+    const settings = this.runSettings;
+    if (!settings) return Promise.resolve([]);
     const lines = this.shownIndexes().map((i) => this.lines[i]);
-    return this.engine.formatLines(lines, this.runSettings.target, this.minimal.checked, format);
+    const minimal = this.minimal.checked;
+    const pause = () =>
+      nextTask().then(() => (this.runSettings === settings ? undefined : Promise.reject(new Error("stale"))));
+    return textInSlices(
+      lines,
+      (slice) => this.engine.formatLines(slice, settings.target, minimal, format),
+      pause,
+    );
   }
 
   private save(format: "lines" | "tsv"): void {
@@ -583,8 +598,14 @@ export class SolveView {
       return;
     }
     const name = `numerast-${settings.digits}-${settings.target}.${format === "tsv" ? "tsv" : "txt"}`;
-    download(name, this.savedText(format), format === "tsv" ? "text/tab-separated-values" : "text/plain");
-    note.textContent = `Saved ${name}.`;
+    note.textContent = `Saving ${name}...`;
+    this.savedParts(format).then(
+      (parts) => {
+        download(name, parts, format === "tsv" ? "text/tab-separated-values" : "text/plain");
+        note.textContent = `Saved ${name}.`;
+      },
+      () => {},
+    );
   }
 
   // Nothing hits: the nearest reached targets with their ways, each a link

@@ -9,6 +9,7 @@ import type { WorkerSet } from "./protocol";
 import { TableRun, askNearest, type JoinedTable } from "./table-run";
 import { formatCount, rowIndex, sortInSlices, type SortKey } from "./table-data";
 import { nextTask } from "./packed-rows";
+import { textInSlices } from "./sliced-text";
 import { VirtualList } from "./virtual-list";
 import { WaysChart } from "./chart";
 import { byId, download, showReason } from "./dom";
@@ -363,17 +364,42 @@ export class TargetsView {
     );
   }
 
+  // A save: the rows formatted a slice at a time (a table may have 200,000
+  // rows); given up if another table comes meanwhile.
   private save(format: "csv" | "json"): void {
-    if (!this.shown) return;
-    const { request } = this.shown;
+    const shown = this.shown;
+    if (!shown) return;
+    const { request } = shown;
     const stem = `numerast-${request.digits}-${request.from}..${request.to}`;
-    if (format === "csv") download(`${stem}.csv`, this.csv(), "text/csv");
-    else
-      download(
-        `${stem}.jsonl`,
-        this.engine.formatRows(request, this.asShown(this.sorted), "json"),
-        "application/json",
-      );
+    const buttons = [byId<HTMLButtonElement>("save-csv"), byId<HTMLButtonElement>("save-json")];
+    for (const button of buttons) button.disabled = true;
+    this.textOf(format, this.sorted).then(
+      (parts) => {
+        for (const button of buttons) button.disabled = false;
+        if (format === "csv") download(`${stem}.csv`, parts, "text/csv");
+        else download(`${stem}.jsonl`, parts, "application/json");
+      },
+      () => {},
+    );
+  }
+
+  // The rows (in the order given) as numerast-solve writes them, in parts
+  // made a slice at a time; rejects if another table comes meanwhile.
+  private textOf(format: "csv" | "json" | "tsv", rows: TargetRow[]): Promise<string[]> {
+    const shown = this.shown;
+    if (!shown) return Promise.resolve([]);
+    const { request } = shown;
+    const heading = format === "csv" ? this.engine.formatRows(request, [], "csv") : "";
+    const pause = () =>
+      nextTask().then(() => (this.shown === shown ? undefined : Promise.reject(new Error("stale"))));
+    return textInSlices(
+      rows,
+      (slice, first) => {
+        const text = this.engine.formatRows(request, this.asShown(slice), format);
+        return first ? text : text.slice(heading.length);
+      },
+      pause,
+    );
   }
 
   // The rows with their lines as shown (with the fewest brackets when switched on).
@@ -412,10 +438,8 @@ export class TargetsView {
   }
 
   // Text of the rows for the tests and the benchmark: exactly the command's rows.
-  rowsText(format: "tsv" | "json"): string {
-    return this.shown
-      ? this.engine.formatRows(this.shown.request, this.asShown(this.shown.rows), format)
-      : "";
+  async rowsText(format: "tsv" | "json"): Promise<string> {
+    return this.shown ? (await this.textOf(format, this.shown.rows)).join("") : "";
   }
 
   rowCount(): number {
@@ -423,7 +447,7 @@ export class TargetsView {
   }
 
   // The rows as CSV, in the order shown.
-  csv(): string {
-    return this.shown ? this.engine.formatRows(this.shown.request, this.asShown(this.sorted), "csv") : "";
+  async csv(): Promise<string> {
+    return this.shown ? (await this.textOf("csv", this.sorted)).join("") : "";
   }
 }
