@@ -1,6 +1,6 @@
 // How the page's thread fares while it works: the longest task on it while
 // the whole 32-bit range of 12345678 and of 123456789 is computed and drawn
-// and during nine-digit runs, how soon Stop gives back Run at any moment,
+// (and sorted, and saved as CSV) and during nine-digit runs, how soon Stop gives back Run at any moment,
 // and the renderer's memory over many runs. Rows of [what, figure, goal, met].
 import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
@@ -80,6 +80,30 @@ async function wideTable(site, digits) {
   });
   figures.sortLongest = await longest(page, "sort-click");
   figures.sortCpu = sorted.cpu;
+  // Sorted by first line (strings), then saved as CSV in that order.
+  const byLine = await tracedTasks(page, site.origin, async () => {
+    await page.evaluate(() => {
+      performance.clearMarks("table-sorted");
+      performance.mark("line-click");
+    });
+    await page.click('#table .head button[data-key="line"]');
+    await page.waitForFunction(() => performance.getEntriesByName("table-sorted").length > 0, {
+      timeout: 600000,
+      polling: 50,
+    });
+  });
+  figures.lineLongest = await longest(page, "line-click");
+  figures.lineCpu = byLine.cpu;
+  const saved = await tracedTasks(page, site.origin, async () => {
+    await page.evaluate(() => performance.mark("save-click"));
+    await page.click("#save-csv");
+    await page.waitForFunction(() => !document.getElementById("save-csv").disabled, {
+      timeout: 600000,
+      polling: 50,
+    });
+  });
+  figures.saveLongest = await longest(page, "save-click");
+  figures.saveCpu = saved.cpu;
   await page.close();
   return figures;
 }
@@ -174,8 +198,6 @@ async function memory(site, runs) {
   await ready(page);
   const cdp = await page.target().createCDPSession();
   const run = async () => {
-    // Past the time in which a click after a run is taken for a late Stop.
-    await new Promise((done) => setTimeout(done, 600));
     await page.click("#run");
     await page.waitForFunction(() => window.numerast.solving(), { timeout: 5000, polling: 5 });
     await page.waitForFunction(() => !window.numerast.solving(), { timeout: 300000, polling: 20 });
@@ -212,6 +234,13 @@ export async function pageThreadRows(site, dir, { memoryRuns = 100 } = {}) {
       "<= 50 ms",
       t.sortLongest <= 50,
     );
+    row(
+      `  longest task while sorted by line`,
+      task(t.lineLongest, t.lineCpu),
+      "<= 50 ms",
+      t.lineLongest <= 50,
+    );
+    row(`  longest task while saved as CSV`, task(t.saveLongest, t.saveCpu), "<= 50 ms", t.saveLongest <= 50);
     if (process.env.NUMERAST_TASKS) console.log(t.start, t.tasks);
   }
   const nine = await nineDigitRuns(site);
