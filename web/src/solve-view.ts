@@ -21,7 +21,7 @@ import { RuleBoxes, usualRules } from "./rule-boxes";
 import { NearestRun, type NearestTarget } from "./nearest-run";
 import { LateClick } from "./late-click";
 import { nextTask } from "./packed-rows";
-import { textInSlices } from "./sliced-text";
+import { part, textInSlices } from "./sliced-text";
 
 // The status line during a run changes at most this often.
 const statusEveryMs = 250;
@@ -573,10 +573,10 @@ export class SolveView {
   // numerast-solve --format tsv writes them, formatted a slice at a time (a
   // run may have 167,372 lines); given up if a new run starts meanwhile.
   async savedText(format: "lines" | "tsv"): Promise<string> {
-    return (await this.savedParts(format)).join("");
+    return (await this.savedParts(format, (text) => text)).join("");
   }
 
-  private savedParts(format: "lines" | "tsv"): Promise<string[]> {
+  private savedParts<Part>(format: "lines" | "tsv", as: (text: string) => Part): Promise<Part[]> {
     const settings = this.runSettings;
     if (!settings) return Promise.resolve([]);
     const lines = this.shownIndexes().map((i) => this.lines[i]);
@@ -585,7 +585,7 @@ export class SolveView {
       nextTask().then(() => (this.runSettings === settings ? undefined : Promise.reject(new Error("stale"))));
     return textInSlices(
       lines,
-      (slice) => this.engine.formatLines(slice, settings.target, minimal, format),
+      (slice) => as(this.engine.formatLines(slice, settings.target, minimal, format)),
       pause,
     );
   }
@@ -599,7 +599,7 @@ export class SolveView {
     }
     const name = `numerast-${settings.digits}-${settings.target}.${format === "tsv" ? "tsv" : "txt"}`;
     note.textContent = `Saving ${name}...`;
-    this.savedParts(format).then(
+    this.savedParts(format, part).then(
       (parts) => {
         download(name, parts, format === "tsv" ? "text/tab-separated-values" : "text/plain");
         note.textContent = `Saved ${name}.`;

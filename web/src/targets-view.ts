@@ -9,7 +9,7 @@ import type { WorkerSet } from "./protocol";
 import { TableRun, askNearest, type JoinedTable } from "./table-run";
 import { formatCount, rowIndex, sortInSlices, type SortKey } from "./table-data";
 import { nextTask } from "./packed-rows";
-import { textInSlices } from "./sliced-text";
+import { part, textInSlices } from "./sliced-text";
 import { VirtualList } from "./virtual-list";
 import { WaysChart } from "./chart";
 import { byId, download, showReason } from "./dom";
@@ -373,7 +373,7 @@ export class TargetsView {
     const stem = `numerast-${request.digits}-${request.from}..${request.to}`;
     const buttons = [byId<HTMLButtonElement>("save-csv"), byId<HTMLButtonElement>("save-json")];
     for (const button of buttons) button.disabled = true;
-    this.textOf(format, this.sorted).then(
+    this.textOf(format, this.sorted, part).then(
       (parts) => {
         for (const button of buttons) button.disabled = false;
         if (format === "csv") download(`${stem}.csv`, parts, "text/csv");
@@ -385,7 +385,11 @@ export class TargetsView {
 
   // The rows (in the order given) as numerast-solve writes them, in parts
   // made a slice at a time; rejects if another table comes meanwhile.
-  private textOf(format: "csv" | "json" | "tsv", rows: TargetRow[]): Promise<string[]> {
+  private textOf<Part = string>(
+    format: "csv" | "json" | "tsv",
+    rows: TargetRow[],
+    as: (text: string) => Part = (text) => text as Part,
+  ): Promise<Part[]> {
     const shown = this.shown;
     if (!shown) return Promise.resolve([]);
     const { request } = shown;
@@ -396,7 +400,7 @@ export class TargetsView {
       rows,
       (slice, first) => {
         const text = this.engine.formatRows(request, this.asShown(slice), format);
-        return first ? text : text.slice(heading.length);
+        return as(first ? text : text.slice(heading.length));
       },
       pause,
     );
