@@ -27,7 +27,7 @@ import { part, textInSlices } from "./sliced-text";
 const statusEveryMs = 250;
 // Lines added to the list per call of the engine, and the time a slice of
 // them may take on the page's thread before it lets other work in.
-const addBatch = 500;
+const addBatch = 200;
 const addBudgetMs = 8;
 
 export class SolveView {
@@ -317,7 +317,8 @@ export class SolveView {
   // a large split ends) leaves the page free between slices.
   private queueLines(lines: string[], target: number): void {
     this.queue.push(lines);
-    if (!this.adding) this.addQueued(target);
+    // In a task of its own, not in the one that took the workers' message.
+    if (!this.adding) this.adding = window.setTimeout(() => this.addQueued(target), 0);
   }
 
   private addQueued(target: number): void {
