@@ -22,6 +22,7 @@ import { NearestRun, type NearestTarget } from "./nearest-run";
 import { LateClick } from "./late-click";
 import { nextTask } from "./packed-rows";
 import { part, textInSlices } from "./sliced-text";
+import { RunLines } from "./run-lines";
 
 // The status line during a run changes at most this often.
 const statusEveryMs = 250;
@@ -48,11 +49,7 @@ export class SolveView {
   private readonly late = new LateClick();
   private readonly maxDigits: number;
   private readonly list: VirtualList;
-  private lines: string[] = []; // as found: fully bracketed
-  private minimalLines: string[] = []; // the same with the fewest brackets
-  private values: string[] = []; // exact values, "" where a line has none
-  private approx: boolean[] = []; // the lines that hit only within the tolerance
-  private exactCount = 0;
+  private lines = new RunLines(); // as found, with their fewest brackets and exact values
   private shown: number[] | null = null; // the lines the filter keeps; null: all
   private runSettings: SolveSettings | null = null;
   private nearestRun: NearestRun | null = null;
@@ -251,11 +248,7 @@ export class SolveView {
     this.nearest.hidden = true;
     this.runSettings = settings;
     this.dropQueued();
-    this.lines = [];
-    this.minimalLines = [];
-    this.values = [];
-    this.approx = [];
-    this.exactCount = 0;
+    this.lines = new RunLines();
     this.shown = this.filter.value === "" ? null : [];
     this.showFilterCount();
     this.explain(-1);
@@ -285,7 +278,7 @@ export class SolveView {
       done: () =>
         this.whenAdded(() => {
           performance.mark("run-end");
-          this.finish(linesStatus(this.lines.length, this.seconds(), this.exactCount));
+          this.finish(linesStatus(this.lines.length, this.seconds(), this.lines.exactCount));
           if (this.lines.length === 0) this.findNearest(settings);
         }),
       failed: (message) =>
@@ -366,7 +359,7 @@ export class SolveView {
   private stop(): void {
     this.dropQueued();
     this.run?.stop();
-    this.finish(`Stopped: ${linesStatus(this.lines.length, this.seconds(), this.exactCount)}`);
+    this.finish(`Stopped: ${linesStatus(this.lines.length, this.seconds(), this.lines.exactCount)}`);
   }
 
   private finish(status: string): void {
@@ -466,17 +459,12 @@ export class SolveView {
   // New lines of the run: their exact values and their fewest brackets, in
   // one call for the batch.
   private addLines(lines: string[], target: number): void {
-    const facts = this.engine.formatLines(lines, target, true, "tsv").split("\n");
+    const first = this.lines.length;
+    this.lines.add(lines, this.engine.formatLines(lines, target, true, "tsv"));
     const needle = this.filter.value;
-    for (let i = 0; i < lines.length; ++i) {
-      const [minimal = lines[i], value = "", kind = "approx"] = facts[i].split("\t");
-      const index = this.lines.length;
-      this.lines.push(lines[i]);
-      this.minimalLines.push(minimal);
-      this.values.push(value);
-      this.approx.push(kind !== "exact");
-      if (kind === "exact") ++this.exactCount;
-      if (this.shown && this.lineText(index).includes(needle)) this.shown.push(index);
+    if (this.shown) {
+      for (let index = first; index < this.lines.length; ++index)
+        if (this.lineText(index).includes(needle)) this.shown.push(index);
     }
   }
 
@@ -490,24 +478,24 @@ export class SolveView {
   }
 
   private shownIndexes(): number[] {
-    return this.shown ? this.shown : this.lines.map((_, i) => i);
+    return this.shown ? this.shown : Array.from({ length: this.lines.length }, (_, i) => i);
   }
 
   // A line as shown: with the fewest brackets when switched on.
   private lineText(index: number): string {
-    return this.minimal.checked ? this.minimalLines[index] : this.lines[index];
+    return this.lines.line(index, this.minimal.checked);
   }
 
   // A line that hits only within the tolerance carries a mark, its exact
   // value on hover (and in the line's steps when chosen).
   private renderLine(index: number, row: HTMLElement): void {
-    const text = this.lineText(index) ?? "";
-    if (!this.approx[index]) {
+    const text = this.lineText(index);
+    if (!this.lines.approx(index)) {
       row.textContent = text;
       row.removeAttribute("title");
       return;
     }
-    const value = this.values[index];
+    const value = this.lines.value(index);
     const about = value
       ? `exact value ${value}: within 0.00001 of ${this.runSettings?.target}, not exact`
       : "no exact value: it divides by 0 in fractions";
@@ -523,8 +511,7 @@ export class SolveView {
   // The filter keeps the lines (as shown) that contain its text.
   private applyFilter(): void {
     const needle = this.filter.value;
-    this.shown =
-      needle === "" ? null : this.lines.flatMap((_, i) => (this.lineText(i).includes(needle) ? [i] : []));
+    this.shown = needle === "" ? null : this.lines.matching(needle, this.minimal.checked);
     this.list.setCount(this.shownCount(), true);
     this.showFilterCount();
     this.explain(-1);
@@ -545,7 +532,7 @@ export class SolveView {
       return;
     }
     const minimal = this.minimal.checked;
-    const steps = this.engine.explainLine(this.lines[index], minimal);
+    const steps = this.engine.explainLine(this.lines.line(index), minimal);
     byId("explain-line").textContent = this.lineText(index);
     const list = byId("explain-steps");
     list.textContent = "";
@@ -561,8 +548,8 @@ export class SolveView {
       list.append(item);
     }
     const target = this.runSettings?.target;
-    const value = this.values[index];
-    byId("explain-value").textContent = !this.approx[index]
+    const value = this.lines.value(index);
+    byId("explain-value").textContent = !this.lines.approx(index)
       ? `Exactly ${target}.`
       : value
         ? `Exact value ${value}: within 0.00001 of ${target}, not exact.`
@@ -580,7 +567,7 @@ export class SolveView {
   private savedParts<Part>(format: "lines" | "tsv", as: (text: string) => Part): Promise<Part[]> {
     const settings = this.runSettings;
     if (!settings) return Promise.resolve([]);
-    const lines = this.shownIndexes().map((i) => this.lines[i]);
+    const lines = this.shownIndexes().map((i) => this.lines.line(i));
     const minimal = this.minimal.checked;
     const pause = () =>
       nextTask().then(() => (this.runSettings === settings ? undefined : Promise.reject(new Error("stale"))));
