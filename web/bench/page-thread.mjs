@@ -192,14 +192,15 @@ function rendererRss(browser) {
 // The renderer's memory after the first run and after the last: as it is,
 // and once the page's garbage is collected (what the page keeps, apart from
 // when its collector happens to run).
-async function memory(site, runs) {
+export async function memory(site, runs) {
   const { page } = await newPage(site);
   await page.goto(`${site.origin}/index.html?digits=123456789&count=9&target=100`);
   await ready(page);
   const cdp = await page.target().createCDPSession();
   const run = async () => {
     await page.click("#run");
-    await page.waitForFunction(() => window.numerast.solving(), { timeout: 5000, polling: 5 });
+    // A busy machine may take a while to start it (the button waits for fresh workers).
+    await page.waitForFunction(() => window.numerast.solving(), { timeout: 30000, polling: 5 });
     await page.waitForFunction(() => !window.numerast.solving(), { timeout: 300000, polling: 20 });
   };
   const measure = async () => {
