@@ -12,10 +12,26 @@ export type ToWorker =
   | { kind: "join"; job: number; request: TableRequest; parts: Uint8Array[]; started: number }
   | { kind: "nearest"; job: number; request: TableRequest; target: number };
 
-// Lines found in one digit split, in the order it found them.
+// Lines found in one digit split, in the order it found them: their UTF-8
+// bytes, each line ended by "\n", handed over rather than copied (a message
+// of strings leaves its copy outside the page's collected heap until the
+// collector happens to take its event, tens of MB over many runs).
 export interface SplitLines {
   mask: number;
-  lines: string[];
+  text: Uint8Array;
+}
+
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+
+export function packLines(mask: number, lines: readonly string[]): SplitLines {
+  return { mask, text: encoder.encode(lines.map((line) => line + "\n").join("")) };
+}
+
+export function unpackLines(text: Uint8Array): string[] {
+  const lines = decoder.decode(text).split("\n");
+  lines.pop(); // after the last "\n"
+  return lines;
 }
 
 export type FromWorker =

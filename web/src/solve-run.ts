@@ -2,7 +2,7 @@
 // lines handed on in the run's order, the two bars.
 import type { SolveSettings } from "./engine";
 import type { JobRouter } from "./jobs";
-import type { FromWorker, WorkerSet } from "./protocol";
+import { unpackLines, type FromWorker, type WorkerSet } from "./protocol";
 import { WorkerJob } from "./worker-job";
 import { OrderedLines, SplitQueue } from "./split-order";
 
@@ -64,7 +64,8 @@ export class SolveRun extends WorkerJob {
         this.share(message.weights);
         return;
       case "found":
-        for (const { mask, lines } of message.lines) {
+        for (const { mask, text } of message.lines) {
+          const lines = unpackLines(text);
           this.found += lines.length;
           this.ordered.add(mask, lines);
         }

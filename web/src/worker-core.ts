@@ -1,6 +1,6 @@
 // What a worker does with each message, on whatever engine it was given.
 import type { Engine } from "./engine";
-import type { FromWorker, SplitLines, ToWorker } from "./protocol";
+import { packLines, type FromWorker, type SplitLines, type ToWorker } from "./protocol";
 import { packRows, transferOf } from "./packed-rows";
 import { unreachedShown } from "./table-data";
 
@@ -26,7 +26,7 @@ function weights(engine: Engine, post: Post, { job, settings, splits }: Job<"wei
 // by split, and the splits ended) goes in one message: the first lines of
 // the job at once, then at most every kLineWaitMs, and at the end of the job.
 function splits(engine: Engine, post: Post, now: Clock, { job, settings, masks }: Job<"splits">): void {
-  let found: SplitLines[] = [];
+  let found: { mask: number; lines: string[] }[] = [];
   let ended: number[] = [];
   let current: string[] | null = null; // the lines of the split searched, in found
   let held = 0;
@@ -34,7 +34,13 @@ function splits(engine: Engine, post: Post, now: Clock, { job, settings, masks }
   let signsSent = -Infinity;
   let lastSigns = -1;
   const flush = () => {
-    if (found.length > 0 || ended.length > 0) post({ kind: "found", job, lines: found, ended });
+    if (found.length > 0 || ended.length > 0) {
+      const lines: SplitLines[] = found.map(({ mask, lines }) => packLines(mask, lines));
+      post(
+        { kind: "found", job, lines, ended },
+        lines.map(({ text }) => text.buffer as ArrayBuffer),
+      );
+    }
     found = [];
     ended = [];
     current = null;
