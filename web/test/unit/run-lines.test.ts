@@ -1,6 +1,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { RunLines } from "../../src/run-lines";
+import { packLines, unpackLines } from "../../src/protocol";
 
 // Batches as the page adds them: the lines, and the engine's tsv of them with
 // the fewest brackets ("minimal\tvalue\tkind", with or without a last "\n").
@@ -42,4 +43,18 @@ test("a run's lines kept packed give back each line, its fewest brackets, value 
   assert.deepEqual(run.matching("9+1", true), nines);
   assert.deepEqual(run.matching("9+1)", false), nines);
   assert.deepEqual(run.matching("", false).length, run.length);
+});
+
+test("a split's lines sent as bytes come back as they were", () => {
+  const cases: string[][] = [
+    [],
+    [""],
+    ["1+2", "−(3÷4)", ""],
+    Array.from({ length: 300 }, (_, i) => `(${i})`),
+  ];
+  for (const lines of cases) {
+    const packed = packLines(7, lines);
+    assert.equal(packed.mask, 7);
+    assert.deepEqual(unpackLines(packed.text), lines);
+  }
 });
