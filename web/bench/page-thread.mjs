@@ -198,10 +198,14 @@ export async function memory(site, runs) {
   await ready(page);
   const cdp = await page.target().createCDPSession();
   const run = async () => {
+    // The run's end by its mark: on a busy machine the run (0.7 s) may be
+    // over before a poll for "running" gets its first answer.
+    await page.evaluate(() => performance.clearMarks("run-end"));
     await page.click("#run");
-    // A busy machine may take a while to start it (the button waits for fresh workers).
-    await page.waitForFunction(() => window.numerast.solving(), { timeout: 30000, polling: 5 });
-    await page.waitForFunction(() => !window.numerast.solving(), { timeout: 300000, polling: 20 });
+    await page.waitForFunction(
+      () => performance.getEntriesByName("run-end").length > 0 && !window.numerast.solving(),
+      { timeout: 300000, polling: 20 },
+    );
   };
   const measure = async () => {
     await new Promise((done) => setTimeout(done, 500));
