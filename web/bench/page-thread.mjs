@@ -207,15 +207,18 @@ export async function memory(site, runs) {
       { timeout: 300000, polling: 20 },
     );
   };
-  // As it is half a second after the run; once the page has been idle for
-  // 12 s (V8 keeps the room its heap grew to while the page was busy and
-  // gives it back by itself within about 10 s of idleness); and once its
+  // As it is half a second after the run; the least over the next 30 s of
+  // idleness (V8 keeps the room its heap grew to while the page was busy and
+  // gives it back by itself, seen after 10 to over 12 s); and once its
   // garbage is collected.
   const measure = async () => {
     await new Promise((done) => setTimeout(done, 500));
     const asIs = rendererRss(site.browser);
-    await new Promise((done) => setTimeout(done, 11500));
-    const idle = rendererRss(site.browser);
+    let idle = asIs;
+    for (let waited = 0; waited < 30000; waited += 1000) {
+      await new Promise((done) => setTimeout(done, 1000));
+      idle = Math.min(idle, rendererRss(site.browser));
+    }
     await cdp.send("HeapProfiler.collectGarbage");
     await new Promise((done) => setTimeout(done, 500));
     return { asIs, idle, collected: rendererRss(site.browser) };
@@ -278,7 +281,7 @@ export async function pageThreadRows(site, dir, { memoryRuns = 100 } = {}) {
     }
     const { first, last } = figures;
     const mb = (m) =>
-      `${m.asIs.toFixed(0)} MB (idle 12 s ${m.idle.toFixed(0)} MB, collected ${m.collected.toFixed(0)} MB)`;
+      `${m.asIs.toFixed(0)} MB (idle 30 s ${m.idle.toFixed(0)} MB, collected ${m.collected.toFixed(0)} MB)`;
     row(`renderer RSS after 1 run of 123456789 100`, mb(first), "", null);
     // Met when the page, left alone, comes back within 20 MB (what a run
     // keeps); half a second after a run the figure also holds the room the
