@@ -17,7 +17,7 @@ try {
   await page.goto(`${server.origin}/index.html?view=targets&digits=123456789&count=9&from=0&to=1000&run=1`);
   await ready(page);
   await page.waitForFunction(() => performance.getEntriesByName("table-end").length > 0, { timeout: 120000 });
-  const box = await page.$eval(".u-over", (e) => {
+  const box = await page.$eval("#chart .plot-over", (e) => {
     const r = e.getBoundingClientRect();
     return { x: r.x, y: r.y, width: r.width, height: r.height };
   });

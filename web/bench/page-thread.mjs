@@ -1,6 +1,6 @@
 // How the page's thread fares while it works: the longest task on it while
 // the whole 32-bit range of 12345678 and of 123456789 is computed and drawn
-// and during nine-digit runs, how soon Stop gives back Run at any moment,
+// (and sorted, and saved as CSV) and during nine-digit runs, how soon Stop gives back Run at any moment,
 // and the renderer's memory over many runs. Rows of [what, figure, goal, met].
 import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
@@ -80,6 +80,30 @@ async function wideTable(site, digits) {
   });
   figures.sortLongest = await longest(page, "sort-click");
   figures.sortCpu = sorted.cpu;
+  // Sorted by first line (strings), then saved as CSV in that order.
+  const byLine = await tracedTasks(page, site.origin, async () => {
+    await page.evaluate(() => {
+      performance.clearMarks("table-sorted");
+      performance.mark("line-click");
+    });
+    await page.click('#table .head button[data-key="line"]');
+    await page.waitForFunction(() => performance.getEntriesByName("table-sorted").length > 0, {
+      timeout: 600000,
+      polling: 50,
+    });
+  });
+  figures.lineLongest = await longest(page, "line-click");
+  figures.lineCpu = byLine.cpu;
+  const saved = await tracedTasks(page, site.origin, async () => {
+    await page.evaluate(() => performance.mark("save-click"));
+    await page.click("#save-csv");
+    await page.waitForFunction(() => !document.getElementById("save-csv").disabled, {
+      timeout: 600000,
+      polling: 50,
+    });
+  });
+  figures.saveLongest = await longest(page, "save-click");
+  figures.saveCpu = saved.cpu;
   await page.close();
   return figures;
 }
@@ -168,24 +192,36 @@ function rendererRss(browser) {
 // The renderer's memory after the first run and after the last: as it is,
 // and once the page's garbage is collected (what the page keeps, apart from
 // when its collector happens to run).
-async function memory(site, runs) {
+export async function memory(site, runs) {
   const { page } = await newPage(site);
   await page.goto(`${site.origin}/index.html?digits=123456789&count=9&target=100`);
   await ready(page);
   const cdp = await page.target().createCDPSession();
   const run = async () => {
-    // Past the time in which a click after a run is taken for a late Stop.
-    await new Promise((done) => setTimeout(done, 600));
+    // The run's end by its mark: on a busy machine the run (0.7 s) may be
+    // over before a poll for "running" gets its first answer.
+    await page.evaluate(() => performance.clearMarks("run-end"));
     await page.click("#run");
-    await page.waitForFunction(() => window.numerast.solving(), { timeout: 5000, polling: 5 });
-    await page.waitForFunction(() => !window.numerast.solving(), { timeout: 300000, polling: 20 });
+    await page.waitForFunction(
+      () => performance.getEntriesByName("run-end").length > 0 && !window.numerast.solving(),
+      { timeout: 300000, polling: 20 },
+    );
   };
+  // As it is half a second after the run; the least over the next 30 s of
+  // idleness (V8 keeps the room its heap grew to while the page was busy and
+  // gives it back by itself, seen after 10 to over 12 s); and once its
+  // garbage is collected.
   const measure = async () => {
     await new Promise((done) => setTimeout(done, 500));
     const asIs = rendererRss(site.browser);
+    let idle = asIs;
+    for (let waited = 0; waited < 30000; waited += 1000) {
+      await new Promise((done) => setTimeout(done, 1000));
+      idle = Math.min(idle, rendererRss(site.browser));
+    }
     await cdp.send("HeapProfiler.collectGarbage");
     await new Promise((done) => setTimeout(done, 500));
-    return { asIs, collected: rendererRss(site.browser) };
+    return { asIs, idle, collected: rendererRss(site.browser) };
   };
   await run();
   const first = await measure();
@@ -212,6 +248,13 @@ export async function pageThreadRows(site, dir, { memoryRuns = 100 } = {}) {
       "<= 50 ms",
       t.sortLongest <= 50,
     );
+    row(
+      `  longest task while sorted by line`,
+      task(t.lineLongest, t.lineCpu),
+      "<= 50 ms",
+      t.lineLongest <= 50,
+    );
+    row(`  longest task while saved as CSV`, task(t.saveLongest, t.saveCpu), "<= 50 ms", t.saveLongest <= 50);
     if (process.env.NUMERAST_TASKS) console.log(t.start, t.tasks);
   }
   const nine = await nineDigitRuns(site);
@@ -237,13 +280,17 @@ export async function pageThreadRows(site, dir, { memoryRuns = 100 } = {}) {
       await own.close();
     }
     const { first, last } = figures;
-    const mb = (m) => `${m.asIs.toFixed(0)} MB (collected ${m.collected.toFixed(0)} MB)`;
+    const mb = (m) =>
+      `${m.asIs.toFixed(0)} MB (idle 30 s ${m.idle.toFixed(0)} MB, collected ${m.collected.toFixed(0)} MB)`;
     row(`renderer RSS after 1 run of 123456789 100`, mb(first), "", null);
+    // Met when the page, left alone, comes back within 20 MB (what a run
+    // keeps); half a second after a run the figure also holds the room the
+    // heap grew to, not yet given back.
     row(
       `  after ${memoryRuns} runs`,
       mb(last),
-      "<= first + 20 MB",
-      last.asIs <= first.asIs + 20 && last.collected <= first.collected + 20,
+      "<= first + 20 MB (idle, collected)",
+      last.idle <= first.idle + 20 && last.collected <= first.collected + 20,
     );
   }
   return rows;

@@ -76,3 +76,34 @@ export function columnOf(columns: ChartColumns, target: number): number {
 export function decadesOnly(splits: number[]): (number | null)[] {
   return splits.map((v) => (v > 0 && Math.abs(Math.log10(v) - Math.round(Math.log10(v))) < 1e-9 ? v : null));
 }
+
+// The ticks of a linear axis over lo..hi drawn `pixels` long: whole steps of
+// 1, 2 or 5 times a power of ten, at least `spacing` pixels apart.
+export function linearTicks(lo: number, hi: number, pixels: number, spacing: number): number[] {
+  const span = hi - lo;
+  if (!(span > 0) || pixels <= 0) return [lo];
+  const least = (span * spacing) / pixels;
+  let step = 1;
+  for (let mag = 1; step < least; mag *= 10) {
+    step = [1, 2, 5, 10].map((m) => m * mag).find((s) => s >= least) ?? 10 * mag;
+  }
+  const ticks: number[] = [];
+  for (let t = Math.ceil(lo / step) * step; t <= hi; t += step) ticks.push(t);
+  return ticks;
+}
+
+// The range of a log axis: whole decades around the ways (at least one).
+export function logRange(least: number, most: number): [number, number] {
+  const lo = 10 ** Math.floor(Math.log10(Math.max(1, least)));
+  const hi = 10 ** Math.ceil(Math.log10(Math.max(1, most)));
+  return [lo, hi > lo ? hi : lo * 10];
+}
+
+// The ticks of a log axis over lo..hi (decades): its powers of ten, every
+// other one (or fewer) where they would stand closer than `spacing` pixels.
+export function logTicks(lo: number, hi: number, pixels: number, spacing: number): number[] {
+  const decades: number[] = [];
+  for (let v = lo; v <= hi * 1.000001; v *= 10) decades.push(Math.round(v));
+  const every = Math.max(1, Math.ceil((spacing * (decades.length - 1)) / Math.max(1, pixels)));
+  return decadesOnly(decades).filter((v, i): v is number => v !== null && i % every === 0);
+}

@@ -32,8 +32,9 @@ export async function copyText(text: string): Promise<boolean> {
   }
 }
 
-export function download(name: string, text: string, type: string): void {
-  const url = URL.createObjectURL(new Blob([text], { type }));
+// Saves text (or its parts, one after the other) as a file.
+export function download(name: string, text: string | Blob[], type: string): void {
+  const url = URL.createObjectURL(new Blob(typeof text === "string" ? [text] : text, { type }));
   const link = document.createElement("a");
   link.href = url;
   link.download = name;

@@ -20,12 +20,15 @@ import { allSigns, reasons, writeAddress } from "./address";
 import { RuleBoxes, usualRules } from "./rule-boxes";
 import { NearestRun, type NearestTarget } from "./nearest-run";
 import { LateClick } from "./late-click";
+import { nextTask } from "./packed-rows";
+import { part, textInSlices } from "./sliced-text";
+import { RunLines } from "./run-lines";
 
 // The status line during a run changes at most this often.
 const statusEveryMs = 250;
 // Lines added to the list per call of the engine, and the time a slice of
 // them may take on the page's thread before it lets other work in.
-const addBatch = 500;
+const addBatch = 200;
 const addBudgetMs = 8;
 
 export class SolveView {
@@ -46,11 +49,7 @@ export class SolveView {
   private readonly late = new LateClick();
   private readonly maxDigits: number;
   private readonly list: VirtualList;
-  private lines: string[] = []; // as found: fully bracketed
-  private minimalLines: string[] = []; // the same with the fewest brackets
-  private values: string[] = []; // exact values, "" where a line has none
-  private approx: boolean[] = []; // the lines that hit only within the tolerance
-  private exactCount = 0;
+  private lines = new RunLines(); // as found, with their fewest brackets and exact values
   private shown: number[] | null = null; // the lines the filter keeps; null: all
   private runSettings: SolveSettings | null = null;
   private nearestRun: NearestRun | null = null;
@@ -110,6 +109,7 @@ export class SolveView {
     byId("count-down").addEventListener("click", () => this.step(-1));
     this.target.addEventListener("input", () => this.targetChanged());
     this.digits.addEventListener("input", () => this.digitsTyped());
+    this.late.watch(this.runButton);
     this.fullList.addEventListener("change", () => {
       showReason(this.fullList, "full-list-reason", null);
       this.changed();
@@ -206,14 +206,15 @@ export class SolveView {
   }
 
   // The button: Run when idle, Stop during a run. A click on it (at, its
-  // event's time) that was meant for Stop but lands just after the run ended
+  // event's time) that was pressed on Stop but lands after the run ended
   // starts nothing; a link's run (no time) always starts.
   click(at: number | null = null): void {
+    const late = at !== null && this.late.meantForStop(at);
     if (this.run) {
       this.stop();
       return;
     }
-    if (at !== null && this.late.meantForStop(at)) return;
+    if (late) return;
     showReason(this.runButton, "run-reason", null);
     if (this.refused.count !== null) return this.refuseRun(this.count, "count-reason", this.refused.count);
     if (this.refused.target !== null) return this.refuseRun(this.target, "target-reads", this.refused.target);
@@ -247,11 +248,7 @@ export class SolveView {
     this.nearest.hidden = true;
     this.runSettings = settings;
     this.dropQueued();
-    this.lines = [];
-    this.minimalLines = [];
-    this.values = [];
-    this.approx = [];
-    this.exactCount = 0;
+    this.lines = new RunLines();
     this.shown = this.filter.value === "" ? null : [];
     this.showFilterCount();
     this.explain(-1);
@@ -260,6 +257,7 @@ export class SolveView {
     this.list.setCount(0, true);
     byId("copy-note").textContent = "";
     this.runButton.textContent = "Stop";
+    this.late.started();
     this.status.textContent = "Searching...";
     this.statusShown = performance.now();
     this.started = performance.now();
@@ -280,13 +278,11 @@ export class SolveView {
       done: () =>
         this.whenAdded(() => {
           performance.mark("run-end");
-          this.late.ended();
-          this.finish(linesStatus(this.lines.length, this.seconds(), this.exactCount));
+          this.finish(linesStatus(this.lines.length, this.seconds(), this.lines.exactCount));
           if (this.lines.length === 0) this.findNearest(settings);
         }),
       failed: (message) =>
         this.whenAdded(() => {
-          this.late.ended();
           this.finish(`The search failed (${message}); the lines found before are kept.`);
         }),
     });
@@ -314,7 +310,8 @@ export class SolveView {
   // a large split ends) leaves the page free between slices.
   private queueLines(lines: string[], target: number): void {
     this.queue.push(lines);
-    if (!this.adding) this.addQueued(target);
+    // In a task of its own, not in the one that took the workers' message.
+    if (!this.adding) this.adding = window.setTimeout(() => this.addQueued(target), 0);
   }
 
   private addQueued(target: number): void {
@@ -362,12 +359,13 @@ export class SolveView {
   private stop(): void {
     this.dropQueued();
     this.run?.stop();
-    this.finish(`Stopped: ${linesStatus(this.lines.length, this.seconds(), this.exactCount)}`);
+    this.finish(`Stopped: ${linesStatus(this.lines.length, this.seconds(), this.lines.exactCount)}`);
   }
 
   private finish(status: string): void {
     this.run = null;
     this.runButton.textContent = "Run";
+    this.late.ended();
     this.splitBar.value = 0;
     this.signsBar.value = 0;
     this.status.textContent = status;
@@ -461,17 +459,12 @@ export class SolveView {
   // New lines of the run: their exact values and their fewest brackets, in
   // one call for the batch.
   private addLines(lines: string[], target: number): void {
-    const facts = this.engine.formatLines(lines, target, true, "tsv").split("\n");
+    const first = this.lines.length;
+    this.lines.add(lines, this.engine.formatLines(lines, target, true, "tsv"));
     const needle = this.filter.value;
-    for (let i = 0; i < lines.length; ++i) {
-      const [minimal = lines[i], value = "", kind = "approx"] = facts[i].split("\t");
-      const index = this.lines.length;
-      this.lines.push(lines[i]);
-      this.minimalLines.push(minimal);
-      this.values.push(value);
-      this.approx.push(kind !== "exact");
-      if (kind === "exact") ++this.exactCount;
-      if (this.shown && this.lineText(index).includes(needle)) this.shown.push(index);
+    if (this.shown) {
+      for (let index = first; index < this.lines.length; ++index)
+        if (this.lineText(index).includes(needle)) this.shown.push(index);
     }
   }
 
@@ -485,24 +478,24 @@ export class SolveView {
   }
 
   private shownIndexes(): number[] {
-    return this.shown ? this.shown : this.lines.map((_, i) => i);
+    return this.shown ? this.shown : Array.from({ length: this.lines.length }, (_, i) => i);
   }
 
   // A line as shown: with the fewest brackets when switched on.
   private lineText(index: number): string {
-    return this.minimal.checked ? this.minimalLines[index] : this.lines[index];
+    return this.lines.line(index, this.minimal.checked);
   }
 
   // A line that hits only within the tolerance carries a mark, its exact
   // value on hover (and in the line's steps when chosen).
   private renderLine(index: number, row: HTMLElement): void {
-    const text = this.lineText(index) ?? "";
-    if (!this.approx[index]) {
+    const text = this.lineText(index);
+    if (!this.lines.approx(index)) {
       row.textContent = text;
       row.removeAttribute("title");
       return;
     }
-    const value = this.values[index];
+    const value = this.lines.value(index);
     const about = value
       ? `exact value ${value}: within 0.00001 of ${this.runSettings?.target}, not exact`
       : "no exact value: it divides by 0 in fractions";
@@ -518,8 +511,7 @@ export class SolveView {
   // The filter keeps the lines (as shown) that contain its text.
   private applyFilter(): void {
     const needle = this.filter.value;
-    this.shown =
-      needle === "" ? null : this.lines.flatMap((_, i) => (this.lineText(i).includes(needle) ? [i] : []));
+    this.shown = needle === "" ? null : this.lines.matching(needle, this.minimal.checked);
     this.list.setCount(this.shownCount(), true);
     this.showFilterCount();
     this.explain(-1);
@@ -540,7 +532,7 @@ export class SolveView {
       return;
     }
     const minimal = this.minimal.checked;
-    const steps = this.engine.explainLine(this.lines[index], minimal);
+    const steps = this.engine.explainLine(this.lines.line(index), minimal);
     byId("explain-line").textContent = this.lineText(index);
     const list = byId("explain-steps");
     list.textContent = "";
@@ -556,8 +548,8 @@ export class SolveView {
       list.append(item);
     }
     const target = this.runSettings?.target;
-    const value = this.values[index];
-    byId("explain-value").textContent = !this.approx[index]
+    const value = this.lines.value(index);
+    byId("explain-value").textContent = !this.lines.approx(index)
       ? `Exactly ${target}.`
       : value
         ? `Exact value ${value}: within 0.00001 of ${target}, not exact.`
@@ -566,11 +558,24 @@ export class SolveView {
   }
 
   // Save: the lines as shown (those the filter keeps), as text or as
-  // numerast-solve --format tsv writes them.
-  savedText(format: "lines" | "tsv"): string {
-    if (!this.runSettings) return "";
-    const lines = this.shownIndexes().map((i) => this.lines[i]);
-    return this.engine.formatLines(lines, this.runSettings.target, this.minimal.checked, format);
+  // numerast-solve --format tsv writes them, formatted a slice at a time (a
+  // run may have 167,372 lines); given up if a new run starts meanwhile.
+  async savedText(format: "lines" | "tsv"): Promise<string> {
+    return (await this.savedParts(format, (text) => text)).join("");
+  }
+
+  private savedParts<Part>(format: "lines" | "tsv", as: (text: string) => Part): Promise<Part[]> {
+    const settings = this.runSettings;
+    if (!settings) return Promise.resolve([]);
+    const lines = this.shownIndexes().map((i) => this.lines.line(i));
+    const minimal = this.minimal.checked;
+    const pause = () =>
+      nextTask().then(() => (this.runSettings === settings ? undefined : Promise.reject(new Error("stale"))));
+    return textInSlices(
+      lines,
+      (slice) => as(this.engine.formatLines(slice, settings.target, minimal, format)),
+      pause,
+    );
   }
 
   private save(format: "lines" | "tsv"): void {
@@ -581,8 +586,14 @@ export class SolveView {
       return;
     }
     const name = `numerast-${settings.digits}-${settings.target}.${format === "tsv" ? "tsv" : "txt"}`;
-    download(name, this.savedText(format), format === "tsv" ? "text/tab-separated-values" : "text/plain");
-    note.textContent = `Saved ${name}.`;
+    note.textContent = `Saving ${name}...`;
+    this.savedParts(format, part).then(
+      (parts) => {
+        download(name, parts, format === "tsv" ? "text/tab-separated-values" : "text/plain");
+        note.textContent = `Saved ${name}.`;
+      },
+      () => {},
+    );
   }
 
   // Nothing hits: the nearest reached targets with their ways, each a link

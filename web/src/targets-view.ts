@@ -9,6 +9,7 @@ import type { WorkerSet } from "./protocol";
 import { TableRun, askNearest, type JoinedTable } from "./table-run";
 import { formatCount, rowIndex, sortInSlices, type SortKey } from "./table-data";
 import { nextTask } from "./packed-rows";
+import { part, textInSlices } from "./sliced-text";
 import { VirtualList } from "./virtual-list";
 import { WaysChart } from "./chart";
 import { byId, download, showReason } from "./dom";
@@ -107,6 +108,7 @@ export class TargetsView {
       showReason(this.fullList, "t-full-list-reason", null);
       this.changed();
     });
+    this.late.watch(this.button);
     byId("targets-form").addEventListener("submit", (event) => {
       event.preventDefault();
       this.click(event.timeStamp);
@@ -170,13 +172,14 @@ export class TargetsView {
   }
 
   // The button: Compute when idle, Stop while a table is computed. A click
-  // meant for Stop that lands just after the table came starts nothing.
+  // pressed on Stop that lands after the table came starts nothing.
   click(at: number | null = null): void {
+    const late = at !== null && this.late.meantForStop(at);
     if (this.run) {
       this.stop();
       return;
     }
-    if (at !== null && this.late.meantForStop(at)) return;
+    if (late) return;
     showReason(this.button, "compute-reason", null);
     const request = this.request();
     if (request) this.start(request);
@@ -216,6 +219,7 @@ export class TargetsView {
 
   private start(request: TableRequest): void {
     this.button.textContent = "Stop";
+    this.late.started();
     this.bar.value = 0;
     this.status.textContent = `Computing the targets ${request.from} to ${request.to} of ${request.digits}...`;
     performance.mark("table-start");
@@ -223,13 +227,11 @@ export class TargetsView {
       progress: (fraction) => (this.bar.value = Math.round(fraction * 100)),
       done: (table) => {
         performance.mark("table-rows");
-        this.late.ended();
         this.run = null;
         this.idle();
         this.showTable({ request, ...table });
       },
       failed: (message) => {
-        this.late.ended();
         this.run = null;
         this.idle();
         this.status.textContent =
@@ -249,6 +251,7 @@ export class TargetsView {
 
   private idle(): void {
     this.button.textContent = "Compute";
+    this.late.ended();
     this.bar.value = 0;
   }
 
@@ -361,17 +364,46 @@ export class TargetsView {
     );
   }
 
+  // A save: the rows formatted a slice at a time (a table may have 200,000
+  // rows); given up if another table comes meanwhile.
   private save(format: "csv" | "json"): void {
-    if (!this.shown) return;
-    const { request } = this.shown;
+    const shown = this.shown;
+    if (!shown) return;
+    const { request } = shown;
     const stem = `numerast-${request.digits}-${request.from}..${request.to}`;
-    if (format === "csv") download(`${stem}.csv`, this.csv(), "text/csv");
-    else
-      download(
-        `${stem}.jsonl`,
-        this.engine.formatRows(request, this.asShown(this.sorted), "json"),
-        "application/json",
-      );
+    const buttons = [byId<HTMLButtonElement>("save-csv"), byId<HTMLButtonElement>("save-json")];
+    for (const button of buttons) button.disabled = true;
+    this.textOf(format, this.sorted, part).then(
+      (parts) => {
+        for (const button of buttons) button.disabled = false;
+        if (format === "csv") download(`${stem}.csv`, parts, "text/csv");
+        else download(`${stem}.jsonl`, parts, "application/json");
+      },
+      () => {},
+    );
+  }
+
+  // The rows (in the order given) as numerast-solve writes them, in parts
+  // made a slice at a time; rejects if another table comes meanwhile.
+  private textOf<Part = string>(
+    format: "csv" | "json" | "tsv",
+    rows: TargetRow[],
+    as: (text: string) => Part = (text) => text as Part,
+  ): Promise<Part[]> {
+    const shown = this.shown;
+    if (!shown) return Promise.resolve([]);
+    const { request } = shown;
+    const heading = format === "csv" ? this.engine.formatRows(request, [], "csv") : "";
+    const pause = () =>
+      nextTask().then(() => (this.shown === shown ? undefined : Promise.reject(new Error("stale"))));
+    return textInSlices(
+      rows,
+      (slice, first) => {
+        const text = this.engine.formatRows(request, this.asShown(slice), format);
+        return as(first ? text : text.slice(heading.length));
+      },
+      pause,
+    );
   }
 
   // The rows with their lines as shown (with the fewest brackets when switched on).
@@ -410,10 +442,8 @@ export class TargetsView {
   }
 
   // Text of the rows for the tests and the benchmark: exactly the command's rows.
-  rowsText(format: "tsv" | "json"): string {
-    return this.shown
-      ? this.engine.formatRows(this.shown.request, this.asShown(this.shown.rows), format)
-      : "";
+  async rowsText(format: "tsv" | "json"): Promise<string> {
+    return this.shown ? (await this.textOf(format, this.shown.rows)).join("") : "";
   }
 
   rowCount(): number {
@@ -421,7 +451,7 @@ export class TargetsView {
   }
 
   // The rows as CSV, in the order shown.
-  csv(): string {
-    return this.shown ? this.engine.formatRows(this.shown.request, this.asShown(this.sorted), "csv") : "";
+  async csv(): Promise<string> {
+    return this.shown ? (await this.textOf("csv", this.sorted)).join("") : "";
   }
 }

@@ -200,8 +200,11 @@ test("the filter keeps the lines that contain its text, and copy and save take t
   await typeInto(page, "filter", "");
   assert.equal(await page.$eval("#filter-count", (e) => e.textContent), "");
   assert.equal(await allLines(page), solve("--brackets", "minimal", "123456789", "100"));
-  // Save TSV downloads the file.
+  // Save TSV downloads the file (made a slice at a time: the note says so until it is saved).
   await page.click("#save-tsv");
+  await page.waitForFunction(() => !/^Saving /.test(document.getElementById("copy-note").textContent), {
+    timeout: 10000,
+  });
   assert.equal(await page.$eval("#copy-note", (e) => e.textContent), "Saved numerast-123456789-100.tsv.");
 });
 
@@ -291,7 +294,7 @@ test("a phone, a high zoom and the dark scheme", async () => {
       if (getComputedStyle(cell).textOverflow === "ellipsis") return { cut: true };
     }
     const chart = document.getElementById("chart");
-    const drawn = chart.querySelector(".uplot").getBoundingClientRect().height;
+    const drawn = chart.querySelector(".plot").getBoundingClientRect().height;
     return { cut: false, widest, scrollWidth: table.scrollWidth, chart: chart.clientHeight, drawn };
   });
   assert.equal(fit.cut, false);

@@ -46,29 +46,47 @@ test("a link's bad flags are refused beside their own control and start nothing"
   assert.equal(await page.$eval("#compute", (b) => b.textContent.trim()), "Compute");
 });
 
-test("a Stop that lands just after the run ended starts nothing; Run does", async () => {
-  const { page } = await open("?digits=123456789&count=9&target=100");
-  await page.click("#run");
-  // The click comes in the first task after the run's end, as a late click on Stop does.
-  const after = await page.evaluate(
-    () =>
+// In the page: presses the view's button while it reads Stop, waits for
+// the run to end, then clicks it in the first task after the end; then
+// presses and clicks it again at once. The captions after each click.
+const lateThenRun = (page, id, idle) =>
+  page.evaluate(
+    (id, idle) =>
       new Promise((done) => {
-        const button = document.getElementById("run");
+        const button = document.getElementById(id);
+        const press = () => button.dispatchEvent(new PointerEvent("pointerdown", { bubbles: true }));
+        press();
         const poll = () => {
-          if (window.numerast.solving()) return setTimeout(poll, 0);
+          if (button.textContent !== idle) return setTimeout(poll, 0);
           button.click();
-          done({ caption: button.textContent, solving: window.numerast.solving() });
+          const late = button.textContent;
+          press();
+          button.click();
+          done({ late, run: button.textContent });
         };
         poll();
       }),
+    id,
+    idle,
   );
-  assert.deepEqual(after, { caption: "Run", solving: false });
-  assert.match(await statusText(page), /^17,018 lines, /);
-  await new Promise((done) => setTimeout(done, 600));
+
+test("a Stop that lands after its run ended starts nothing; a click on Run at once runs", async () => {
+  const { page } = await open("?digits=123456789&count=9&target=100");
   await page.click("#run");
-  assert.equal(await page.$eval("#run", (b) => b.textContent), "Stop", "a later click on Run runs");
+  assert.deepEqual(await lateThenRun(page, "run", "Run"), { late: "Run", run: "Stop" });
   await runEnded(page);
+  assert.match(await statusText(page), /^17,018 lines, /);
   assert.equal(await allLines(page), solve("123456789", "100"));
+
+  // The same in the Targets view.
+  await page.goto(`${site.origin}/index.html?view=targets&digits=12345678&count=8&from=0&to=1000`);
+  await ready(page);
+  await page.click("#compute");
+  assert.deepEqual(await lateThenRun(page, "compute", "Compute"), { late: "Compute", run: "Stop" });
+  await page.waitForFunction(() => document.getElementById("compute").textContent === "Compute", {
+    timeout: 120000,
+  });
+  assert.match(await statusText(page, "targets-status"), / targets reached/);
 });
 
 test("a nearest target's link runs at once, even just after the run before ended", async () => {

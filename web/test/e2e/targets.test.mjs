@@ -64,7 +64,7 @@ test("a table over 0..1000 has the command's rows, in every export", async () =>
   assert.equal(firstWays, most.toLocaleString("en-US"));
 
   // A click on the chart at 100 shows its first line and opens it in the Solve view.
-  const box = await page.$eval(".u-over", (e) => {
+  const box = await page.$eval("#chart .plot-over", (e) => {
     const r = e.getBoundingClientRect();
     return { x: r.x, y: r.y, width: r.width, height: r.height };
   });

@@ -25,7 +25,7 @@ test("the whole 32-bit range of 12345678 is the command's table, drawn by column
     solve("12345678", "-2147483648..2147483647"),
   );
   // Hovering the chart tells a column of many targets.
-  const box = await page.$eval("#chart .u-over", (e) => {
+  const box = await page.$eval("#chart .plot-over", (e) => {
     const r = e.getBoundingClientRect();
     return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
   });

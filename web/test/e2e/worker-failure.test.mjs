@@ -118,7 +118,7 @@ test("a table too large for the engine's memory is told; the table before stays,
   await typeInto(page, "t-from", "0");
   await typeInto(page, "t-to", "1000");
   await page.evaluate(() => performance.clearMarks("table-rows"));
-  await new Promise((done) => setTimeout(done, 600)); // past the grace of a late Stop
+  // A click on Compute at once after the failure computes.
   await page.click("#compute");
   await page.waitForFunction(() => performance.getEntriesByName("table-rows").length > 0, {
     timeout: 60000,

@@ -1,6 +1,13 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { chartColumns, columnOf, decadesOnly } from "../../src/chart-columns";
+import {
+  chartColumns,
+  columnOf,
+  decadesOnly,
+  linearTicks,
+  logRange,
+  logTicks,
+} from "../../src/chart-columns";
 import type { TargetRow } from "../../src/engine";
 
 const rows: TargetRow[] = [
@@ -63,4 +70,16 @@ test("a log scale's grid keeps the powers of ten only", () => {
     1e6,
   ]);
   assert.deepEqual(decadesOnly([0, 0.1, 0.5]), [null, 0.1, null]);
+});
+
+test("the axes' ticks: whole steps of 1, 2 or 5 far enough apart, decades on a log scale", () => {
+  assert.deepEqual(linearTicks(0, 1000, 800, 50), [0, 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000]);
+  assert.deepEqual(linearTicks(0, 26.25, 260, 30), [0, 5, 10, 15, 20, 25]);
+  assert.deepEqual(linearTicks(-4, 8, 800, 50), [-4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8]);
+  assert.deepEqual(linearTicks(-2147483648, 2147483647, 800, 100), [-2e9, -1e9, 0, 1e9, 2e9]);
+  assert.deepEqual(linearTicks(5, 5, 800, 50), [5]);
+  assert.deepEqual(logRange(600, 167372), [100, 1e6]);
+  assert.deepEqual(logRange(1, 1), [1, 10]);
+  assert.deepEqual(logTicks(100, 1e6, 260, 30), [100, 1000, 10000, 100000, 1e6]);
+  assert.deepEqual(logTicks(1, 1e6, 60, 30), [1, 1000, 1e6]);
 });
