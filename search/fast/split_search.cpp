@@ -69,7 +69,8 @@ void SplitSearch::ListAnswers(GapMask split, const SharedSplitAnswers& answers, 
   // expression with its leading minus, '*' and '/' nothing), but only those
   // that hit are evaluated: with the walk's own listing, as SearchOrders
   // lists the first order the fast search found.
-  std::string work = " " + BuildCandidate(state_.Digits, state_.DigitCount, split);
+  const std::string candidate = BuildCandidate(state_.Digits, state_.DigitCount, split);
+  std::string work = " " + candidate;
   std::array<std::size_t, MaxSigns + 1> slots{};
   int p = 0;
   for (std::size_t i = 0; i < work.size() && p <= MaxSigns; ++i) {
