@@ -70,29 +70,12 @@ async function wideTable(site, digits) {
   }));
   figures.longest = await longest(page, "table-start");
   figures.cpu = drawn.cpu;
-  const sorted = await tracedTasks(page, site.origin, async () => {
-    await page.evaluate(() => performance.mark("sort-click"));
-    await page.click('#table .head button[data-key="ways"]');
-    await page.waitForFunction(() => performance.getEntriesByName("table-sorted").length > 0, {
-      timeout: 600000,
-      polling: 50,
-    });
-  });
-  figures.sortLongest = await longest(page, "sort-click");
+  // Sorted by ways, then by first line (strings), then saved as CSV in that order.
+  const sorted = await sortBy(page, site, "ways", "sort-click");
+  figures.sortLongest = sorted.longest;
   figures.sortCpu = sorted.cpu;
-  // Sorted by first line (strings), then saved as CSV in that order.
-  const byLine = await tracedTasks(page, site.origin, async () => {
-    await page.evaluate(() => {
-      performance.clearMarks("table-sorted");
-      performance.mark("line-click");
-    });
-    await page.click('#table .head button[data-key="line"]');
-    await page.waitForFunction(() => performance.getEntriesByName("table-sorted").length > 0, {
-      timeout: 600000,
-      polling: 50,
-    });
-  });
-  figures.lineLongest = await longest(page, "line-click");
+  const byLine = await sortBy(page, site, "line", "line-click");
+  figures.lineLongest = byLine.longest;
   figures.lineCpu = byLine.cpu;
   const saved = await tracedTasks(page, site.origin, async () => {
     await page.evaluate(() => performance.mark("save-click"));
@@ -106,6 +89,23 @@ async function wideTable(site, digits) {
   figures.saveCpu = saved.cpu;
   await page.close();
   return figures;
+}
+
+// A click on the table's column header `key`, traced until the table is
+// sorted: the longest task from the mark `mark` on, and the thread's time.
+async function sortBy(page, site, key, mark) {
+  const traced = await tracedTasks(page, site.origin, async () => {
+    await page.evaluate((mark) => {
+      performance.clearMarks("table-sorted");
+      performance.mark(mark);
+    }, mark);
+    await page.click(`#table .head button[data-key="${key}"]`);
+    await page.waitForFunction(() => performance.getEntriesByName("table-sorted").length > 0, {
+      timeout: 600000,
+      polling: 50,
+    });
+  });
+  return { longest: await longest(page, mark), cpu: traced.cpu };
 }
 
 // Clicks the view's button while it reads Stop, after `after` ms; the time
