@@ -50,8 +50,6 @@ class OrderSearcher {
   // arithmetic (see BasicFastOrderSearch::SearchPiece); false when stopped.
   bool SearchSplitPiece(SearchState& state, SearchHost& host, int k, int piece, int pieces,
                         SharedSplitAnswers& shared);
-  // The joined pieces answer the expressions of that split from now on.
-  void UseSplitAnswers(SearchState& state, int k, const SharedSplitAnswers& shared);
 
  private:
   OrderSearch kind_;

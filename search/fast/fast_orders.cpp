@@ -177,9 +177,7 @@ void BasicFastOrderSearch<Arithmetic>::SearchSplit(std::int32_t target,
 template <class Arithmetic>
 void BasicFastOrderSearch<Arithmetic>::JoinLead(std::size_t size) {
   for (std::size_t e = 0; e < size; ++e) {
-    if (split_.lead[e] == 0) continue;
-    const OrderKey key = JoinOrders(0, 0, split_.lead[e], n_ - 1);
-    if (split_.minus[e] == 0 || key < split_.minus[e]) split_.minus[e] = key;
+    split_.minus[e] = SharedSplitAnswers::FirstMinusOrder(split_.minus[e], split_.lead[e], n_);
   }
 }
 
@@ -209,26 +207,6 @@ bool BasicFastOrderSearch<Arithmetic>::SearchPiece(SearchState& state, SearchHos
   split_.n = 0;
   sameSplitSearches_ = 0;
   return !stopped_;
-}
-
-template <class Arithmetic>
-void BasicFastOrderSearch<Arithmetic>::UseAnswers(SearchState& state, int k,
-                                                  const SharedSplitAnswers& shared) {
-  split_.valid = false;
-  split_.n = 0;
-  if (k < 1 || k > MaxSigns) return;
-  if (Parse(state.Expression, k) != Parsed::Ok || n_ != k + 1) return;
-  const std::size_t size = SharedSplitAnswers::Size(n_);
-  if (shared.plain.size() != size) return;
-  split_.numbers = numbers_;
-  split_.n = n_;
-  split_.target = state.Target;
-  split_.plain = shared.plain;
-  split_.minus = shared.minus;
-  split_.lead = shared.lead;
-  JoinLead(size);
-  split_.valid = true;
-  sameSplitSearches_ = 0;
 }
 
 template <class Arithmetic>

@@ -92,9 +92,6 @@ class BasicFastOrderSearch {
   // stopped or when the expression cannot be searched that way.
   bool SearchPiece(SearchState& state, SearchHost& host, int k, int piece, int pieces,
                    SharedSplitAnswers& shared);
-  // Takes the joined answers of every piece as this split's answers: the
-  // expressions of the split of Expression (k signs) are then looked up.
-  void UseAnswers(SearchState& state, int k, const SharedSplitAnswers& shared);
 
  private:
   // Values (rounded to double) that may hit: a superset of the exact ones.

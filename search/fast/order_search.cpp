@@ -117,14 +117,6 @@ bool OrderSearcher::SearchSplitPiece(SearchState& state, SearchHost& host, int k
   return Fast().SearchPiece(state, host, k, piece, pieces, shared);
 }
 
-void OrderSearcher::UseSplitAnswers(SearchState& state, int k, const SharedSplitAnswers& shared) {
-  if (rules_.exact) {
-    Exact().UseAnswers(state, k, shared);
-  } else {
-    Fast().UseAnswers(state, k, shared);
-  }
-}
-
 void SearchOrders(SearchState& state, SearchHost& host, int k, OrderSearcher& searcher) {
   if (SignSetHasPower(searcher.RunRules().signs)) {
     SearchPowerOrders(state, host, k, searcher);

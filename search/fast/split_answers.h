@@ -19,6 +19,15 @@ struct SharedSplitAnswers {
     return numbers >= 1 ? std::size_t{1} << (2 * (numbers - 1)) : 1;
   }
 
+  // The first order of '-E' (numbers numbers) that hits: minus, its leading
+  // minus taken with its first number, or lead, E hitting -target and the
+  // leading minus rooted over it, whichever comes first (0: neither).
+  static OrderKey FirstMinusOrder(OrderKey minus, OrderKey lead, int numbers) {
+    if (lead == 0) return minus;
+    const OrderKey rooted = JoinOrders(0, 0, lead, numbers - 1);
+    return minus == 0 || rooted < minus ? rooted : minus;
+  }
+
   // Keeps key at best unless best holds a lower one (0: none yet); any thread.
   static void Join(OrderKey& best, OrderKey key) {
 #if defined(__cpp_lib_atomic_ref)

@@ -90,12 +90,9 @@ void SplitSearch::ListAnswers(GapMask split, const SharedSplitAnswers& answers, 
     const auto lead = static_cast<unsigned>(c & 3);
     if (lead >= 2 || (lead == 1 && !leadingMinus)) continue;
     const auto e = static_cast<std::size_t>(c >> 2);
-    OrderKey key = lead == 0 ? answers.plain[e] : answers.minus[e];
-    if (lead == 1 && answers.lead[e] != 0) {
-      // '-E' rooted at its leading minus: E for -Target.
-      const OrderKey rooted = JoinOrders(0, 0, answers.lead[e], p - 1);
-      if (key == 0 || rooted < key) key = rooted;
-    }
+    const OrderKey key =
+        lead == 0 ? answers.plain[e]
+                  : SharedSplitAnswers::FirstMinusOrder(answers.minus[e], answers.lead[e], p);
     if (key == 0) continue;
     for (int j = 0; j < p; ++j) {
       work[slots[static_cast<std::size_t>(j)]] =
