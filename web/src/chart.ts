@@ -298,16 +298,7 @@ export class WaysChart {
     const banded = least.some((l, c) => l !== most[c]);
     const px = xs.map((x) => plot.x(x));
     // Runs of columns that reach something: a line is drawn within each.
-    const runs: [number, number][] = [];
-    for (let c = 0; c < n;) {
-      if (most[c] === null) {
-        ++c;
-        continue;
-      }
-      const start = c;
-      while (c < n && most[c] !== null) ++c;
-      runs.push([start, c]);
-    }
+    const runs = runsOf(most);
     if (banded) {
       ctx.fillStyle = colours.band;
       ctx.beginPath();
@@ -345,8 +336,7 @@ export class WaysChart {
       }
       ctx.fill();
     };
-    const reached = (values: (number | null)[]) =>
-      spaced ? values.flatMap((v, c) => (v === null ? [] : [c])) : isolated(values);
+    const reached = (values: (number | null)[]) => (spaced ? present(values) : isolated(values));
     dots(reached(most), (c) => plot.y(most[c] as number), 2, colours.line);
     if (banded) dots(isolated(least), (c) => plot.y(least[c] as number), 2, colours.least);
     // The unreached: a thick mark along the bottom under each run of such
@@ -356,26 +346,35 @@ export class WaysChart {
     ctx.lineWidth = 4;
     ctx.lineCap = "butt";
     ctx.beginPath();
-    for (let c = 0; c < n;) {
-      if (marks[c] === null) {
-        ++c;
-        continue;
-      }
-      const start = c;
-      while (c < n && marks[c] !== null) ++c;
-      if (c - start > 1) {
-        ctx.moveTo(px[start], bottom);
-        ctx.lineTo(px[c - 1], bottom);
+    for (const [a, b] of runsOf(marks)) {
+      if (b - a > 1) {
+        ctx.moveTo(px[a], bottom);
+        ctx.lineTo(px[b - 1], bottom);
       }
     }
     ctx.stroke();
-    dots(
-      spaced ? marks.flatMap((m, c) => (m === null ? [] : [c])) : isolated(marks),
-      () => bottom,
-      3,
-      colours.unreached,
-    );
+    dots(spaced ? present(marks) : isolated(marks), () => bottom, 3, colours.unreached);
   }
+}
+
+// The runs [start, end) of indexes that hold a value.
+function runsOf(values: readonly unknown[]): [number, number][] {
+  const runs: [number, number][] = [];
+  for (let c = 0; c < values.length;) {
+    if (values[c] === null) {
+      ++c;
+      continue;
+    }
+    const start = c;
+    while (c < values.length && values[c] !== null) ++c;
+    runs.push([start, c]);
+  }
+  return runs;
+}
+
+// The indexes that hold a value.
+function present(values: readonly unknown[]): number[] {
+  return values.flatMap((v, c) => (v === null ? [] : [c]));
 }
 
 // The indexes of the values with no value beside them (no line reaches them).
