@@ -27,8 +27,20 @@ export class LineBytesBuilder {
       grown.set(this.bytes.subarray(0, this.size));
       this.bytes = grown;
     }
-    this.size += encoder.encodeInto(line, this.bytes.subarray(this.size)).written;
-    this.bytes[this.size++] = newline;
+    // Lines are ASCII but for odd input: written here by hand, so that a
+    // line costs no call into the browser (and no objects for its collector).
+    const bytes = this.bytes;
+    let at = this.size;
+    for (let k = 0; k < line.length; ++k) {
+      const code = line.charCodeAt(k);
+      if (code >= 0x80) {
+        at = this.size + encoder.encodeInto(line, bytes.subarray(this.size)).written;
+        break;
+      }
+      bytes[at++] = code;
+    }
+    bytes[at++] = newline;
+    this.size = at;
     ++this.lines;
   }
 
