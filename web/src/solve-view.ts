@@ -50,6 +50,7 @@ export class SolveView {
   private readonly late = new LateClick();
   private readonly maxDigits: number;
   private readonly list: VirtualList;
+  private readonly drawn = new WeakMap<HTMLElement, string>(); // by row of the list: what it shows
   private readonly lines = new RunLines(); // as found, with their fewest brackets and exact values; cleared for each run
   private shown: number[] | null = null; // the lines the filter keeps; null: all
   private runSettings: SolveSettings | null = null;
@@ -490,17 +491,26 @@ export class SolveView {
 
   // A line that hits only within the tolerance carries a mark, its exact
   // value on hover (and in the line's steps when chosen).
+  // A row that already shows what it should is left as it is: the list is
+  // redrawn at every frame while lines come, and each new text is new work
+  // for layout and new objects for the page's collector.
   private renderLine(index: number, row: HTMLElement): void {
     const text = this.lineText(index);
-    if (!this.lines.approx(index)) {
+    const approx = this.lines.approx(index);
+    const value = approx ? this.lines.value(index) : "";
+    const about = !approx
+      ? ""
+      : value
+        ? `exact value ${value}: within 0.00001 of ${this.runSettings?.target}, not exact`
+        : "no exact value: it divides by 0 in fractions";
+    const shows = `${text}\n${about}`;
+    if (this.drawn.get(row) === shows) return;
+    this.drawn.set(row, shows);
+    if (!approx) {
       row.textContent = text;
       row.removeAttribute("title");
       return;
     }
-    const value = this.lines.value(index);
-    const about = value
-      ? `exact value ${value}: within 0.00001 of ${this.runSettings?.target}, not exact`
-      : "no exact value: it divides by 0 in fractions";
     const mark = document.createElement("span");
     mark.className = "approx";
     mark.textContent = "≈";
