@@ -329,7 +329,16 @@ export class SolveView {
         this.queuedFrom = 0;
       }
       if (this.lines.length === 0 && batch.length > 0) performance.mark("first-line");
-      this.addLines(batch, target);
+      try {
+        this.addLines(batch, target);
+      } catch (error) {
+        // The page's own engine failed (out of memory, say): the run ends
+        // with what was added, as when a worker fails.
+        this.dropQueued();
+        this.run?.stop();
+        this.finish(`The search failed (${String(error)}); the lines found before are kept.`);
+        return;
+      }
     }
     this.list.setCount(this.shownCount(), false);
     this.showFilterCount();
