@@ -66,10 +66,6 @@ export function decodeLines(text: Uint8Array): string[] {
   return lines;
 }
 
-export function decodeText(bytes: Uint8Array): string {
-  return decoder.decode(bytes);
-}
-
 // The offset just after the first `count` lines of text from `from` on (the
 // text's end if it has fewer).
 export function afterLines(text: Uint8Array, from: number, count: number): number {

@@ -7,6 +7,8 @@
 // dropped), so that run after run leaves nothing of its lines to the page's
 // collector: neither a string a line nor new blocks a run.
 
+import { countLines } from "./line-bytes";
+
 const tab = 9;
 const newline = 10;
 const exactWord = new TextEncoder().encode("exact");
@@ -69,11 +71,7 @@ export class RunLines {
   // them as tsv with the fewest brackets ("minimal\tvalue\tkind" a line, in
   // their order, the last "\n" there or not). Both are copied.
   add(text: Uint8Array, facts: Uint8Array): void {
-    let count = 0;
-    for (let at = 0; at < text.length; ++count) {
-      const end = text.indexOf(newline, at);
-      at = end < 0 ? text.length : end + 1;
-    }
+    const count = countLines(text);
     if (count === 0) return;
     const lines = this.size + count;
     this.ends = grown(this.ends, this.size, lines);
