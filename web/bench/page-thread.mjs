@@ -189,9 +189,11 @@ function rendererRss(browser) {
   return kb / 1024;
 }
 
-// The renderer's memory after the first run and after the last: as it is,
-// and once the page's garbage is collected (what the page keeps, apart from
-// when its collector happens to run).
+// The renderer's memory after the first run and after the last: as it is
+// half a second after the run (the goal's reading), and once the page's
+// garbage is collected (what the page keeps, apart from when its collector
+// happens to run); with the room the page's JavaScript heap holds then (what
+// grew, run after run, while the page kept its runs' lines as strings).
 export async function memory(site, runs) {
   const { page } = await newPage(site);
   await page.goto(`${site.origin}/index.html?digits=123456789&count=9&target=100`);
@@ -214,6 +216,7 @@ export async function memory(site, runs) {
   const measure = async () => {
     await new Promise((done) => setTimeout(done, 500));
     const asIs = rendererRss(site.browser);
+    const heap = (await cdp.send("Runtime.getHeapUsage")).totalSize / 1048576;
     let idle = asIs;
     for (let waited = 0; waited < 30000; waited += 1000) {
       await new Promise((done) => setTimeout(done, 1000));
@@ -221,7 +224,7 @@ export async function memory(site, runs) {
     }
     await cdp.send("HeapProfiler.collectGarbage");
     await new Promise((done) => setTimeout(done, 500));
-    return { asIs, idle, collected: rendererRss(site.browser) };
+    return { asIs, heap, idle, collected: rendererRss(site.browser) };
   };
   await run();
   const first = await measure();
@@ -281,16 +284,17 @@ export async function pageThreadRows(site, dir, { memoryRuns = 100 } = {}) {
     }
     const { first, last } = figures;
     const mb = (m) =>
-      `${m.asIs.toFixed(0)} MB (idle 30 s ${m.idle.toFixed(0)} MB, collected ${m.collected.toFixed(0)} MB)`;
-    row(`renderer RSS after 1 run of 123456789 100`, mb(first), "", null);
-    // Met when the page, left alone, comes back within 20 MB (what a run
-    // keeps); half a second after a run the figure also holds the room the
-    // heap grew to, not yet given back.
+      `${m.asIs.toFixed(0)} MB (page heap ${m.heap.toFixed(1)} MB; idle 30 s ${m.idle.toFixed(0)} MB, ` +
+      `collected ${m.collected.toFixed(0)} MB)`;
+    row(`renderer RSS half a second after 1 run of 123456789 100`, mb(first), "", null);
+    // Met when half a second after the last run the renderer holds at most
+    // 20 MB more than half a second after the first, and so do the other
+    // two readings.
     row(
       `  after ${memoryRuns} runs`,
       mb(last),
-      "<= first + 20 MB (idle, collected)",
-      last.idle <= first.idle + 20 && last.collected <= first.collected + 20,
+      "<= first + 20 MB (each reading)",
+      last.asIs <= first.asIs + 20 && last.idle <= first.idle + 20 && last.collected <= first.collected + 20,
     );
   }
   return rows;

@@ -258,9 +258,17 @@ test('formatLines writes the lines as the command does with --format and --brack
       const more = minimal ? ['--brackets', 'minimal'] : [];
       assert.equal(engine.formatLines(lines, target, minimal, 'lines'), solve(...more, ...args));
       assert.equal(engine.formatLines(lines, target, minimal, 'tsv'), solve('--format', 'tsv', ...more, ...args));
+      // The same from and to UTF-8, as the page keeps a run's lines.
+      const text = new TextEncoder().encode(lines.map((line) => `${line}\n`).join(''));
+      for (const format of ['lines', 'tsv']) {
+        const bytes = engine.formatLineBytes(text, target, minimal, format);
+        assert.ok(bytes instanceof Uint8Array);
+        assert.equal(new TextDecoder().decode(bytes), engine.formatLines(lines, target, minimal, format));
+      }
     }
   }
   assert.equal(engine.formatLines([], 1, false, 'tsv'), '');
+  assert.equal(engine.formatLineBytes(new Uint8Array(0), 1, false, 'tsv').length, 0);
   assert.throws(() => engine.formatLines(['1'], 1, false, 'json'));
 });
 

@@ -368,9 +368,9 @@ function tableCalls(core, { outputBytes, outputText, check, rules }, callbacks, 
 // The lines of a run as the command writes them, and a line step by step.
 /**
  * @param {NumerastCoreModule} core @param {Buffers} io
- * @returns {Pick<Engine, 'formatLines' | 'explainLine'>}
+ * @returns {Pick<Engine, 'formatLines' | 'formatLineBytes' | 'explainLine'>}
  */
-function lineCalls(core, { input, outputText, check }) {
+function lineCalls(core, { input, outputBytes, outputText, check }) {
   return {
     formatLines(lines, target, minimal, format) {
       if (format !== 'lines' && format !== 'tsv') throw new Error(`unknown format ${format}`);
@@ -378,6 +378,13 @@ function lineCalls(core, { input, outputText, check }) {
       input(lines.map((line) => `${line}\n`).join(''));
       check(core._NumerastFormatLines(target, minimal ? 1 : 0, format === 'tsv' ? 1 : 0));
       return outputText();
+    },
+    formatLineBytes(text, target, minimal, format) {
+      if (format !== 'lines' && format !== 'tsv') throw new Error(`unknown format ${format}`);
+      checkInt32('target', target);
+      input(text);
+      check(core._NumerastFormatLines(target, minimal ? 1 : 0, format === 'tsv' ? 1 : 0));
+      return outputBytes();
     },
     explainLine(line, minimal) {
       const [size] = input(String(line));

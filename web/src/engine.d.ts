@@ -138,6 +138,9 @@ export interface Engine {
   // Lines of a run for target as numerast-solve writes them with --format lines or tsv (each
   // with its exact value and "exact" or "approx"), with --brackets minimal when minimal.
   formatLines(lines: string[], target: number, minimal: boolean, format: "lines" | "tsv"): string;
+  // The same for lines given in UTF-8, each ended by "\n", and written so (the page keeps a
+  // run's lines as bytes, not as strings of its heap).
+  formatLineBytes(text: Uint8Array, target: number, minimal: boolean, format: "lines" | "tsv"): Uint8Array;
   // A line's operations, each after those its operands need, from left to right; the last gives
   // the line's value. The parts with the fewest brackets when minimal.
   explainLine(line: string, minimal: boolean): LineStep[];

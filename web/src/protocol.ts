@@ -14,10 +14,13 @@ export type ToWorker =
   | { kind: "join"; job: number; request: TableRequest; parts: Uint8Array[]; started: number }
   | { kind: "nearest"; job: number; request: TableRequest; target: number };
 
-// Lines a unit of the plan listed (its split's), in the order it found them.
+// Lines a unit of the plan listed (its split's), in the order it found them:
+// count lines in UTF-8, each ended by "\n" (see line-bytes.ts), the block
+// moved to the page with the message.
 export interface UnitLines {
   unit: number;
-  lines: string[];
+  count: number;
+  text: Uint8Array;
 }
 
 export type FromWorker =

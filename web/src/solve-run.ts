@@ -7,7 +7,7 @@ import { WorkerJob } from "./worker-job";
 import { OrderedLines, UnitWalker } from "./split-order";
 
 export interface SolveListener {
-  lines(lines: string[]): void; // the next lines in the run's order
+  lines(lines: Uint8Array): void; // the next lines in the run's order (as line-bytes.ts has them)
   progress(splits: number, signs: number): void; // the two bars, 0 to 100
   work(found: number, done: number): void; // lines found so far, shown or not; the work done, 0 to 1
   done(): void;
@@ -56,9 +56,9 @@ export class SolveRun extends WorkerJob {
         this.share(message.units, message.workers);
         return;
       case "found":
-        for (const { unit, lines } of message.lines) {
-          this.found += lines.length;
-          this.ordered.add(this.splitOf(unit), lines);
+        for (const { unit, count, text } of message.lines) {
+          this.found += count;
+          this.ordered.add(this.splitOf(unit), text);
         }
         for (const unit of message.listed) this.ordered.finish(this.splitOf(unit));
         for (const unit of message.ended) {

@@ -23,6 +23,7 @@ import { LateClick } from "./late-click";
 import { nextTask } from "./packed-rows";
 import { part, textInSlices } from "./sliced-text";
 import { RunLines } from "./run-lines";
+import { afterLines } from "./line-bytes";
 
 // The status line during a run changes at most this often.
 const statusEveryMs = 250;
@@ -49,7 +50,8 @@ export class SolveView {
   private readonly late = new LateClick();
   private readonly maxDigits: number;
   private readonly list: VirtualList;
-  private lines = new RunLines(); // as found, with their fewest brackets and exact values
+  private readonly drawn = new WeakMap<HTMLElement, string>(); // by row of the list: what it shows
+  private readonly lines = new RunLines(); // as found, with their fewest brackets and exact values; cleared for each run
   private shown: number[] | null = null; // the lines the filter keeps; null: all
   private runSettings: SolveSettings | null = null;
   private nearestRun: NearestRun | null = null;
@@ -57,8 +59,8 @@ export class SolveView {
   private started = 0;
   private statusShown = 0;
   private found = 0; // lines found by the run so far, shown or not
-  private queue: string[][] = []; // lines received, not yet added
-  private queuedFrom = 0; // the first line of queue[0] not yet added
+  private queue: Uint8Array[] = []; // lines received (as line-bytes.ts has them), not yet added
+  private queuedFrom = 0; // where in queue[0] the lines not yet added start
   private adding = 0; // the timer of the next slice of lines added
   private added: (() => void) | null = null; // what waits for the lines to be added
   private workDone = 0; // the run's work done, 0 to 1
@@ -248,7 +250,7 @@ export class SolveView {
     this.nearest.hidden = true;
     this.runSettings = settings;
     this.dropQueued();
-    this.lines = new RunLines();
+    this.lines.clear();
     this.shown = this.filter.value === "" ? null : [];
     this.showFilterCount();
     this.explain(-1);
@@ -308,7 +310,7 @@ export class SolveView {
   // time (their values and fewest brackets are worked out on this thread),
   // so that a burst of lines (those held for the run's order, released when
   // a large split ends) leaves the page free between slices.
-  private queueLines(lines: string[], target: number): void {
+  private queueLines(lines: Uint8Array, target: number): void {
     this.queue.push(lines);
     // In a task of its own, not in the one that took the workers' message.
     if (!this.adding) this.adding = window.setTimeout(() => this.addQueued(target), 0);
@@ -319,14 +321,24 @@ export class SolveView {
     const start = performance.now();
     while (this.queue.length > 0 && performance.now() - start < addBudgetMs) {
       const head = this.queue[0];
-      const batch = head.slice(this.queuedFrom, this.queuedFrom + addBatch);
-      this.queuedFrom += batch.length;
+      const end = afterLines(head, this.queuedFrom, addBatch);
+      const batch = head.subarray(this.queuedFrom, end);
+      this.queuedFrom = end;
       if (this.queuedFrom >= head.length) {
         this.queue.shift();
         this.queuedFrom = 0;
       }
       if (this.lines.length === 0 && batch.length > 0) performance.mark("first-line");
-      this.addLines(batch, target);
+      try {
+        this.addLines(batch, target);
+      } catch (error) {
+        // The page's own engine failed (out of memory, say): the run ends
+        // with what was added, as when a worker fails.
+        this.dropQueued();
+        this.run?.stop();
+        this.finish(`The search failed (${String(error)}); the lines found before are kept.`);
+        return;
+      }
     }
     this.list.setCount(this.shownCount(), false);
     this.showFilterCount();
@@ -458,9 +470,9 @@ export class SolveView {
 
   // New lines of the run: their exact values and their fewest brackets, in
   // one call for the batch.
-  private addLines(lines: string[], target: number): void {
+  private addLines(lines: Uint8Array, target: number): void {
     const first = this.lines.length;
-    this.lines.add(lines, this.engine.formatLines(lines, target, true, "tsv"));
+    this.lines.add(lines, this.engine.formatLineBytes(lines, target, true, "tsv"));
     const needle = this.filter.value;
     if (this.shown) {
       for (let index = first; index < this.lines.length; ++index)
@@ -488,17 +500,26 @@ export class SolveView {
 
   // A line that hits only within the tolerance carries a mark, its exact
   // value on hover (and in the line's steps when chosen).
+  // A row that already shows what it should is left as it is: the list is
+  // redrawn at every frame while lines come, and each new text is new work
+  // for layout and new objects for the page's collector.
   private renderLine(index: number, row: HTMLElement): void {
     const text = this.lineText(index);
-    if (!this.lines.approx(index)) {
+    const approx = this.lines.approx(index);
+    const value = approx ? this.lines.value(index) : "";
+    const about = !approx
+      ? ""
+      : value
+        ? `exact value ${value}: within 0.00001 of ${this.runSettings?.target}, not exact`
+        : "no exact value: it divides by 0 in fractions";
+    const shows = `${text}\n${about}`;
+    if (this.drawn.get(row) === shows) return;
+    this.drawn.set(row, shows);
+    if (!approx) {
       row.textContent = text;
       row.removeAttribute("title");
       return;
     }
-    const value = this.lines.value(index);
-    const about = value
-      ? `exact value ${value}: within 0.00001 of ${this.runSettings?.target}, not exact`
-      : "no exact value: it divides by 0 in fractions";
     const mark = document.createElement("span");
     mark.className = "approx";
     mark.textContent = "≈";

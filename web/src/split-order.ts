@@ -56,28 +56,25 @@ export class UnitWalker {
   }
 }
 
-// The lines of the splits as they come, handed on in the run's order: a
-// split's lines are passed on as soon as every earlier split has ended.
+// The lines of the splits as they come (blocks of lines as line-bytes.ts
+// has them), handed on in the run's order: a split's lines are passed on as
+// soon as every earlier split has ended.
 export class OrderedLines {
-  private readonly pending: string[][];
+  private readonly pending: Uint8Array[][];
   private readonly finished: boolean[];
   private front = 0; // the first split not yet passed on whole
 
   constructor(
     splits: number,
-    private readonly emit: (lines: string[]) => void,
+    private readonly emit: (lines: Uint8Array) => void,
   ) {
     this.pending = Array.from({ length: splits }, () => []);
     this.finished = new Array<boolean>(splits).fill(false);
   }
 
-  add(split: number, lines: string[]): void {
-    if (split === this.front) {
-      this.emit(lines);
-    } else {
-      const held = this.pending[split];
-      for (const line of lines) held.push(line);
-    }
+  add(split: number, lines: Uint8Array): void {
+    if (split === this.front) this.emit(lines);
+    else this.pending[split].push(lines);
   }
 
   finish(split: number): void {
@@ -87,7 +84,7 @@ export class OrderedLines {
       if (this.front < this.pending.length && this.pending[this.front].length > 0) {
         const held = this.pending[this.front];
         this.pending[this.front] = [];
-        this.emit(held);
+        for (const lines of held) this.emit(lines);
       }
     }
   }

@@ -4,6 +4,7 @@ import type { FromWorker, ToWorker, UnitLines } from "./protocol";
 import { packRows, transferOf } from "./packed-rows";
 import { unreachedShown } from "./table-data";
 import { workersFor } from "./split-order";
+import { LineBytesBuilder } from "./line-bytes";
 
 // Found lines and ended splits go to the page at least this often (and lines
 // in batches of at most kBatchLines), so that a run does not flood the
@@ -38,32 +39,36 @@ function units(
   let found: UnitLines[] = [];
   let ended: number[] = [];
   let listed: number[] = [];
-  let current: string[] | null = null; // the lines of the unit being run, in found
+  const current = new LineBytesBuilder(); // the lines of the unit being run not yet in found
   let held = 0;
   let sent = -Infinity;
   let signsSent = -Infinity;
   let lastSigns = -1;
+  let unit = -1; // the unit being run
+  const take = () => {
+    if (current.count > 0) found.push({ unit, count: current.count, text: current.take() });
+  };
   const flush = () => {
-    if (found.length > 0 || ended.length > 0) post({ kind: "found", job, lines: found, ended, listed });
+    take();
+    if (found.length > 0 || ended.length > 0)
+      post(
+        { kind: "found", job, lines: found, ended, listed },
+        found.map((lines) => lines.text.buffer as ArrayBuffer),
+      );
     found = [];
     ended = [];
     listed = [];
-    current = null;
     held = 0;
     sent = now();
   };
-  for (const unit of units) {
+  for (unit of units) {
     lastSigns = -1;
     const listedSplit = engine.runUnit(
       settings,
       workers,
       unit,
       (line) => {
-        if (current === null) {
-          current = [];
-          found.push({ unit, lines: current });
-        }
-        current.push(line);
+        current.add(line);
         if (++held >= kBatchLines || now() - sent >= kLineWaitMs) flush();
       },
       (signs) => {
@@ -76,7 +81,7 @@ function units(
         post({ kind: "signs", job, unit, signs });
       },
     );
-    current = null;
+    take();
     ended.push(unit);
     if (listedSplit) listed.push(unit);
     if (now() - sent >= kLineWaitMs) flush();

@@ -10,6 +10,7 @@ import type {
   TableRequest,
   TargetRow,
 } from "../src/engine";
+import { decodeLines } from "../src/line-bytes";
 
 export function textToInt(text: string): IntConversion {
   const result = (value: number, valid: boolean, end: IntConversion["end"]) => ({
@@ -134,5 +135,8 @@ export const fakeEngine: Engine = {
           (minimal ? line.replace(/[()]/g, "") : line) + (format === "tsv" ? "\t1\texact" : "") + "\n",
       )
       .join(""),
+  formatLineBytes(text, target, minimal, format) {
+    return new TextEncoder().encode(this.formatLines(decodeLines(text), target, minimal, format));
+  },
   explainLine: (line) => [{ part: line, left: "0", sign: "+", right: "1", exact: "1", approx: "" }],
 };

@@ -129,3 +129,43 @@ test("a table too large for the engine's memory is told; the table before stays,
     [],
   );
 });
+
+// The page's own engine (which works out the fewest brackets and exact
+// values of the lines as they come) fails while a run's lines come in: the
+// run ends and says so, and the next run gives the command's lines.
+test("the page's engine failing on a run's lines ends the run with a message, and the page goes on", async () => {
+  const { page, errors } = await newPage(site);
+  // The page's engine, with its formatting of lines made to fail on demand.
+  await page.evaluateOnNewDocument(() => {
+    const instantiate = WebAssembly.instantiate;
+    WebAssembly.instantiate = async (...args) => {
+      const made = await instantiate.apply(WebAssembly, args);
+      if (!(made instanceof WebAssembly.Instance)) return made;
+      const format = made.exports.NumerastFormatLines;
+      const exports = {
+        ...made.exports,
+        NumerastFormatLines: (...callArgs) => {
+          if (window.failFormat) throw new RangeError("Out of memory (forced)");
+          return format(...callArgs);
+        },
+      };
+      return { exports };
+    };
+  });
+  await page.goto(`${site.origin}/index.html?digits=123456789&count=9&target=100`);
+  await ready(page);
+  await page.evaluate(() => (window.failFormat = true));
+  await page.click("#run");
+  await page.waitForFunction(() => !window.numerast.solving(), { timeout: 120000, polling: 50 });
+  assert.match(
+    await statusText(page),
+    /^The search failed \(.*Out of memory \(forced\).*\); the lines found before are kept\.$/,
+  );
+  assert.equal(await page.$eval("#run", (b) => b.textContent), "Run");
+
+  await page.evaluate(() => (window.failFormat = false));
+  await page.click("#run");
+  await runEnded(page);
+  assert.equal(await allLines(page), solve("123456789", "100"));
+  assert.deepEqual(errors, []);
+});

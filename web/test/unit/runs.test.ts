@@ -6,6 +6,7 @@ import { TableRun, askNearest } from "../../src/table-run";
 import type { SolveSettings, TargetRow } from "../../src/engine";
 import { fakeEngine, fakeLines, fakeParallelDigits, fakePlan, fakeRows } from "../fake-engine";
 import { FakeWorkerSet, settle } from "../fake-workers";
+import { decodeLines } from "../../src/line-bytes";
 
 const rules = { exact: false, leadingMinus: true, signs: "+-*/" };
 
@@ -25,7 +26,7 @@ function startRun(digits: string, workerCount: number) {
     failed: [] as string[],
   };
   const run = new SolveRun(workers, router, solveSettings(digits), splits, {
-    lines: (lines) => seen.lines.push(...lines),
+    lines: (lines) => seen.lines.push(...decodeLines(lines)),
     progress: (a, b) => seen.bars.push([a, b]),
     work: (found, done) => seen.work.push([found, done]),
     done: () => ++seen.done,

@@ -2,6 +2,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import type { PlanUnit } from "../../src/engine";
 import { OrderedLines, UnitWalker, workersFor } from "../../src/split-order";
+import { decodeLines, encodeLines } from "../../src/line-bytes";
 
 // Units in a hand-out order as the engine gives it (here: unit 4 first).
 function planOf(weights: number[], order: number[]): PlanUnit[] {
@@ -57,12 +58,12 @@ test("ordered lines come out in the run's order whatever order the splits end in
     const next = () => (random = (random * 1103515245 + 12345) % 2147483648) / 2147483648;
     const order = Array.from({ length: splits }, (_, s) => s).sort(() => next() - 0.5);
     const out: string[] = [];
-    const ordered = new OrderedLines(splits, (lines) => out.push(...lines));
+    const ordered = new OrderedLines(splits, (lines) => out.push(...decodeLines(lines)));
     for (const s of order) {
       // Lines in two batches, the split's end after them.
       const lines = linesOf(s);
-      ordered.add(s, lines.slice(0, 1));
-      ordered.add(s, lines.slice(1));
+      ordered.add(s, encodeLines(lines.slice(0, 1)));
+      ordered.add(s, encodeLines(lines.slice(1)));
       ordered.finish(s);
       // Never a line whose earlier lines are not all out.
       assert.deepEqual(out, expected.slice(0, out.length));
