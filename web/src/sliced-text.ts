@@ -13,9 +13,9 @@ export const textSlice = 1000;
 
 // `format` writes one slice (`first`: the first, which alone may carry a
 // heading); between slices `pause` is waited for (it may throw to give up).
-export async function textInSlices<T, Part = string>(
-  items: readonly T[],
-  format: (slice: T[], first: boolean) => Part,
+export async function textInSlices<Slice, Part = string>(
+  items: { readonly length: number; slice(start: number, end: number): Slice },
+  format: (slice: Slice, first: boolean) => Part,
   pause: () => Promise<void>,
   size = textSlice,
 ): Promise<Part[]> {

@@ -23,6 +23,7 @@ export class VirtualList {
   private anchor = -1;
   private readonly selected = new Set<number>();
   private frame = 0;
+  private toTop = false; // scroll back up at the next drawing
 
   constructor(
     host: HTMLElement,
@@ -51,7 +52,9 @@ export class VirtualList {
       this.selected.clear();
       this.active = -1;
       this.anchor = -1;
-      this.host.scrollTop = 0;
+      // Scrolled back up when drawn: a write of the scroll position here
+      // would make the page lay itself out in this task.
+      this.toTop = true;
     }
     this.refresh();
   }
@@ -64,6 +67,7 @@ export class VirtualList {
     this.selected.clear();
     this.selected.add(index);
     this.active = this.anchor = index;
+    this.toTop = false;
     this.scrollTo(index);
     this.refresh();
   }
@@ -84,6 +88,10 @@ export class VirtualList {
   private draw(): void {
     const h = this.options.rowHeight;
     this.canvas.style.height = `${this.count * h}px`;
+    if (this.toTop) {
+      this.toTop = false;
+      this.host.scrollTop = 0;
+    }
     const top = Math.max(0, this.host.scrollTop - this.headerHeight());
     const first = Math.max(0, Math.floor(top / h) - 2);
     const last = Math.min(this.count, Math.ceil((top + this.host.clientHeight) / h) + 2);
