@@ -76,9 +76,15 @@ export class WaysChart {
     // What a first drawing would otherwise do in its task, done before any
     // table comes: the colours read (a read of the page's style forces its
     // styles to be worked out, and after a table is shown much of the page
-    // has changed) and the canvas sized to the chart's width.
+    // has changed), the fonts of its labels looked up, and the canvas sized
+    // to the chart's width.
     this.colours = this.readColours();
-    this.canvas.getContext("2d");
+    const ctx = this.canvas.getContext("2d");
+    for (const font of [tickFont, labelFont]) {
+      if (!ctx) break;
+      ctx.font = font;
+      ctx.measureText("-0123456789,");
+    }
     new ResizeObserver((entries) => {
       const width = Math.round(entries[entries.length - 1].contentRect.width);
       if (width === this.width) return;

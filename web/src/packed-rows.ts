@@ -92,7 +92,16 @@ export class TableRows {
   }
 }
 
-// The next task of the page's thread, after what is waiting (a click on Stop included).
+interface TaskScheduler {
+  postTask(work: () => void): Promise<void>;
+}
+
+// The next task of the page's thread, after what is waiting (a click on
+// Stop included): by the browser's task scheduler where there is one (a
+// chain of timers is held back 4 ms a link after the first few), else a
+// timer.
 export function nextTask(): Promise<void> {
+  const scheduler = (globalThis as { scheduler?: Partial<TaskScheduler> }).scheduler;
+  if (typeof scheduler?.postTask === "function") return scheduler.postTask(() => {});
   return new Promise((done) => setTimeout(done, 0));
 }

@@ -58,9 +58,22 @@ export function sortedRows(table: TableRows, key: SortKey, descending: boolean):
 
 // The places of the rows in the table's own order.
 export function identity(n: number): Uint32Array {
-  const order = new Uint32Array(n);
-  for (let i = 0; i < n; ++i) order[i] = i;
-  return order;
+  return inOrder(n).slice(0, n);
+}
+
+// The same made only a slice at a time, as slices are asked for.
+export function inOrder(n: number): {
+  readonly length: number;
+  slice(start: number, end: number): Uint32Array;
+} {
+  return {
+    length: n,
+    slice(start, end) {
+      const order = new Uint32Array(Math.max(0, Math.min(n, end) - start));
+      for (let i = 0; i < order.length; ++i) order[i] = start + i;
+      return order;
+    },
+  };
 }
 
 // The same order worked out in slices of about `budgetMs` each, waiting for

@@ -7,7 +7,7 @@ import { reasons } from "./address";
 import type { JobRouter } from "./jobs";
 import type { WorkerSet } from "./protocol";
 import { TableRun, askNearest, type JoinedTable } from "./table-run";
-import { formatCount, identity, rowIndex, sortInSlices, type SortKey } from "./table-data";
+import { formatCount, inOrder, rowIndex, sortInSlices, type SortKey } from "./table-data";
 import { nextTask, type TableRows } from "./packed-rows";
 import { part, textInSlices } from "./sliced-text";
 import { VirtualList } from "./virtual-list";
@@ -39,7 +39,8 @@ export class TargetsView {
   private readonly chart: WaysChart;
   private run: TableRun | null = null;
   private shown: Shown | null = null;
-  private sorted: Uint32Array = new Uint32Array(0); // the rows' places in the table, in the order shown
+  // The rows' places in the table in the order shown; null: the table's own order.
+  private sorted: Uint32Array | null = null;
   private sortKey: SortKey = "target";
   private descending = false;
   private sorting = 0; // the order that is wanted; an older one gives up
@@ -63,7 +64,7 @@ export class TargetsView {
         rowRole: "row",
         multiple: false,
         render: (index, row) => {
-          const r = this.sorted[index];
+          const r = this.placeOf(index);
           const rows = this.shown?.rows;
           if (!rows) return;
           if (row.childElementCount !== 3) {
@@ -80,7 +81,7 @@ export class TargetsView {
           c.textContent = this.lineOf(r);
         },
         activate: (index) => {
-          if (this.shown) this.pick(this.shown.rows.targets[this.sorted[index]]);
+          if (this.shown) this.pick(this.shown.rows.targets[this.placeOf(index)]);
         },
       },
       tableHost.querySelector<HTMLElement>(".head"),
@@ -231,11 +232,18 @@ export class TargetsView {
       progress: (fraction) => (this.bar.value = Math.round(fraction * 100)),
       done: (table) => {
         performance.mark("table-rows");
-        this.run = null;
-        this.idle();
-        this.showTable({ request, ...table });
+        // Shown in a task of its own (the task that takes the workers'
+        // message also ends them and starts fresh ones); a Stop meanwhile
+        // drops it.
+        void nextTask().then(() => {
+          if (this.run !== run) return;
+          this.run = null;
+          this.idle();
+          this.showTable({ request, ...table });
+        });
       },
       failed: (message) => {
+        if (this.run !== run) return;
         this.run = null;
         this.idle();
         this.status.textContent =
@@ -268,7 +276,7 @@ export class TargetsView {
     this.sortKey = "target";
     this.descending = false;
     ++this.sorting;
-    this.sorted = identity(rows.length);
+    this.sorted = null;
     this.markSort();
     this.table.host.setAttribute("aria-rowcount", String(rows.length + 1));
     this.table.setCount(rows.length, true);
@@ -350,7 +358,7 @@ export class TargetsView {
     }
     const line = this.lineOf(index);
     this.picked.textContent = `${described}, first ${line}`;
-    const sortedIndex = this.sorted.indexOf(index);
+    const sortedIndex = this.sorted ? this.sorted.indexOf(index) : index;
     if (sortedIndex >= 0) this.table.select(sortedIndex);
     this.open(
       {
@@ -377,7 +385,7 @@ export class TargetsView {
     const stem = `numerast-${request.digits}-${request.from}..${request.to}`;
     const buttons = [byId<HTMLButtonElement>("save-csv"), byId<HTMLButtonElement>("save-json")];
     for (const button of buttons) button.disabled = true;
-    this.textOf(format, this.sorted, part).then(
+    this.textOf(format, this.order(), part).then(
       (parts) => {
         for (const button of buttons) button.disabled = false;
         if (format === "csv") download(`${stem}.csv`, parts, "text/csv");
@@ -387,12 +395,22 @@ export class TargetsView {
     );
   }
 
+  // The place in the table of the row shown at `index`.
+  private placeOf(index: number): number {
+    return this.sorted ? this.sorted[index] : index;
+  }
+
+  // The places of the rows in the order shown.
+  private order(): { readonly length: number; slice(start: number, end: number): Uint32Array } {
+    return this.sorted ?? inOrder(this.shown?.rows.length ?? 0);
+  }
+
   // The rows (at the places given, in that order) as numerast-solve writes
   // them, in parts made a slice at a time; rejects if another table comes
   // meanwhile.
   private textOf<Part = string>(
     format: "csv" | "json" | "tsv",
-    order: Uint32Array,
+    order: { readonly length: number; slice(start: number, end: number): Uint32Array },
     as: (text: string) => Part = (text) => text as Part,
   ): Promise<Part[]> {
     const shown = this.shown;
@@ -454,7 +472,7 @@ export class TargetsView {
 
   // Text of the rows for the tests and the benchmark: exactly the command's rows.
   async rowsText(format: "tsv" | "json"): Promise<string> {
-    return this.shown ? (await this.textOf(format, identity(this.shown.rows.length))).join("") : "";
+    return this.shown ? (await this.textOf(format, inOrder(this.shown.rows.length))).join("") : "";
   }
 
   rowCount(): number {
@@ -463,6 +481,6 @@ export class TargetsView {
 
   // The rows as CSV, in the order shown.
   async csv(): Promise<string> {
-    return this.shown ? (await this.textOf("csv", this.sorted)).join("") : "";
+    return this.shown ? (await this.textOf("csv", this.order())).join("") : "";
   }
 }
