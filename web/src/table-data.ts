@@ -85,7 +85,7 @@ export async function sortInSlices(
   key: SortKey,
   descending: boolean,
   pause: () => Promise<void>,
-  budgetMs = 8,
+  budgetMs = 6,
   now: () => number = () => performance.now(),
 ): Promise<Uint32Array> {
   const compare = rowOrder(table, key, descending);
