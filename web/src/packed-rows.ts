@@ -13,23 +13,28 @@ export interface PackedRows {
   starts: Uint32Array; // row i's line is lines[starts[i] .. starts[i + 1]); one more than the rows
 }
 
+// The bytes of a text in UTF-8 (a pair of surrogates makes four).
+function utf8Length(text: string): number {
+  let n = text.length;
+  for (let i = 0; i < text.length; ++i) {
+    const c = text.charCodeAt(i);
+    if (c >= 0x80) n += c < 0x800 || (c >= 0xd800 && c < 0xe000) ? 1 : 2;
+  }
+  return n;
+}
+
 export function packRows(rows: readonly TargetRow[]): PackedRows {
-  const encoder = new TextEncoder();
   const starts = new Uint32Array(rows.length + 1);
-  // At most three bytes of UTF-8 for each UTF-16 unit.
-  let room = 0;
-  for (const row of rows) room += 3 * row.line.length;
-  const bytes = new Uint8Array(room);
   let at = 0;
   rows.forEach((row, i) => {
     starts[i] = at;
-    at += encoder.encodeInto(row.line, bytes.subarray(at)).written;
+    at += utf8Length(row.line);
   });
   starts[rows.length] = at;
   return {
     targets: Int32Array.from(rows, (row) => row.target),
     ways: Float64Array.from(rows, (row) => row.ways),
-    lines: bytes.slice(0, at),
+    lines: new TextEncoder().encode(rows.map((row) => row.line).join("")),
     starts,
   };
 }
