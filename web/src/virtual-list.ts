@@ -87,14 +87,18 @@ export class VirtualList {
 
   private draw(): void {
     const h = this.options.rowHeight;
+    // Everything read before anything is written, so that the page is laid
+    // out once in this frame, not again for the reads after the writes.
+    const scrolled = this.toTop ? 0 : this.host.scrollTop;
+    const top = Math.max(0, scrolled - this.headerHeight());
+    const height = this.host.clientHeight;
     this.canvas.style.height = `${this.count * h}px`;
     if (this.toTop) {
       this.toTop = false;
       this.host.scrollTop = 0;
     }
-    const top = Math.max(0, this.host.scrollTop - this.headerHeight());
     const first = Math.max(0, Math.floor(top / h) - 2);
-    const last = Math.min(this.count, Math.ceil((top + this.host.clientHeight) / h) + 2);
+    const last = Math.min(this.count, Math.ceil((top + height) / h) + 2);
     const needed = Math.max(0, last - first);
     while (this.pool.length < needed) {
       const row = document.createElement("div");
