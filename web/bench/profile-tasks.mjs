@@ -104,7 +104,14 @@ try {
     );
     for (const e of inside.slice(0, 12)) {
       const data = e.args?.data ?? {};
-      const detail = data.functionName ?? data.type ?? data.message ?? "";
+      const counts = { ...e.args?.beginData, ...e.args?.endData, ...e.args?.elementCount };
+      const detail =
+        data.functionName ??
+        data.type ??
+        data.message ??
+        (Object.keys(counts).length
+          ? JSON.stringify(counts, (k, v) => (k === "stackTrace" || k === "frame" ? undefined : v))
+          : "");
       console.log(`  ${e.name} ${detail} ${(e.dur / 1000).toFixed(1)} ms`);
     }
     const self = new Map();
