@@ -115,5 +115,17 @@ test("Stop ends a table of the whole range of 123456789 at any moment", async ()
   );
   const most = rows.reduce((m, row) => Math.max(m, Number(row.split("\t")[1])), 0);
   assert.equal(first, most.toLocaleString("en-US"));
+  // Sorting by lines gives the page's thread back between its slices: a
+  // timer set as the heading is clicked runs before the rows are sorted.
+  const answered = await page.evaluate(
+    () =>
+      new Promise((done) => {
+        performance.clearMarks("table-sorted");
+        setTimeout(() => done(performance.getEntriesByName("table-sorted").length === 0), 0);
+        document.querySelector('#table .head button[data-key="line"]').click();
+      }),
+  );
+  assert.ok(answered, "a timer waited for the whole sort");
+  await sorted();
   assert.deepEqual(errors, []);
 });
