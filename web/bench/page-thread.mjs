@@ -36,6 +36,39 @@ async function tracedTasks(page, origin, work) {
   const tasks = trace.filter(
     (e) => e.name === "ThreadControllerImpl::RunTask" && main.has(`${e.pid}:${e.tid}`),
   );
+  // With NUMERAST_TASKS set: what the task with the most thread time did,
+  // and the longest (the events of over 2 ms within them).
+  const describe = (what, most) => {
+    const inside = trace.filter(
+      (e) =>
+        `${e.pid}:${e.tid}` === `${most.pid}:${most.tid}` &&
+        e.ph === "X" &&
+        e !== most &&
+        e.ts >= most.ts &&
+        e.ts <= most.ts + most.dur &&
+        e.dur >= 2000,
+    );
+    console.log(
+      `${what}: ${(most.tdur / 1000).toFixed(1)} ms of thread in ${(most.dur / 1000).toFixed(1)} ms:`,
+      inside
+        .slice(0, 12)
+        .map(
+          (e) =>
+            `${e.name}${e.args?.data?.functionName ? ` ${e.args.data.functionName}` : ""} ${(e.dur / 1000).toFixed(1)}`,
+        )
+        .join("; "),
+    );
+  };
+  if (process.env.NUMERAST_TASKS && tasks.length > 0) {
+    describe(
+      "most thread time",
+      tasks.reduce((a, e) => ((a.tdur ?? 0) >= (e.tdur ?? 0) ? a : e)),
+    );
+    describe(
+      "longest",
+      tasks.reduce((a, e) => (a.dur >= e.dur ? a : e)),
+    );
+  }
   // The longest by wall time, and how much of it was the thread's own time.
   const longest = tasks.reduce((a, e) => (a && a.dur >= e.dur ? a : e), null);
   return {
