@@ -34,7 +34,10 @@ async function tracedTasks(page, origin, work) {
       .map((e) => `${e.pid}:${e.tid}`),
   );
   const tasks = trace.filter(
-    (e) => e.name === "ThreadControllerImpl::RunTask" && main.has(`${e.pid}:${e.tid}`),
+    (e) =>
+      e.name === "ThreadControllerImpl::RunTask" &&
+      main.has(`${e.pid}:${e.tid}`) &&
+      typeof e.dur === "number",
   );
   // With NUMERAST_TASKS set: what the task with the most thread time did,
   // and the longest (the events of over 2 ms within them).
