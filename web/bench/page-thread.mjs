@@ -34,10 +34,49 @@ async function tracedTasks(page, origin, work) {
       .map((e) => `${e.pid}:${e.tid}`),
   );
   const tasks = trace.filter(
-    (e) => e.name === "ThreadControllerImpl::RunTask" && main.has(`${e.pid}:${e.tid}`),
+    (e) =>
+      e.name === "ThreadControllerImpl::RunTask" &&
+      main.has(`${e.pid}:${e.tid}`) &&
+      typeof e.dur === "number",
   );
+  // With NUMERAST_TASKS set: what the task with the most thread time did,
+  // and the longest (the events of over 2 ms within them).
+  const describe = (what, most) => {
+    const inside = trace.filter(
+      (e) =>
+        `${e.pid}:${e.tid}` === `${most.pid}:${most.tid}` &&
+        e.ph === "X" &&
+        e !== most &&
+        e.ts >= most.ts &&
+        e.ts <= most.ts + most.dur &&
+        e.dur >= 2000,
+    );
+    console.log(
+      `${what}: ${(most.tdur / 1000).toFixed(1)} ms of thread in ${(most.dur / 1000).toFixed(1)} ms:`,
+      inside
+        .slice(0, 12)
+        .map(
+          (e) =>
+            `${e.name}${e.args?.data?.functionName ? ` ${e.args.data.functionName}` : ""} ${(e.dur / 1000).toFixed(1)}`,
+        )
+        .join("; "),
+    );
+  };
+  if (process.env.NUMERAST_TASKS && tasks.length > 0) {
+    describe(
+      "most thread time",
+      tasks.reduce((a, e) => ((a.tdur ?? 0) >= (e.tdur ?? 0) ? a : e)),
+    );
+    describe(
+      "longest",
+      tasks.reduce((a, e) => (a.dur >= e.dur ? a : e)),
+    );
+  }
+  // The longest by wall time, and how much of it was the thread's own time.
+  const longest = tasks.reduce((a, e) => (a && a.dur >= e.dur ? a : e), null);
   return {
-    wall: Math.max(0, ...tasks.map((e) => e.dur / 1000)),
+    wall: longest ? longest.dur / 1000 : 0,
+    wallCpu: longest ? (longest.tdur ?? 0) / 1000 : 0,
     cpu: Math.max(0, ...tasks.map((e) => (e.tdur ?? 0) / 1000)),
   };
 }
@@ -70,13 +109,16 @@ async function wideTable(site, digits) {
   }));
   figures.longest = await longest(page, "table-start");
   figures.cpu = drawn.cpu;
+  figures.wallCpu = drawn.wallCpu;
   // Sorted by ways, then by first line (strings), then saved as CSV in that order.
   const sorted = await sortBy(page, site, "ways", "sort-click");
   figures.sortLongest = sorted.longest;
   figures.sortCpu = sorted.cpu;
+  figures.sortWallCpu = sorted.wallCpu;
   const byLine = await sortBy(page, site, "line", "line-click");
   figures.lineLongest = byLine.longest;
   figures.lineCpu = byLine.cpu;
+  figures.lineWallCpu = byLine.wallCpu;
   const saved = await tracedTasks(page, site.origin, async () => {
     await page.evaluate(() => performance.mark("save-click"));
     await page.click("#save-csv");
@@ -87,6 +129,7 @@ async function wideTable(site, digits) {
   });
   figures.saveLongest = await longest(page, "save-click");
   figures.saveCpu = saved.cpu;
+  figures.saveWallCpu = saved.wallCpu;
   await page.close();
   return figures;
 }
@@ -105,7 +148,7 @@ async function sortBy(page, site, key, mark) {
       polling: 50,
     });
   });
-  return { longest: await longest(page, mark), cpu: traced.cpu };
+  return { longest: await longest(page, mark), cpu: traced.cpu, wallCpu: traced.wallCpu };
 }
 
 // Clicks the view's button while it reads Stop, after `after` ms; the time
@@ -148,6 +191,8 @@ async function nineDigitRuns(site) {
   await watchTasks(page);
   let worst = 0;
   let cpu = 0;
+  let wallCpu = 0;
+  let traceWall = 0;
   for (const target of [100, 0]) {
     await page.goto(`${site.origin}/index.html?digits=123456789&count=9&target=${target}`);
     await ready(page);
@@ -159,9 +204,10 @@ async function nineDigitRuns(site) {
     });
     worst = Math.max(worst, await longest(page));
     cpu = Math.max(cpu, traced.cpu);
+    if (traced.wall > traceWall) [traceWall, wallCpu] = [traced.wall, traced.wallCpu];
   }
   await page.close();
-  return { worst, cpu };
+  return { worst, cpu, wallCpu };
 }
 
 // The renderer's resident memory: the sum over this browser's renderer
@@ -240,30 +286,44 @@ export async function pageThreadRows(site, dir, { memoryRuns = 100 } = {}) {
   const rows = [];
   const row = (what, figure, goal, ok) =>
     rows.push([what, figure, goal, ok === null ? "" : ok ? "yes" : "NO"]);
-  const task = (wall, cpu) => `${wall.toFixed(0)} ms (thread ${cpu.toFixed(0)} ms)`;
+  // The longest task by wall time, the most thread time a task took, and
+  // the thread time of the task longest by wall (in the trace): where that
+  // is small, the task's wall time was spent waiting for a core.
+  const task = (wall, cpu, wallCpu) =>
+    `${wall.toFixed(0)} ms (thread ${cpu.toFixed(0)} ms; longest's own ${wallCpu.toFixed(0)} ms)`;
   for (const digits of ["12345678", "123456789"]) {
     const t = await wideTable(site, digits);
     row(`targets ${digits} over the 32-bit range (${t.rows} rows)`, `${t.seconds.toFixed(2)} s`, "", null);
-    row(`  longest task on the page's thread`, task(t.longest, t.cpu), "<= 50 ms", t.longest <= 50);
+    row(
+      `  longest task on the page's thread`,
+      task(t.longest, t.cpu, t.wallCpu),
+      "<= 50 ms",
+      t.longest <= 50,
+    );
     row(
       `  longest task while sorted by ways`,
-      task(t.sortLongest, t.sortCpu),
+      task(t.sortLongest, t.sortCpu, t.sortWallCpu),
       "<= 50 ms",
       t.sortLongest <= 50,
     );
     row(
       `  longest task while sorted by line`,
-      task(t.lineLongest, t.lineCpu),
+      task(t.lineLongest, t.lineCpu, t.lineWallCpu),
       "<= 50 ms",
       t.lineLongest <= 50,
     );
-    row(`  longest task while saved as CSV`, task(t.saveLongest, t.saveCpu), "<= 50 ms", t.saveLongest <= 50);
+    row(
+      `  longest task while saved as CSV`,
+      task(t.saveLongest, t.saveCpu, t.saveWallCpu),
+      "<= 50 ms",
+      t.saveLongest <= 50,
+    );
     if (process.env.NUMERAST_TASKS) console.log(t.start, t.tasks);
   }
   const nine = await nineDigitRuns(site);
   row(
     "longest task on the page's thread, 123456789 100 and 0",
-    task(nine.worst, nine.cpu),
+    task(nine.worst, nine.cpu, nine.wallCpu),
     "<= 50 ms",
     nine.worst <= 50,
   );

@@ -3,7 +3,6 @@
 // reached targets in it and whether a target in it is not reached. The
 // columns are worked out in one walk over the rows, so that a range of four
 // billion targets costs no more to draw than its rows and the chart's width.
-import type { TargetRow } from "./engine";
 
 export interface ChartColumns {
   xs: number[]; // the middle target of each column
@@ -15,9 +14,11 @@ export interface ChartColumns {
   single: boolean; // every column is one target
 }
 
-// Rows sorted by target, all within from..to; at most `columns` columns.
+// Rows sorted by target (their targets and ways), all within from..to; at
+// most `columns` columns.
 export function chartColumns(
-  rows: readonly TargetRow[],
+  targets: ArrayLike<number>,
+  ways: ArrayLike<number>,
   from: number,
   to: number,
   columns: number,
@@ -41,10 +42,10 @@ export function chartColumns(
     let most = -Infinity;
     let least = Infinity;
     let reached = 0;
-    for (; r < rows.length && rows[r].target <= last; ++r) {
-      const ways = rows[r].ways;
-      if (ways > most) most = ways;
-      if (ways < least) least = ways;
+    for (; r < targets.length && targets[r] <= last; ++r) {
+      const w = ways[r];
+      if (w > most) most = w;
+      if (w < least) least = w;
       ++reached;
     }
     out.xs.push(first + (last - first) / 2);

@@ -10,7 +10,7 @@
 // (known from a ResizeObserver, never read back after a write), and a
 // drawing is a few hundred path steps in one short task. Only the canvas is
 // painted again, not the page around it.
-import type { TargetRow } from "./engine";
+import type { TableRows } from "./packed-rows";
 import { formatCount, rowIndex } from "./table-data";
 import { chartColumns, columnOf, linearTicks, logRange, logTicks, type ChartColumns } from "./chart-columns";
 import { nextTask } from "./packed-rows";
@@ -47,7 +47,7 @@ export class WaysChart {
   private readonly over = document.createElement("div");
   private readonly crossX = document.createElement("div");
   private readonly crossY = document.createElement("div");
-  private rows: readonly TargetRow[] = [];
+  private rows: TableRows | null = null;
   private columns: ChartColumns | null = null;
   private plot: Plot | null = null;
   private from = 0;
@@ -55,7 +55,7 @@ export class WaysChart {
   private log = false;
   private width = 0; // the host's width as last observed
   private sized = ""; // the canvas's size as set: "width x height @ ratio"
-  private colours: Colours | null = null;
+  private colours: Colours;
   private drawing = 0; // the drawing that is wanted; an older one gives up
 
   constructor(
@@ -73,15 +73,28 @@ export class WaysChart {
     this.crossX.hidden = this.crossY.hidden = true;
     this.over.append(this.crossX, this.crossY);
     host.append(this.canvas, this.over);
+    // What a first drawing would otherwise do in its task, done before any
+    // table comes: the colours read (a read of the page's style forces its
+    // styles to be worked out, and after a table is shown much of the page
+    // has changed), the fonts of its labels looked up, and the canvas sized
+    // to the chart's width.
+    this.colours = this.readColours();
+    const ctx = this.canvas.getContext("2d");
+    for (const font of [tickFont, labelFont]) {
+      if (!ctx) break;
+      ctx.font = font;
+      ctx.measureText("-0123456789,");
+    }
     new ResizeObserver((entries) => {
       const width = Math.round(entries[entries.length - 1].contentRect.width);
       if (width === this.width) return;
       this.width = width;
       if (this.columns) void this.draw();
+      else if (width > 0) this.sizeCanvas(this.size());
     }).observe(host);
     // The colours follow the light or dark scheme.
     matchMedia("(prefers-color-scheme: dark)").addEventListener("change", () => {
-      this.colours = null;
+      this.colours = this.readColours();
       if (this.columns) void this.draw();
     });
     this.over.addEventListener("mousemove", (event) => this.moved(event.offsetX, event.offsetY));
@@ -96,7 +109,7 @@ export class WaysChart {
   }
 
   // Resolves once the rows are drawn (or a later drawing has taken over).
-  show(rows: readonly TargetRow[], from: number, to: number, log: boolean): Promise<void> {
+  show(rows: TableRows, from: number, to: number, log: boolean): Promise<void> {
     this.rows = rows;
     this.from = from;
     this.to = to;
@@ -111,9 +124,10 @@ export class WaysChart {
   }
 
   describe(target: number): string {
-    const i = rowIndex(this.rows, target);
-    if (i < 0) return `Target ${target}: not reached`;
-    const ways = this.rows[i].ways;
+    const rows = this.rows;
+    const i = rows ? rowIndex(rows.targets, target) : -1;
+    if (!rows || i < 0) return `Target ${target}: not reached`;
+    const ways = rows.ways[i];
     return `Target ${target}: ${formatCount(ways)} ${ways === 1 ? "way" : "ways"}`;
   }
 
@@ -160,7 +174,16 @@ export class WaysChart {
     await nextTask();
     if (drawing !== this.drawing) return;
     const size = this.size();
-    const columns = chartColumns(this.rows, this.from, this.to, size.width - axisWidth - pad.right, 0);
+    const rows = this.rows;
+    if (!rows) return;
+    const columns = chartColumns(
+      rows.targets,
+      rows.ways,
+      this.from,
+      this.to,
+      size.width - axisWidth - pad.right,
+      0,
+    );
     await nextTask();
     if (drawing !== this.drawing) return;
     this.columns = columns;
@@ -180,11 +203,9 @@ export class WaysChart {
     };
   }
 
-  private paint(size: { width: number; height: number }, columns: ChartColumns): void {
-    // Everything read before anything is written.
-    const colours = (this.colours ??= this.readColours());
+  // The canvas at the size given (for the screen's pixel ratio, which it returns).
+  private sizeCanvas({ width, height }: { width: number; height: number }): number {
     const ratio = window.devicePixelRatio || 1;
-    const { width, height } = size;
     const key = `${width}x${height}@${ratio}`;
     if (key !== this.sized) {
       this.sized = key;
@@ -193,6 +214,14 @@ export class WaysChart {
       this.canvas.style.width = `${width}px`;
       this.canvas.style.height = `${height}px`;
     }
+    return ratio;
+  }
+
+  private paint(size: { width: number; height: number }, columns: ChartColumns): void {
+    // Everything read before anything is written.
+    const colours = this.colours;
+    const ratio = this.sizeCanvas(size);
+    const { width, height } = size;
     const plot = this.layout(width, height, columns);
     this.plot = plot;
     const over = this.over.style;

@@ -57,7 +57,7 @@ export class NearestRun extends WorkerJob {
       {
         progress: () => {},
         done: (table) => {
-          this.found.push({ target, ways: table.rows[0]?.ways ?? 0 });
+          this.found.push({ target, ways: table.rows.length > 0 ? table.rows.ways[0] : 0 });
           this.next(rest);
         },
         failed: (message) => this.failed(message),

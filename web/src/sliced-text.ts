@@ -8,20 +8,27 @@ export function part(text: string): Blob {
   return new Blob([text]);
 }
 
-// Rows or lines per slice: a few milliseconds of the engine's formatting.
-export const textSlice = 1000;
+// Rows or lines per part: a millisecond or two of the engine's formatting.
+export const textSlice = 250;
 
-// `format` writes one slice (`first`: the first, which alone may carry a
-// heading); between slices `pause` is waited for (it may throw to give up).
-export async function textInSlices<T, Part = string>(
-  items: readonly T[],
-  format: (slice: T[], first: boolean) => Part,
+// `format` writes one part (`first`: the first, which alone may carry a
+// heading); once parts have taken `budgetMs` of the page's thread, `pause`
+// is waited for (it may throw to give up) before the next.
+export async function textInSlices<Slice, Part = string>(
+  items: { readonly length: number; slice(start: number, end: number): Slice },
+  format: (slice: Slice, first: boolean) => Part,
   pause: () => Promise<void>,
   size = textSlice,
+  budgetMs = 6,
+  now: () => number = () => performance.now(),
 ): Promise<Part[]> {
   const parts: Part[] = [];
+  let started = now();
   for (let at = 0; at === 0 || at < items.length; at += size) {
-    if (at > 0) await pause();
+    if (at > 0 && now() - started >= budgetMs) {
+      await pause();
+      started = now();
+    }
     parts.push(format(items.slice(at, at + size), at === 0));
   }
   return parts;

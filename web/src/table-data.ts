@@ -1,6 +1,6 @@
 // What the Targets view shows of a table's rows, worked out apart from the
 // page: the status line and the order of the rows.
-import type { TargetRow } from "./engine";
+import type { TableRows } from "./packed-rows";
 
 const counts = new Intl.NumberFormat("en-US");
 
@@ -20,13 +20,13 @@ export function linesStatus(lines: number, seconds: number, exact?: number): str
   );
 }
 
-// Index of the row of target in rows sorted by target; -1 when unreached.
-export function rowIndex(rows: readonly TargetRow[], target: number): number {
+// Index of the row of target in targets sorted ascending; -1 when unreached.
+export function rowIndex(targets: ArrayLike<number>, target: number): number {
   let lo = 0;
-  let hi = rows.length - 1;
+  let hi = targets.length - 1;
   while (lo <= hi) {
     const mid = (lo + hi) >> 1;
-    const t = rows[mid].target;
+    const t = targets[mid];
     if (t === target) return mid;
     if (t < target) lo = mid + 1;
     else hi = mid - 1;
@@ -36,21 +36,44 @@ export function rowIndex(rows: readonly TargetRow[], target: number): number {
 
 export type SortKey = "target" | "ways" | "line";
 
-// The order of the rows by a column, ties by target.
-function rowOrder(key: SortKey, descending: boolean): (a: TargetRow, b: TargetRow) => number {
+// The order of the rows (by their places in the table, which is in the
+// order of the targets) by a column, ties by target.
+function rowOrder(table: TableRows, key: SortKey, descending: boolean): (a: number, b: number) => number {
   const sign = descending ? -1 : 1;
-  const byTarget = (a: TargetRow, b: TargetRow) => a.target - b.target;
+  const { ways } = table;
+  const byTarget = (a: number, b: number) => a - b;
   const compare =
     key === "target"
       ? byTarget
       : key === "ways"
-        ? (a: TargetRow, b: TargetRow) => a.ways - b.ways || byTarget(a, b)
-        : (a: TargetRow, b: TargetRow) => (a.line < b.line ? -1 : a.line > b.line ? 1 : byTarget(a, b));
+        ? (a: number, b: number) => ways[a] - ways[b] || a - b
+        : (a: number, b: number) => table.compareLines(a, b) || a - b;
   return (a, b) => sign * compare(a, b);
 }
 
-export function sortedRows(rows: readonly TargetRow[], key: SortKey, descending: boolean): TargetRow[] {
-  return rows.slice().sort(rowOrder(key, descending));
+// The places of the rows in that order, at once (for the tests).
+export function sortedRows(table: TableRows, key: SortKey, descending: boolean): Uint32Array {
+  return identity(table.length).sort(rowOrder(table, key, descending));
+}
+
+// The places of the rows in the table's own order.
+export function identity(n: number): Uint32Array {
+  return inOrder(n).slice(0, n);
+}
+
+// The same made only a slice at a time, as slices are asked for.
+export function inOrder(n: number): {
+  readonly length: number;
+  slice(start: number, end: number): Uint32Array;
+} {
+  return {
+    length: n,
+    slice(start, end) {
+      const order = new Uint32Array(Math.max(0, Math.min(n, end) - start));
+      for (let i = 0; i < order.length; ++i) order[i] = start + i;
+      return order;
+    },
+  };
 }
 
 // The same order worked out in slices of about `budgetMs` each, waiting for
@@ -58,16 +81,16 @@ export function sortedRows(rows: readonly TargetRow[], key: SortKey, descending:
 // table of any size leaves the page's thread free between slices: blocks
 // sorted one at a time, then merged.
 export async function sortInSlices(
-  rows: readonly TargetRow[],
+  table: TableRows,
   key: SortKey,
   descending: boolean,
   pause: () => Promise<void>,
-  budgetMs = 10,
+  budgetMs = 6,
   now: () => number = () => performance.now(),
-): Promise<TargetRow[]> {
-  const compare = rowOrder(key, descending);
-  const n = rows.length;
-  let from = rows.slice();
+): Promise<Uint32Array> {
+  const compare = rowOrder(table, key, descending);
+  const n = table.length;
+  let from: Uint32Array = identity(n);
   let sliceStart = now();
   const due = () => now() - sliceStart >= budgetMs;
   const breathe = async () => {
@@ -77,11 +100,10 @@ export async function sortInSlices(
   const block = 1024;
   for (let lo = 0; lo < n; lo += block) {
     const hi = Math.min(n, lo + block);
-    const part = from.slice(lo, hi).sort(compare);
-    for (let i = lo; i < hi; ++i) from[i] = part[i - lo];
+    from.subarray(lo, hi).sort(compare);
     if (hi < n && due()) await breathe();
   }
-  let to = new Array<TargetRow>(n);
+  let to: Uint32Array = new Uint32Array(n);
   for (let width = block; width < n; width *= 2) {
     for (let lo = 0; lo < n; lo += 2 * width) {
       const mid = Math.min(n, lo + width);

@@ -1,16 +1,16 @@
 // One table of the Targets view: its work shared among the workers in
 // parts, the parts joined by one of them into the rows and their summary,
-// the rows taken in by the page a slice at a time.
-import type { TableRequest, TableView, TargetRow } from "./engine";
+// the rows kept by the page as the worker packed them.
+import type { TableRequest, TableView } from "./engine";
 import type { JobRouter } from "./jobs";
 import type { FromWorker, WorkerSet } from "./protocol";
 import { WorkerJob } from "./worker-job";
-import { nextTask, unpackRows } from "./packed-rows";
+import { TableRows } from "./packed-rows";
 
 // A table as the page shows it: its rows, the summary, whether its ways
 // want the log scale and the first targets it does not reach.
 export interface JoinedTable {
-  rows: TargetRow[];
+  rows: TableRows;
   summary: string;
   view: TableView;
 }
@@ -66,18 +66,10 @@ export class TableRun extends WorkerJob {
         return;
       }
       case "joined": {
+        // The rows are kept as the worker packed them: nothing to take in.
         const { summary, view } = message;
-        // A Stop between two slices ends the job; the rows are then dropped.
-        const pause = () =>
-          nextTask().then(() => (this.running ? undefined : Promise.reject(new Error("stopped"))));
-        unpackRows(message.rows, pause).then(
-          (rows) => {
-            if (!this.running) return;
-            this.finish();
-            this.listener.done({ rows, summary, view });
-          },
-          () => {},
-        );
+        this.finish();
+        this.listener.done({ rows: new TableRows(message.rows), summary, view });
         return;
       }
       default:

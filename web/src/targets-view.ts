@@ -7,8 +7,8 @@ import { reasons } from "./address";
 import type { JobRouter } from "./jobs";
 import type { WorkerSet } from "./protocol";
 import { TableRun, askNearest, type JoinedTable } from "./table-run";
-import { formatCount, rowIndex, sortInSlices, type SortKey } from "./table-data";
-import { nextTask } from "./packed-rows";
+import { formatCount, inOrder, rowIndex, sortInSlices, type SortKey } from "./table-data";
+import { nextTask, type TableRows } from "./packed-rows";
 import { part, textInSlices } from "./sliced-text";
 import { VirtualList } from "./virtual-list";
 import { WaysChart } from "./chart";
@@ -39,12 +39,13 @@ export class TargetsView {
   private readonly chart: WaysChart;
   private run: TableRun | null = null;
   private shown: Shown | null = null;
-  private sorted: TargetRow[] = [];
+  // The rows' places in the table in the order shown; null: the table's own order.
+  private sorted: Uint32Array | null = null;
   private sortKey: SortKey = "target";
   private descending = false;
   private sorting = 0; // the order that is wanted; an older one gives up
   private asked = 0; // the nearest question whose answer is still wanted
-  private minimalLines = new Map<TargetRow, string>(); // the rows' lines with the fewest brackets
+  private minimalLines = new Map<number, string>(); // the rows' lines with the fewest brackets, by place
 
   constructor(
     private readonly engine: Engine,
@@ -63,7 +64,9 @@ export class TargetsView {
         rowRole: "row",
         multiple: false,
         render: (index, row) => {
-          const r = this.sorted[index];
+          const r = this.placeOf(index);
+          const rows = this.shown?.rows;
+          if (!rows) return;
           if (row.childElementCount !== 3) {
             row.textContent = "";
             for (let i = 0; i < 3; ++i) {
@@ -73,11 +76,13 @@ export class TargetsView {
             }
           }
           const [a, b, c] = row.children;
-          a.textContent = String(r.target);
-          b.textContent = formatCount(r.ways);
+          a.textContent = String(rows.targets[r]);
+          b.textContent = formatCount(rows.ways[r]);
           c.textContent = this.lineOf(r);
         },
-        activate: (index) => this.pick(this.sorted[index].target),
+        activate: (index) => {
+          if (this.shown) this.pick(this.shown.rows.targets[this.placeOf(index)]);
+        },
       },
       tableHost.querySelector<HTMLElement>(".head"),
     );
@@ -227,11 +232,18 @@ export class TargetsView {
       progress: (fraction) => (this.bar.value = Math.round(fraction * 100)),
       done: (table) => {
         performance.mark("table-rows");
-        this.run = null;
-        this.idle();
-        this.showTable({ request, ...table });
+        // Shown in a task of its own (the task that takes the workers'
+        // message also ends them and starts fresh ones); a Stop meanwhile
+        // drops it.
+        void nextTask().then(() => {
+          if (this.run !== run) return;
+          this.run = null;
+          this.idle();
+          this.showTable({ request, ...table });
+        });
       },
       failed: (message) => {
+        if (this.run !== run) return;
         this.run = null;
         this.idle();
         this.status.textContent =
@@ -264,7 +276,7 @@ export class TargetsView {
     this.sortKey = "target";
     this.descending = false;
     ++this.sorting;
-    this.sorted = rows;
+    this.sorted = null;
     this.markSort();
     this.table.host.setAttribute("aria-rowcount", String(rows.length + 1));
     this.table.setCount(rows.length, true);
@@ -338,15 +350,15 @@ export class TargetsView {
     if (!this.shown) return;
     ++this.asked;
     const { request, rows } = this.shown;
-    const index = rowIndex(rows, target);
+    const index = rowIndex(rows.targets, target);
     const described = this.chart.describe(target);
     if (index < 0) {
       this.picked.textContent = described;
       return;
     }
-    const line = this.lineOf(rows[index]);
+    const line = this.lineOf(index);
     this.picked.textContent = `${described}, first ${line}`;
-    const sortedIndex = this.sorted.indexOf(rows[index]);
+    const sortedIndex = this.sorted ? this.sorted.indexOf(index) : index;
     if (sortedIndex >= 0) this.table.select(sortedIndex);
     this.open(
       {
@@ -373,7 +385,7 @@ export class TargetsView {
     const stem = `numerast-${request.digits}-${request.from}..${request.to}`;
     const buttons = [byId<HTMLButtonElement>("save-csv"), byId<HTMLButtonElement>("save-json")];
     for (const button of buttons) button.disabled = true;
-    this.textOf(format, this.sorted, part).then(
+    this.textOf(format, this.order(), part).then(
       (parts) => {
         for (const button of buttons) button.disabled = false;
         if (format === "csv") download(`${stem}.csv`, parts, "text/csv");
@@ -383,11 +395,22 @@ export class TargetsView {
     );
   }
 
-  // The rows (in the order given) as numerast-solve writes them, in parts
-  // made a slice at a time; rejects if another table comes meanwhile.
+  // The place in the table of the row shown at `index`.
+  private placeOf(index: number): number {
+    return this.sorted ? this.sorted[index] : index;
+  }
+
+  // The places of the rows in the order shown.
+  private order(): { readonly length: number; slice(start: number, end: number): Uint32Array } {
+    return this.sorted ?? inOrder(this.shown?.rows.length ?? 0);
+  }
+
+  // The rows (at the places given, in that order) as numerast-solve writes
+  // them, in parts made a slice at a time; rejects if another table comes
+  // meanwhile.
   private textOf<Part = string>(
     format: "csv" | "json" | "tsv",
-    rows: TargetRow[],
+    order: { readonly length: number; slice(start: number, end: number): Uint32Array },
     as: (text: string) => Part = (text) => text as Part,
   ): Promise<Part[]> {
     const shown = this.shown;
@@ -397,41 +420,47 @@ export class TargetsView {
     const pause = () =>
       nextTask().then(() => (this.shown === shown ? undefined : Promise.reject(new Error("stale"))));
     return textInSlices(
-      rows,
+      order,
       (slice, first) => {
-        const text = this.engine.formatRows(request, this.asShown(slice), format);
+        const text = this.engine.formatRows(request, this.asShown(shown.rows, slice), format);
         return as(first ? text : text.slice(heading.length));
       },
       pause,
     );
   }
 
-  // The rows with their lines as shown (with the fewest brackets when switched on).
-  private asShown(rows: TargetRow[]): TargetRow[] {
-    if (!this.minimal.checked || !this.shown) return rows;
-    const missing = rows.filter((row) => !this.minimalLines.has(row));
+  // The rows at the places given with their lines as shown (with the fewest
+  // brackets when switched on).
+  private asShown(rows: TableRows, places: Uint32Array): TargetRow[] {
+    const out = rows.rows(places);
+    if (!this.minimal.checked) return out;
+    const missing = [...places].filter((place) => !this.minimalLines.has(place));
     if (missing.length > 0) {
       const lines = this.engine
         .formatLines(
-          missing.map((r) => r.line),
+          missing.map((place) => rows.line(place)),
           0,
           true,
           "lines",
         )
         .split("\n");
-      missing.forEach((row, i) => this.minimalLines.set(row, lines[i]));
+      missing.forEach((place, i) => this.minimalLines.set(place, lines[i]));
     }
-    return rows.map((row) => ({ ...row, line: this.lineOf(row) }));
+    places.forEach((place, i) => (out[i].line = this.lineOf(place)));
+    return out;
   }
 
-  // A row's line as shown; with the fewest brackets, worked out for the rows
-  // drawn as they are drawn (a table may have 200,000 rows).
-  private lineOf(row: TargetRow): string {
-    if (!this.minimal.checked || !this.shown) return row.line;
-    let line = this.minimalLines.get(row);
+  // The line of the row at a place as shown; with the fewest brackets,
+  // worked out for the rows drawn as they are drawn (a table may have
+  // 200,000 rows).
+  private lineOf(place: number): string {
+    const rows = this.shown?.rows;
+    if (!rows) return "";
+    if (!this.minimal.checked) return rows.line(place);
+    let line = this.minimalLines.get(place);
     if (line === undefined) {
-      line = this.engine.formatLines([row.line], 0, true, "lines").split("\n")[0];
-      this.minimalLines.set(row, line);
+      line = this.engine.formatLines([rows.line(place)], 0, true, "lines").split("\n")[0];
+      this.minimalLines.set(place, line);
     }
     return line;
   }
@@ -443,7 +472,7 @@ export class TargetsView {
 
   // Text of the rows for the tests and the benchmark: exactly the command's rows.
   async rowsText(format: "tsv" | "json"): Promise<string> {
-    return this.shown ? (await this.textOf(format, this.shown.rows)).join("") : "";
+    return this.shown ? (await this.textOf(format, inOrder(this.shown.rows.length))).join("") : "";
   }
 
   rowCount(): number {
@@ -452,6 +481,6 @@ export class TargetsView {
 
   // The rows as CSV, in the order shown.
   async csv(): Promise<string> {
-    return this.shown ? (await this.textOf("csv", this.sorted)).join("") : "";
+    return this.shown ? (await this.textOf("csv", this.order())).join("") : "";
   }
 }

@@ -23,6 +23,7 @@ export class VirtualList {
   private anchor = -1;
   private readonly selected = new Set<number>();
   private frame = 0;
+  private toTop = false; // scroll back up at the next drawing
 
   constructor(
     host: HTMLElement,
@@ -51,7 +52,9 @@ export class VirtualList {
       this.selected.clear();
       this.active = -1;
       this.anchor = -1;
-      this.host.scrollTop = 0;
+      // Scrolled back up when drawn: a write of the scroll position here
+      // would make the page lay itself out in this task.
+      this.toTop = true;
     }
     this.refresh();
   }
@@ -64,6 +67,7 @@ export class VirtualList {
     this.selected.clear();
     this.selected.add(index);
     this.active = this.anchor = index;
+    this.toTop = false;
     this.scrollTo(index);
     this.refresh();
   }
@@ -83,10 +87,18 @@ export class VirtualList {
 
   private draw(): void {
     const h = this.options.rowHeight;
+    // Everything read before anything is written, so that the page is laid
+    // out once in this frame, not again for the reads after the writes.
+    const scrolled = this.toTop ? 0 : this.host.scrollTop;
+    const top = Math.max(0, scrolled - this.headerHeight());
+    const height = this.host.clientHeight;
     this.canvas.style.height = `${this.count * h}px`;
-    const top = Math.max(0, this.host.scrollTop - this.headerHeight());
+    if (this.toTop) {
+      this.toTop = false;
+      this.host.scrollTop = 0;
+    }
     const first = Math.max(0, Math.floor(top / h) - 2);
-    const last = Math.min(this.count, Math.ceil((top + this.host.clientHeight) / h) + 2);
+    const last = Math.min(this.count, Math.ceil((top + height) / h) + 2);
     const needed = Math.max(0, last - first);
     while (this.pool.length < needed) {
       const row = document.createElement("div");

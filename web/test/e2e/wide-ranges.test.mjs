@@ -12,8 +12,31 @@ after(async () => site?.close());
 
 const whole = "from=-2147483648&to=2147483647";
 
+// Counts the canvas's path steps (lines, arcs, moves) of each drawing of
+// the chart, kept in window.chartSteps: a drawing is bounded by the chart's
+// pixel columns, not by the rows (a mark per row once took 15 s in one task).
+async function countSteps(page) {
+  await page.evaluateOnNewDocument(() => {
+    window.chartSteps = [];
+    const proto = CanvasRenderingContext2D.prototype;
+    for (const name of ["lineTo", "moveTo", "arc", "rect"]) {
+      const step = proto[name];
+      proto[name] = function (...args) {
+        window.chartSteps[window.chartSteps.length - 1] += 1;
+        return step.apply(this, args);
+      };
+    }
+    const clear = proto.clearRect;
+    proto.clearRect = function (...args) {
+      window.chartSteps.push(0);
+      return clear.apply(this, args);
+    };
+  });
+}
+
 test("the whole 32-bit range of 12345678 is the command's table, drawn by columns", async () => {
   const { page, errors } = await newPage(site);
+  await countSteps(page);
   await page.goto(`${site.origin}/index.html?view=targets&digits=12345678&count=8&${whole}&run=1`);
   await ready(page);
   await page.waitForFunction(() => performance.getEntriesByName("table-end").length > 0, {
@@ -24,6 +47,13 @@ test("the whole 32-bit range of 12345678 is the command's table, drawn by column
     await page.evaluate(() => window.numerast.tableTsv()),
     solve("12345678", "-2147483648..2147483647"),
   );
+  // 40,566 rows drawn in a few steps per pixel column of the chart.
+  const { steps, width } = await page.evaluate(() => ({
+    steps: window.chartSteps,
+    width: document.querySelector("#chart canvas").width,
+  }));
+  assert.ok(steps.length >= 1, "the chart was drawn");
+  for (const n of steps) assert.ok(n <= 8 * width, `${n} path steps for ${width} pixels`);
   // Hovering the chart tells a column of many targets.
   const box = await page.$eval("#chart .plot-over", (e) => {
     const r = e.getBoundingClientRect();
@@ -60,6 +90,13 @@ test("Stop ends a table of the whole range of 123456789 at any moment", async ()
   });
   const rows = solve("123456789", "-2147483648..2147483647").trim().split("\n");
   assert.equal(await page.evaluate(() => window.numerast.tableRows()), rows.length);
+  // The page keeps the rows as the worker packed them (blocks of bytes, out
+  // of the script's heap: 1.4 MB in all), not as an object and a string per
+  // row (13 MB, and their collection made long tasks of its own).
+  const cdp = await page.target().createCDPSession();
+  await cdp.send("HeapProfiler.collectGarbage");
+  const { usedSize } = await cdp.send("Runtime.getHeapUsage");
+  assert.ok(usedSize < 6e6, `${(usedSize / 1e6).toFixed(1)} MB of the page's heap hold the table`);
   // Sorted by ways, most first (a slice at a time): the first row has the most.
   const sorted = () =>
     page.waitForFunction(() => performance.getEntriesByName("table-sorted").length > 0, {
@@ -78,5 +115,17 @@ test("Stop ends a table of the whole range of 123456789 at any moment", async ()
   );
   const most = rows.reduce((m, row) => Math.max(m, Number(row.split("\t")[1])), 0);
   assert.equal(first, most.toLocaleString("en-US"));
+  // Sorting by lines gives the page's thread back between its slices: a
+  // timer set as the heading is clicked runs before the rows are sorted.
+  const answered = await page.evaluate(
+    () =>
+      new Promise((done) => {
+        performance.clearMarks("table-sorted");
+        setTimeout(() => done(performance.getEntriesByName("table-sorted").length === 0), 0);
+        document.querySelector('#table .head button[data-key="line"]').click();
+      }),
+  );
+  assert.ok(answered, "a timer waited for the whole sort");
+  await sorted();
   assert.deepEqual(errors, []);
 });

@@ -1,7 +1,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import {
-  chartColumns,
+  chartColumns as columnsOf,
   columnOf,
   decadesOnly,
   linearTicks,
@@ -9,6 +9,17 @@ import {
   logTicks,
 } from "../../src/chart-columns";
 import type { TargetRow } from "../../src/engine";
+
+// The columns of rows given as objects.
+const chartColumns = (rows: TargetRow[], from: number, to: number, columns: number, bottom: number) =>
+  columnsOf(
+    rows.map((r) => r.target),
+    rows.map((r) => r.ways),
+    from,
+    to,
+    columns,
+    bottom,
+  );
 
 const rows: TargetRow[] = [
   { target: -2, ways: 15, line: "a" },

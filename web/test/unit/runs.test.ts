@@ -3,6 +3,7 @@ import assert from "node:assert/strict";
 import { JobRouter } from "../../src/jobs";
 import { SolveRun, roundHalfEven } from "../../src/solve-run";
 import { TableRun, askNearest } from "../../src/table-run";
+import { identity } from "../../src/table-data";
 import type { SolveSettings, TargetRow } from "../../src/engine";
 import { fakeEngine, fakeLines, fakeParallelDigits, fakePlan, fakeRows } from "../fake-engine";
 import { FakeWorkerSet, settle } from "../fake-workers";
@@ -102,10 +103,10 @@ test("a table is computed in parts, joined by one worker, and stoppable", async 
     const fractions: number[] = [];
     new TableRun(workers, router, request, {
       progress: (f) => fractions.push(f),
-      done: (table) => (rows = table.rows),
+      done: (table) => (rows = table.rows.rows(identity(table.rows.length))),
       failed: assert.fail,
     }).start();
-    // The rows are taken in a slice at a time, in tasks of their own.
+    // The rows are kept as the worker packed them.
     for (let waited = 0; rows === null && waited < 200; ++waited) await settle(5);
     assert.deepEqual(rows, fakeRows(-10, 30));
     assert.equal(workers.posted.filter((m) => m.kind === "part").length, count);

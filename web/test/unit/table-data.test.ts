@@ -2,6 +2,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { linesStatus, rowIndex, sortInSlices, sortedRows } from "../../src/table-data";
 import type { TargetRow } from "../../src/engine";
+import { TableRows } from "../../src/packed-rows";
 
 const rows: TargetRow[] = [
   { target: -2, ways: 15, line: "((-((1+2)+3))+4)" },
@@ -27,13 +28,20 @@ test("the rows of reached targets", () => {
     [-100, -1],
     [100, -1],
   ]) {
-    assert.equal(rowIndex(rows, target), index, String(target));
+    assert.equal(
+      rowIndex(
+        Int32Array.from(rows, (r) => r.target),
+        target,
+      ),
+      index,
+      String(target),
+    );
   }
 });
 
 test("the table sorts by any column, ties by target", () => {
   const targets = (key: "target" | "ways" | "line", down: boolean) =>
-    sortedRows(rows, key, down).map((r) => r.target);
+    Array.from(sortedRows(TableRows.of(rows), key, down), (i) => rows[i].target);
   assert.deepEqual(targets("target", true), [5, 1, 0, -2]);
   assert.deepEqual(targets("ways", false), [-2, 1, 0, 5]);
   assert.deepEqual(targets("ways", true), [5, 0, 1, -2]);
@@ -43,11 +51,13 @@ test("the table sorts by any column, ties by target", () => {
 test("a large table sorts in slices to the same order, and a pause can give up", async () => {
   let seed = 7;
   const random = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
-  const many: TargetRow[] = Array.from({ length: 5000 }, (_, i) => ({
-    target: i * 3 - 7000,
-    ways: Math.floor(random() * 40),
-    line: `(${Math.floor(random() * 90)}+${i % 7})`,
-  }));
+  const many = TableRows.of(
+    Array.from({ length: 5000 }, (_, i) => ({
+      target: i * 3 - 7000,
+      ways: Math.floor(random() * 40),
+      line: `(${Math.floor(random() * 90)}+${i % 7})`,
+    })),
+  );
   let clock = 0;
   for (const key of ["target", "ways", "line"] as const) {
     for (const down of [false, true]) {
@@ -64,9 +74,15 @@ test("a large table sorts in slices to the same order, and a pause can give up",
       assert.ok(pauses > 1, "the clock says each slice is over: it pauses");
     }
   }
-  assert.deepEqual(await sortInSlices([], "ways", false, () => assert.fail()), []);
   assert.deepEqual(
-    (await sortInSlices(rows, "line", false, () => assert.fail())).map((r) => r.target),
+    await sortInSlices(TableRows.of([]), "ways", false, () => assert.fail()),
+    new Uint32Array(0),
+  );
+  assert.deepEqual(
+    Array.from(
+      await sortInSlices(TableRows.of(rows), "line", false, () => assert.fail()),
+      (i) => rows[i].target,
+    ),
     [0, -2, 1, 5],
   );
   await assert.rejects(
