@@ -1,8 +1,9 @@
 // The CPU time a page run takes, thread by thread, from a Chromium trace:
 // steadier than wall-clock times on a busy machine. For RUNS page loads, one
-// run each as bench.mjs does it (after the page has settled for SETTLE ms):
-// `123456789 TARGET`, or with TARGET "table" the targets view over
-// 0..11111; the page's thread, each worker, and the run's wall time.
+// run of `123456789 TARGET` each, as bench.mjs does it (after the page has
+// settled for SETTLE ms): the page's thread, each worker, and the run's wall
+// time. (Only for runs of a second or so: a table of several seconds lost
+// most of its workers' tasks from the trace.)
 //   node bench/run-cpu.mjs SITE [TARGET] [RUNS] [SETTLE]
 import { readFileSync } from "node:fs";
 import { newPage, openSite, ready } from "../test/e2e/browser.mjs";
@@ -18,29 +19,16 @@ const categories = [
 try {
   const { page } = await newPage(server);
   for (let run = 0; run < Number(runsText); ++run) {
-    const table = target === "table";
-    const query = table
-      ? "view=targets&digits=123456789&count=9&from=0&to=11111"
-      : `digits=123456789&count=9&target=${target}`;
-    await page.goto(`${server.origin}/index.html?${query}`);
+    await page.goto(`${server.origin}/index.html?digits=123456789&count=9&target=${target}`);
     await ready(page);
     await new Promise((done) => setTimeout(done, Number(settleText)));
     await page.tracing.start({ categories });
-    if (table) {
-      await page.click("#compute");
-      await page.waitForFunction(() => performance.getEntriesByName("table-end").length > 0, {
-        timeout: 300000,
-        polling: 20,
-      });
-    } else {
-      await page.click("#run");
-      await page.waitForFunction(() => !window.numerast.solving(), { timeout: 300000, polling: 20 });
-    }
-    const [from, to] = table ? ["table-start", "table-end"] : ["run-start", "run-end"];
+    await page.click("#run");
+    await page.waitForFunction(() => !window.numerast.solving(), { timeout: 300000, polling: 20 });
     const wall = await page.evaluate(
-      ([from, to]) =>
-        performance.getEntriesByName(to)[0].startTime - performance.getEntriesByName(from)[0].startTime,
-      [from, to],
+      () =>
+        performance.getEntriesByName("run-end")[0].startTime -
+        performance.getEntriesByName("run-start")[0].startTime,
     );
     const trace = JSON.parse(Buffer.from(await page.tracing.stop()).toString("utf8"));
     const events = trace.traceEvents ?? trace;
@@ -61,7 +49,7 @@ try {
       else if (/Worker/.test(name) && !/Pool|Service/.test(name)) workers.push(ms);
     }
     console.log(
-      `${table ? "targets 123456789 0..11111" : `123456789 ${target}`}: wall ${wall.toFixed(0)} ms; CPU: page thread ${main.toFixed(0)} ms, workers ${workers
+      `123456789 ${target}: wall ${wall.toFixed(0)} ms; CPU: page thread ${main.toFixed(0)} ms, workers ${workers
         .map((w) => w.toFixed(0))
         .join(" + ")} ms`,
     );
