@@ -8,7 +8,8 @@
 # runs, and how long Stop takes. Builds the site (build-web/site) and a
 # Release numerast-solve in build-bench/ (or $BENCH_DIR). RUNS (default 3)
 # runs of each; the best counts. NUMERAST_SOLVE=PATH compares with that
-# numerast-solve instead of building one.
+# numerast-solve instead of building one. Then the page's time split: the
+# engine alone on one thread, and each of the page's threads' CPU time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${BENCH_DIR:-build-bench}"
@@ -23,6 +24,12 @@ fi
 solve="$(realpath "$solve")"
 cd web
 node bench/bench.mjs ../build-web/site "$solve" "${RUNS:-3}"
+# The same cases split into the engine's own speed and the page's costs: the
+# page's engine on one thread under node against numerast-solve --threads 1
+# (CPU times too, steadier on a busy machine), and each thread's CPU time in
+# a page run (from a Chromium trace).
+node bench/engine-thread.mjs ../build-web/engine "$solve" "${RUNS:-3}"
+node bench/run-cpu.mjs ../build-web/site 100 "${RUNS:-3}"
 
 # The page's thread while wide tables and nine-digit runs are worked out and
 # drawn, Stop, and the renderer's memory over MEMORY_RUNS (default 100)

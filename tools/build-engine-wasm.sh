@@ -4,9 +4,11 @@
 #
 #   tools/build-engine-wasm.sh [DIR]
 #
-# Build tree: build-wasm/ (or $WASM_BUILD_DIR): Release at -O2 (-Os makes the
-# search slower for a few kilobytes), no -ffast-math, with ccache when it is
-# installed, so that a second run only rebuilds what changed.
+# Build tree: build-wasm/ (or $WASM_BUILD_DIR): Release at -O3 (7% fewer
+# instructions than -O2 in a nine-digit run; -Os is slower still; link-time
+# optimization gained under 1%), no -ffast-math, with ccache when it is
+# installed, so that a second run only rebuilds what changed. A tree made
+# with other flags is configured again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,10 +23,11 @@ if command -v ccache >/dev/null; then
   export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 fi
 
-if [ ! -f "$dir/CMakeCache.txt" ]; then
+flags="-O3 -DNDEBUG"
+if ! grep -qxF "CMAKE_CXX_FLAGS_RELEASE:STRING=$flags" "$dir/CMakeCache.txt" 2>/dev/null; then
   mkdir -p "$dir"
   cmake -S . -B "$dir" --toolchain cmake/toolchains/wasm32-emscripten.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="$flags" \
     -DNUMERAST_BUILD_WINDOW=OFF -DNUMERAST_BUILD_TESTS=OFF -DNUMERAST_WERROR=ON \
     "${launcher[@]}" >"$dir/configure.log" 2>&1 || { cat "$dir/configure.log" >&2; exit 1; }
 fi

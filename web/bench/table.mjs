@@ -1,6 +1,6 @@
-// The benchmarks' figures as a table: rows of [what, figure, goal, met].
-export function printTable(rows) {
-  const head = ["what", "figure", "goal", "met"];
+// The benchmarks' figures as a table: rows of [what, figure, goal, met], or
+// of the columns HEAD names.
+export function printTable(rows, head = ["what", "figure", "goal", "met"]) {
   const widths = head.map((title, c) => Math.max(...rows.map((r) => r[c].length), title.length));
   const line = (cells) => "| " + cells.map((cell, c) => cell.padEnd(widths[c])).join(" | ") + " |";
   console.log(line(head));

@@ -45,6 +45,8 @@ interface Views {
 function makeViews(engine: Engine, module: WebAssembly.Module, address: AddressState): Views {
   const router = new JobRouter();
   const solveWorkers = new BrowserWorkerSet(workerCount(), module, router.dispatch);
+  // The Targets view's workers are started when it is first shown, so that
+  // a first table does not wait for them.
   let tableWorkers: WorkerSet | null = null;
   const targetsWorkers = () =>
     (tableWorkers ??= new BrowserWorkerSet(workerCount(), module, router.dispatch));
@@ -75,6 +77,7 @@ function makeViews(engine: Engine, module: WebAssembly.Module, address: AddressS
     current: () => view,
     show(next, focus = false) {
       view = next;
+      if (next === "targets") targetsWorkers();
       tabs.select(next, focus);
       updateAddress();
     },
