@@ -141,10 +141,14 @@ test("the page's engine failing on a run's lines ends the run with a message, an
     WebAssembly.instantiate = async (...args) => {
       const made = await instantiate.apply(WebAssembly, args);
       if (!(made instanceof WebAssembly.Instance)) return made;
-      const format = made.exports.NumerastFormatLines;
+      // An optimised build renames its exports; the engine's script says to what.
+      const glue = await (await fetch("numerast-engine.mjs")).text();
+      const renamed = /_NumerastFormatLines"\]=Module\["asm"\]\["(\w+)"\]/.exec(glue);
+      const name = renamed ? renamed[1] : "NumerastFormatLines";
+      const format = made.exports[name];
       const exports = {
         ...made.exports,
-        NumerastFormatLines: (...callArgs) => {
+        [name]: (...callArgs) => {
           if (window.failFormat) throw new RangeError("Out of memory (forced)");
           return format(...callArgs);
         },
