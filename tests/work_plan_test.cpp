@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
-#include <map>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <numeric>
 #include <random>
@@ -309,15 +309,16 @@ TEST(SplitAnswers, BytesComeBackAndJoinByTheLowerOrder) {
   one.minus[15] = 0x121;
   one.lead[7] = 0x12;
   SharedSplitAnswers two(3);
-  two.plain[0] = 0x12;  // lower: kept
-  two.minus[15] = 0x211;  // higher: not kept
+  two.plain[0] = 0x12;          // lower: kept
+  two.minus[15] = 0x211;        // higher: not kept
   SharedSplitAnswers other(2);  // another split's
   other.plain[1] = 0x1;
   std::vector<std::uint8_t> bytes;
   one.Export(5, bytes);
   other.Export(6, bytes);
   two.Export(5, bytes);
-  EXPECT_EQ(bytes.size(), 3 * SharedSplitAnswers::kSectionHead + 6 * SharedSplitAnswers::kAnswerSize);
+  EXPECT_EQ(bytes.size(),
+            3 * SharedSplitAnswers::kSectionHead + 6 * SharedSplitAnswers::kAnswerSize);
 
   SharedSplitAnswers joined(3);
   ASSERT_TRUE(joined.Import(5, bytes));

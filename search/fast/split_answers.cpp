@@ -34,7 +34,8 @@ bool ReadSection(std::span<const std::uint8_t> bytes, std::size_t at, Section& s
   const std::uint64_t count = Get(bytes, at + 8, 4);
   section.answersAt = at + SharedSplitAnswers::kSectionHead;
   if (count > (bytes.size() - section.answersAt) / SharedSplitAnswers::kAnswerSize) return false;
-  section.end = section.answersAt + count * SharedSplitAnswers::kAnswerSize;
+  section.end =
+      section.answersAt + static_cast<std::size_t>(count) * SharedSplitAnswers::kAnswerSize;
   return true;
 }
 

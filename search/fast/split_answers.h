@@ -16,7 +16,10 @@ namespace numerast {
 struct SharedSplitAnswers {
   // For a split of numbers numbers: 4^(numbers-1) expressions, all unanswered.
   explicit SharedSplitAnswers(int numbers)
-      : numberCount(numbers), plain(Size(numbers), 0), minus(Size(numbers), 0), lead(Size(numbers), 0) {}
+      : numberCount(numbers),
+        plain(Size(numbers), 0),
+        minus(Size(numbers), 0),
+        lead(Size(numbers), 0) {}
 
   static std::size_t Size(int numbers) {
     return numbers >= 1 ? std::size_t{1} << (2 * (numbers - 1)) : 1;
@@ -64,7 +67,7 @@ struct SharedSplitAnswers {
   static constexpr std::size_t kSectionHead = 12;
   static constexpr std::size_t kAnswerSize = 12;
 
-  int numberCount;  // of the split
+  int numberCount;              // of the split
   std::vector<OrderKey> plain;  // E, for Target
   std::vector<OrderKey> minus;  // -E, for Target (but for the trees rooted at its minus)
   std::vector<OrderKey> lead;   // E, for -Target

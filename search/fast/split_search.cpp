@@ -55,8 +55,7 @@ bool SplitSearch::RunUnit(const WorkUnit& unit, PieceBoard& board, SplitHost& ho
   return true;
 }
 
-bool SplitSearch::SearchPiece(const WorkUnit& unit, SharedSplitAnswers& answers,
-                              SplitHost& host) {
+bool SplitSearch::SearchPiece(const WorkUnit& unit, SharedSplitAnswers& answers, SplitHost& host) {
   if (unit.pieces <= 1 || !state_.Running ||
       static_cast<int>(unit.split) >= SplitCount(state_.DigitCount) ||
       answers.numberCount != SplitNumbers(unit.split)) {

@@ -37,6 +37,8 @@ export class SolveRun extends WorkerJob {
   private totalWeight = 0;
   private endedWeight = 0;
   private found = 0;
+  // By split in pieces: how many of its pieces have ended, and the blocks with their answers.
+  private readonly pieces = new Map<number, { ended: number; answers: Uint8Array[] }>();
 
   constructor(
     workers: WorkerSet,
@@ -60,7 +62,11 @@ export class SolveRun extends WorkerJob {
           this.found += lines.length;
           this.ordered.add(this.splitOf(unit), lines);
         }
-        for (const unit of message.listed) this.ordered.finish(this.splitOf(unit));
+        for (const unit of message.listed) {
+          this.signsOf.delete(unit);
+          this.ordered.finish(this.splitOf(unit));
+        }
+        this.piecesEnded(worker, message.ended, message.answers);
         for (const unit of message.ended) {
           this.signsOf.delete(unit);
           this.endedWeight += this.units[unit]?.weight ?? 0;
@@ -107,6 +113,43 @@ export class SolveRun extends WorkerJob {
     for (let ahead = 0; ahead < chunksAhead; ++ahead) {
       for (let worker = 0; worker < this.workerCount; ++worker) this.give(worker);
     }
+  }
+
+  // The answers of ended pieces, kept by split; a split whose pieces have
+  // all ended is listed by the worker with the least work in hand (before
+  // the next share is given to the one that ended it).
+  private piecesEnded(worker: number, ended: number[], answers: Uint8Array[]): void {
+    const seen = new Set<number>(); // the splits whose pieces ended in this message
+    for (const index of ended) {
+      const unit = this.units[index];
+      if (!unit || unit.pieces <= 1) continue;
+      let pieces = this.pieces.get(unit.split);
+      if (!pieces) this.pieces.set(unit.split, (pieces = { ended: 0, answers: [] }));
+      // The message's blocks hold the answers of all its pieces: kept once for each split.
+      if (!seen.has(unit.split)) pieces.answers.push(...answers);
+      seen.add(unit.split);
+      if (++pieces.ended < unit.pieces) continue;
+      this.pieces.delete(unit.split);
+      const lister = this.leastInHand(worker);
+      this.workers.channels[lister].post({
+        kind: "list",
+        job: this.job,
+        settings: this.settings,
+        workers: this.workerCount,
+        split: unit.split,
+        unit: index,
+        answers: pieces.answers,
+      });
+    }
+  }
+
+  private leastInHand(preferred: number): number {
+    const inHand = (worker: number) =>
+      this.held[worker]?.flat().reduce((sum, unit) => sum + (this.units[unit]?.weight ?? 0), 0) ?? 0;
+    let least = preferred;
+    for (let worker = 0; worker < this.workerCount; ++worker)
+      if (inHand(worker) < inHand(least)) least = worker;
+    return least;
   }
 
   private splitOf(unit: number): number {

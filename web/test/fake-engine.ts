@@ -112,6 +112,10 @@ export const fakeEngine: Engine = {
     onPump(50);
     return true;
   },
+  takeAnswers: () => new Uint8Array(0),
+  listSplit() {
+    throw new Error("the fake plan has no pieces");
+  },
   tablePart(request: TableRequest, part, parts, onProgress) {
     onProgress(1);
     return new Uint8Array([part, parts]);
@@ -136,3 +140,61 @@ export const fakeEngine: Engine = {
       .join(""),
   explainLine: (line) => [{ part: line, left: "0", sign: "+", right: "1", exact: "1", approx: "" }],
 };
+
+// The fake plan with the last split cut into three pieces for several
+// workers (the pieces in a row, where the fake plan has that split): a piece
+// lists nothing and its answers are a byte per piece, [split, piece, ...];
+// listSplit refuses answers that are not each piece of the split once.
+export function fakePiecesPlan(settings: SolveSettings, workers: number): PlanUnit[] {
+  const whole = fakePlan(settings, workers);
+  if (workers <= 1) return whole;
+  const last = whole.length - 1;
+  const units: PlanUnit[] = [];
+  for (const unit of whole) {
+    if (unit.split !== last) {
+      units.push({ ...unit, index: unit.index < last ? unit.index : unit.index + 2 });
+      continue;
+    }
+    for (let piece = 0; piece < 3; ++piece)
+      units.push({ index: last + piece, split: last, piece, pieces: 3, weight: unit.weight / 3 });
+  }
+  return units;
+}
+
+export function fakePiecesEngine(): Engine {
+  let held: number[] = [];
+  const unitOf = (settings: SolveSettings, workers: number, index: number) => {
+    const unit = fakePiecesPlan(settings, workers).find((u) => u.index === index);
+    if (!unit) throw new Error("no such unit");
+    return unit;
+  };
+  return {
+    ...fakeEngine,
+    plan: fakePiecesPlan,
+    runUnit(settings, workers, index, onLine, onPump) {
+      const unit = unitOf(settings, workers, index);
+      if (unit.pieces === 1) return fakeEngine.runUnit(settings, workers, unit.split, onLine, onPump);
+      onPump(10);
+      held.push(unit.split, unit.piece);
+      return false;
+    },
+    takeAnswers() {
+      const block = new Uint8Array(held);
+      held = [];
+      return block;
+    },
+    listSplit(_settings, _workers, split, answers, onLine, onPump) {
+      const pieces = answers
+        .flatMap((block) =>
+          Array.from({ length: block.length / 2 }, (_, i) => [block[2 * i], block[2 * i + 1]]),
+        )
+        .filter(([s]) => s === split)
+        .map(([, piece]) => piece)
+        .sort();
+      if (pieces.join() !== "0,1,2") throw new Error(`answers of pieces ${pieces.join()} of split ${split}`);
+      onPump(0);
+      for (const line of fakeLines(split)) onLine(line);
+      onPump(50);
+    },
+  };
+}
