@@ -130,16 +130,21 @@ export class SolveRun extends WorkerJob {
       seen.add(unit.split);
       if (++pieces.ended < unit.pieces) continue;
       this.pieces.delete(unit.split);
+      // The blocks no other split still waits for are handed over, not copied.
+      const waited = new Set([...this.pieces.values()].flatMap((other) => other.answers));
       const lister = this.leastInHand(worker);
-      this.workers.channels[lister].post({
-        kind: "list",
-        job: this.job,
-        settings: this.settings,
-        workers: this.workerCount,
-        split: unit.split,
-        unit: index,
-        answers: pieces.answers,
-      });
+      this.workers.channels[lister].post(
+        {
+          kind: "list",
+          job: this.job,
+          settings: this.settings,
+          workers: this.workerCount,
+          split: unit.split,
+          unit: index,
+          answers: pieces.answers,
+        },
+        pieces.answers.filter((block) => !waited.has(block)).map((block) => block.buffer),
+      );
     }
   }
 
