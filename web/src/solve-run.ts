@@ -119,16 +119,20 @@ export class SolveRun extends WorkerJob {
   // all ended is listed by the worker with the least work in hand (before
   // the next share is given to the one that ended it).
   private piecesEnded(worker: number, ended: number[], answers: Uint8Array[]): void {
-    const seen = new Set<number>(); // the splits whose pieces ended in this message
-    for (const index of ended) {
+    const inPieces = ended.flatMap((index) => {
       const unit = this.units[index];
-      if (!unit || unit.pieces <= 1) continue;
-      let pieces = this.pieces.get(unit.split);
-      if (!pieces) this.pieces.set(unit.split, (pieces = { ended: 0, answers: [] }));
-      // The message's blocks hold the answers of all its pieces: kept once for each split.
-      if (!seen.has(unit.split)) pieces.answers.push(...answers);
-      seen.add(unit.split);
-      if (++pieces.ended < unit.pieces) continue;
+      return unit && unit.pieces > 1 ? [unit] : [];
+    });
+    // The message's blocks hold the answers of all its pieces: kept once for
+    // each of their splits, before any of those is listed.
+    for (const split of new Set(inPieces.map((unit) => unit.split))) {
+      let pieces = this.pieces.get(split);
+      if (!pieces) this.pieces.set(split, (pieces = { ended: 0, answers: [] }));
+      pieces.answers.push(...answers);
+    }
+    for (const unit of inPieces) {
+      const pieces = this.pieces.get(unit.split);
+      if (!pieces || ++pieces.ended < unit.pieces) continue;
       this.pieces.delete(unit.split);
       // The blocks no other split still waits for are handed over, not copied.
       const waited = new Set([...this.pieces.values()].flatMap((other) => other.answers));
@@ -140,7 +144,7 @@ export class SolveRun extends WorkerJob {
           settings: this.settings,
           workers: this.workerCount,
           split: unit.split,
-          unit: index,
+          unit: unit.index,
           answers: pieces.answers,
         },
         pieces.answers.filter((block) => !waited.has(block)).map((block) => block.buffer),

@@ -141,24 +141,29 @@ export const fakeEngine: Engine = {
   explainLine: (line) => [{ part: line, left: "0", sign: "+", right: "1", exact: "1", approx: "" }],
 };
 
-// The fake plan with the last split cut into three pieces for several
-// workers (the pieces in a row, where the fake plan has that split): a piece
-// lists nothing and its answers are a byte per piece, [split, piece, ...];
-// listSplit refuses answers that are not each piece of the split once.
+// The fake plan with the first two splits each cut into three pieces for
+// several workers (a split's pieces in a row, where the fake plan has that
+// split): a piece lists nothing and its answers are two bytes per piece,
+// [split, piece, ...]; listSplit refuses answers that are not each piece of
+// the split once.
 export function fakePiecesPlan(settings: SolveSettings, workers: number): PlanUnit[] {
   const whole = fakePlan(settings, workers);
   if (workers <= 1) return whole;
-  const last = whole.length - 1;
-  const units: PlanUnit[] = [];
-  for (const unit of whole) {
-    if (unit.split !== last) {
-      units.push({ ...unit, index: unit.index < last ? unit.index : unit.index + 2 });
-      continue;
-    }
-    for (let piece = 0; piece < 3; ++piece)
-      units.push({ index: last + piece, split: last, piece, pieces: 3, weight: unit.weight / 3 });
+  const cut = (split: number) => split <= 1;
+  const bySplit: PlanUnit[][] = [];
+  let index = 0;
+  for (let split = 0; split < whole.length; ++split) {
+    const weight = 1 + (split % 5);
+    const pieces = cut(split) ? 3 : 1;
+    bySplit[split] = Array.from({ length: pieces }, (_, piece) => ({
+      index: index++,
+      split,
+      piece,
+      pieces,
+      weight: weight / pieces,
+    }));
   }
-  return units;
+  return whole.flatMap((unit) => bySplit[unit.split]);
 }
 
 export function fakePiecesEngine(): Engine {

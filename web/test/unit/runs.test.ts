@@ -103,11 +103,14 @@ test("a split in pieces is listed once, by one worker, from the answers of all i
       assert.equal(lists.length, 0);
       continue;
     }
-    assert.equal(units.length, splits + 2, "the last split in three pieces");
+    assert.equal(units.length, splits + 4, "the first two splits in three pieces each");
     assert.deepEqual(
-      lists.map((m) => [m.split, m.workers]),
-      [[splits - 1, Math.min(workerCount, splits)]],
-      "listed once",
+      lists.map((m) => [m.split, m.workers]).sort((a, b) => a[0] - b[0]),
+      [
+        [0, Math.min(workerCount, splits)],
+        [1, Math.min(workerCount, splits)],
+      ],
+      "each listed once",
     );
   }
 });
