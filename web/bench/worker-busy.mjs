@@ -26,7 +26,7 @@ function family(pid) {
     parents.set(Number(name), Number(fields[1]));
   }
   const mine = new Set([pid]);
-  for (let grown = true; grown; ) {
+  for (let grown = true; grown;) {
     grown = false;
     for (const [child, parent] of parents)
       if (mine.has(parent) && !mine.has(child)) grown = mine.add(child) !== null;
@@ -85,7 +85,9 @@ try {
     console.log(
       `${digits} ${target}: whole run ${whole.toFixed(3)} s; workers busy ${busy
         .map((s) => s.toFixed(2))
-        .join(" + ")} = ${sum.toFixed(2)} s of CPU; load ${read("/proc/loadavg").split(" ").slice(0, 3).join(" ")}`,
+        .join(
+          " + ",
+        )} = ${sum.toFixed(2)} s of CPU; load ${read("/proc/loadavg").split(" ").slice(0, 3).join(" ")}`,
     );
   }
 } finally {
