@@ -70,6 +70,19 @@ class SplitSearch {
   // split. True when the unit listed its split.
   bool RunUnit(const WorkUnit& unit, PieceBoard& board, SplitHost& host);
 
+  // The two halves of a piece's RunUnit, for workers that share no memory:
+  // searches piece unit (pieces > 1) of its split, joining its answers into
+  // answers (SharedSplitAnswers(cuts + 1); the answers of several pieces of
+  // the split may gather there), and lists nothing; false when it cannot
+  // (not a piece, the digits cannot be searched, answers of another size)
+  // or was stopped. ListSplit lists split from the joined answers of all
+  // its pieces, as the last piece's RunUnit does.
+  bool SearchPiece(const WorkUnit& unit, SharedSplitAnswers& answers, SplitHost& host);
+  void ListSplit(GapMask split, const SharedSplitAnswers& answers, SplitHost& host);
+
+  // How many numbers split mask cuts the digits into (cuts + 1).
+  static int SplitNumbers(GapMask mask);
+
   // Asks the Run in progress (from inside the host's PumpEvents) to wind
   // down as a stopped run does; no later Run lists anything.
   void Stop();
@@ -82,9 +95,6 @@ class SplitSearch {
   static double SplitWeight(const SearchSettings& settings, GapMask mask);
 
  private:
-  // Lists split from the joined answers of its pieces.
-  void ListAnswers(GapMask split, const SharedSplitAnswers& answers, SplitHost& host);
-
   SearchSettings settings_;
   SearchState state_;
   OrderSearcher searcher_;

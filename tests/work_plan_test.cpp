@@ -9,6 +9,7 @@
 #include <atomic>
 #include <bit>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <numeric>
 #include <random>
@@ -102,6 +103,55 @@ Lines PlanRunLines(const SearchSettings& settings, unsigned workers, bool pieces
   return lines;
 }
 
+// The plan for workers run by workers that share no memory (as the page's
+// are): each has its own search and its own answers, which it passes on as
+// bytes after every few units it ran (a section per split); a split in
+// pieces is listed, once all its pieces have ended, by a search that ran
+// none of them, from all its pieces' bytes. The lines in the plan's order.
+Lines PlanRunLinesApart(const SearchSettings& settings, unsigned workers) {
+  const std::vector<WorkUnit> plan = PlanRun(settings, workers, true);
+  const std::vector<std::size_t> order = HandOutOrder(plan, workers);
+  struct Worker {
+    std::unique_ptr<SplitSearch> search;
+    std::map<GapMask, SharedSplitAnswers> held;  // since the last bytes passed on
+  };
+  std::vector<Worker> apart(workers);
+  for (Worker& worker : apart) worker.search = std::make_unique<SplitSearch>(settings);
+  std::map<GapMask, std::vector<std::vector<std::uint8_t>>> passed;  // by split
+  std::map<GapMask, int> ended;
+  std::map<GapMask, UnitRecorder> lines;  // by split
+  const auto passOn = [&](Worker& worker) {
+    std::vector<std::uint8_t> bytes;
+    for (const auto& [split, answers] : worker.held) answers.Export(split, bytes);
+    for (const auto& held : worker.held) passed[held.first].push_back(bytes);
+    worker.held.clear();
+  };
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const WorkUnit& unit = plan[order[i]];
+    Worker& worker = apart[(i / 3) % workers];  // three units in a row to a worker
+    if (unit.pieces == 1) {
+      worker.search->Run(unit.split, lines[unit.split]);
+      continue;
+    }
+    auto held = worker.held.try_emplace(unit.split, SplitSearch::SplitNumbers(unit.split)).first;
+    EXPECT_TRUE(worker.search->SearchPiece(unit, held->second, lines[unit.split]));
+    if (i % 3 == 2 || i + 1 == order.size()) passOn(worker);
+    if (++ended[unit.split] < unit.pieces) continue;
+    for (Worker& other : apart) passOn(other);
+    SplitSearch lister(settings);
+    SharedSplitAnswers joined(SplitSearch::SplitNumbers(unit.split));
+    for (const std::vector<std::uint8_t>& bytes : passed[unit.split]) {
+      EXPECT_TRUE(joined.Import(unit.split, bytes));
+    }
+    lister.ListSplit(unit.split, joined, lines[unit.split]);
+  }
+  Lines all;
+  for (auto& [split, recorder] : lines) {
+    all.insert(all.end(), recorder.results.begin(), recorder.results.end());
+  }
+  return all;
+}
+
 class WorkPlanTest : public ::testing::TestWithParam<PlanCase> {};
 
 TEST_P(WorkPlanTest, UnitsPutBackInOrderListTheRunsLines) {
@@ -113,6 +163,8 @@ TEST_P(WorkPlanTest, UnitsPutBackInOrderListTheRunsLines) {
   for (const unsigned workers :
        nine ? std::vector<unsigned>{2, 3} : std::vector<unsigned>{1, 2, 3, 7}) {
     EXPECT_EQ(PlanRunLines(SettingsOf(c), workers, true), whole) << workers << " workers, pieces";
+    EXPECT_EQ(PlanRunLinesApart(SettingsOf(c), workers), whole)
+        << workers << " workers apart, pieces";
     if (!nine) {
       EXPECT_EQ(PlanRunLines(SettingsOf(c), workers, false), whole) << workers << " workers";
     }
@@ -240,6 +292,70 @@ TEST(WorkPlan, WorkFollowsTheHeaviestSplitInPieces) {
     ASSERT_GT(plan[order.at(u - 1)].pieces, 1) << digits << " digits";
     EXPECT_GE(after, total / 8) << digits << " digits";
   }
+}
+
+}  // namespace
+}  // namespace numerast
+
+namespace numerast {
+namespace {
+
+// A split's answers as bytes: they come back as they went, joined with
+// others by the lower order; sections of other splits are passed over; bytes
+// that are not whole sections of this split's size join nothing.
+TEST(SplitAnswers, BytesComeBackAndJoinByTheLowerOrder) {
+  SharedSplitAnswers one(3);
+  one.plain[0] = 0x21;
+  one.minus[15] = 0x121;
+  one.lead[7] = 0x12;
+  SharedSplitAnswers two(3);
+  two.plain[0] = 0x12;          // lower: kept
+  two.minus[15] = 0x211;        // higher: not kept
+  SharedSplitAnswers other(2);  // another split's
+  other.plain[1] = 0x1;
+  std::vector<std::uint8_t> bytes;
+  one.Export(5, bytes);
+  other.Export(6, bytes);
+  two.Export(5, bytes);
+  EXPECT_EQ(bytes.size(),
+            3 * SharedSplitAnswers::kSectionHead + 6 * SharedSplitAnswers::kAnswerSize);
+
+  SharedSplitAnswers joined(3);
+  ASSERT_TRUE(joined.Import(5, bytes));
+  SharedSplitAnswers expected(3);
+  expected.plain[0] = 0x12;
+  expected.minus[15] = 0x121;
+  expected.lead[7] = 0x12;
+  EXPECT_EQ(joined.plain, expected.plain);
+  EXPECT_EQ(joined.minus, expected.minus);
+  EXPECT_EQ(joined.lead, expected.lead);
+  SharedSplitAnswers none(3);
+  EXPECT_TRUE(none.Import(5, {}));
+  EXPECT_EQ(none.plain, SharedSplitAnswers(3).plain);
+
+  // Refused whole: a cut section, a section of this split with another
+  // count of numbers, an answer beyond the split's slots or without an order.
+  const auto refused = [](std::vector<std::uint8_t> bad) {
+    SharedSplitAnswers answers(3);
+    const bool taken = answers.Import(5, bad);
+    return !taken && answers.plain == SharedSplitAnswers(3).plain &&
+           answers.minus == SharedSplitAnswers(3).minus;
+  };
+  EXPECT_TRUE(refused({bytes.begin(), bytes.end() - 1}));
+  EXPECT_TRUE(refused({bytes.begin(), bytes.begin() + 5}));
+  std::vector<std::uint8_t> wrongSize;
+  one.Export(5, wrongSize);
+  other.Export(5, wrongSize);
+  EXPECT_TRUE(refused(wrongSize));
+  std::vector<std::uint8_t> beyond;
+  one.Export(5, beyond);
+  beyond[SharedSplitAnswers::kSectionHead] = 3 * 16;  // the first answer's slot
+  EXPECT_TRUE(refused(beyond));
+  std::vector<std::uint8_t> noOrder;
+  one.Export(5, noOrder);
+  std::fill(noOrder.begin() + SharedSplitAnswers::kSectionHead + 4,
+            noOrder.begin() + SharedSplitAnswers::kSectionHead + 12, 0);
+  EXPECT_TRUE(refused(noOrder));
 }
 
 }  // namespace

@@ -30,6 +30,9 @@ node bench/bench.mjs ../build-web/site "$solve" "${RUNS:-3}"
 # a page run (from a Chromium trace).
 node bench/engine-thread.mjs ../build-web/engine "$solve" "${RUNS:-3}"
 node bench/run-cpu.mjs ../build-web/site 100 "${RUNS:-3}"
+# How busy each worker is during 123456789 0 (CPU seconds per worker thread
+# beside the run's wall time), to judge the page / native figure by.
+node bench/worker-busy.mjs ../build-web/site 123456789 0 "${RUNS:-3}"
 
 # The page's thread while wide tables and nine-digit runs are worked out and
 # drawn, Stop, and the renderer's memory over MEMORY_RUNS (default 100)

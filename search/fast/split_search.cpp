@@ -47,23 +47,35 @@ bool SplitSearch::RunUnit(const WorkUnit& unit, PieceBoard& board, SplitHost& ho
   if (!state_.Running || static_cast<int>(unit.split) >= SplitCount(state_.DigitCount)) {
     return false;
   }
-  // The split's first expression, every sign '+', names its numbers.
-  std::string first = BuildCandidate(state_.Digits, state_.DigitCount, unit.split);
-  std::replace(first.begin(), first.end(), ' ', '+');
-  const int cuts = std::popcount(static_cast<unsigned>(unit.split));
-  SharedSplitAnswers& answers = board.Answers(unit.split, cuts + 1);
-  host.fullList_ = settings_.fullList;
-  state_.Expression = first;
-  if (!searcher_.SearchSplitPiece(state_, host, cuts, unit.piece, unit.pieces, answers)) {
-    return false;
-  }
+  SharedSplitAnswers& answers = board.Answers(unit.split, SplitNumbers(unit.split));
+  if (!SearchPiece(unit, answers, host)) return false;
   if (!board.Ended(unit.split, unit.pieces)) return false;
-  ListAnswers(unit.split, answers, host);
+  ListSplit(unit.split, answers, host);
   board.Drop(unit.split);
   return true;
 }
 
-void SplitSearch::ListAnswers(GapMask split, const SharedSplitAnswers& answers, SplitHost& host) {
+bool SplitSearch::SearchPiece(const WorkUnit& unit, SharedSplitAnswers& answers, SplitHost& host) {
+  if (unit.pieces <= 1 || !state_.Running ||
+      static_cast<int>(unit.split) >= SplitCount(state_.DigitCount) ||
+      answers.numberCount != SplitNumbers(unit.split)) {
+    return false;
+  }
+  // The split's first expression, every sign '+', names its numbers.
+  std::string first = BuildCandidate(state_.Digits, state_.DigitCount, unit.split);
+  std::replace(first.begin(), first.end(), ' ', '+');
+  host.fullList_ = settings_.fullList;
+  state_.Expression = first;
+  return searcher_.SearchSplitPiece(state_, host, SplitNumbers(unit.split) - 1, unit.piece,
+                                    unit.pieces, answers);
+}
+
+int SplitSearch::SplitNumbers(GapMask mask) {
+  return std::popcount(static_cast<unsigned>(mask)) + 1;
+}
+
+void SplitSearch::ListSplit(GapMask split, const SharedSplitAnswers& answers, SplitHost& host) {
+  host.fullList_ = settings_.fullList;
   // The sign choices in the run's order, as AssignOperators tries them (the
   // leading sign fastest; '+' there is the expression alone, '-' the
   // expression with its leading minus, '*' and '/' nothing), but only those

@@ -77,55 +77,106 @@ test('checkInput refuses as the window does', () => {
   assert.match(engine.checkInput('12a456', 6).reason, /\S/);
 });
 
+// The engines of the page's workers, one instance each (they share no
+// memory), made as needed.
+const engines = [engine];
+async function enginesFor(count) {
+  while (engines.length < count) engines.push(await createEngine({ wasmModule }));
+  return engines.slice(0, count);
+}
+
 // The lines of a run as the page's workers list them: the plan's units for
-// workers workers run in its hand-out order (in one engine here: the page
-// has one per worker, which is the same for whole splits), each split's
+// workers workers run in its hand-out order, a few units in a row on each
+// worker's own engine; the answers of a split's pieces taken from each
+// engine after its units, and the split listed, once all its pieces have
+// ended, by the next worker in turn from all their blocks; each split's
 // lines put back in the run's order.
-function planLines(settings, workers, onPump = () => {}) {
+function planLines(settings, workers, apart, onPump = () => {}) {
   const plan = engine.plan(settings, workers);
   const bySplit = [];
-  for (const unit of plan) {
-    const lines = (bySplit[unit.split] ??= []);
-    const listed = engine.runUnit(settings, workers, unit.index, (line) => lines.push(line), onPump);
-    assert.equal(listed, true, 'a whole split lists its lines');
+  const blocks = new Map(); // by split in pieces: the blocks with its pieces' answers
+  const ended = new Map();
+  const row = 3;
+  for (let at = 0, turn = 0; at < plan.length; at += row, ++turn) {
+    const worker = apart[turn % apart.length];
+    const given = plan.slice(at, at + row);
+    for (const unit of given) {
+      const lines = (bySplit[unit.split] ??= []);
+      const listed = worker.runUnit(settings, workers, unit.index, (line) => lines.push(line), onPump);
+      assert.equal(listed, unit.pieces === 1, 'a whole split lists its lines, a piece nothing');
+    }
+    const block = worker.takeAnswers(settings, workers);
+    const pieces = given.filter((unit) => unit.pieces > 1);
+    if (pieces.length === 0) assert.equal(block.length, 0, 'no pieces, no answers');
+    for (const split of new Set(pieces.map((unit) => unit.split))) {
+      if (!blocks.has(split)) blocks.set(split, []);
+      blocks.get(split).push(block);
+    }
+    for (const unit of pieces) {
+      ended.set(unit.split, (ended.get(unit.split) ?? 0) + 1);
+      if (ended.get(unit.split) < unit.pieces) continue;
+      const lister = apart[(turn + 1) % apart.length];
+      lister.listSplit(settings, workers, unit.split, blocks.get(unit.split), (line) => bySplit[unit.split].push(line), onPump);
+    }
   }
   return bySplit.flat();
 }
 
-test("the plan's units, whole splits in the engine's hand-out order, give the run's lines", () => {
-  for (const [digits, target, more] of [
-    ['123456', 100, {}],
-    ['1234567', 0, {}],
-    ['1234567', 0, { exact: true }],
-    ['12345678', 100, {}],
+test("the plan's units, on one engine per worker with pieces' answers joined, give the run's lines", async () => {
+  const withNine = process.env.NUMERAST_NINE === '1';
+  for (const [digits, target, more, args] of [
+    ['123456', 100, {}, []],
+    ['1234567', 0, {}, []],
+    ['1234567', 0, { exact: true }, ['--exact']],
+    ['12345678', 100, {}, []],
+    ['12345678', 0, {}, []],
+    ['87654321', -3, { exact: true, leadingMinus: false }, ['--exact', '--no-leading-minus']],
+    ['12345678', 10, { fullList: true }, ['--full-list']],
+    ['98765432', 24, { signs: '*/+' }, ['--signs', '*/+']],
+    // The heaviest split of a nine-digit run for target 0 (NUMERAST_NINE=1: minutes under node).
+    ...(withNine ? [['123456789', 0, {}, []]] : []),
   ]) {
     const settings = { ...rules, ...more, digits, target };
-    const expected = solve(...(more.exact ? ['--exact', '--'] : []), digits, String(target));
+    const expected = solve(...args, '--', digits, String(target));
     for (const workers of [1, 2, 3, 7]) {
       const plan = engine.plan(settings, workers);
       const splits = engine.splitCount(digits.length);
-      assert.deepEqual(
-        plan.map((unit) => unit.index).sort((a, b) => a - b),
-        Array.from({ length: splits }, (_, i) => i),
-        'every unit once',
-      );
-      for (const unit of plan) {
-        assert.deepEqual([unit.split, unit.piece, unit.pieces], [unit.index, 0, 1], 'whole splits only');
+      // Every split once, whole or in all its pieces in a row.
+      const covered = [];
+      for (const unit of [...plan].sort((a, b) => a.index - b.index)) {
         assert.ok(unit.weight > 0);
+        if (unit.piece === 0) covered.push(unit.split);
+        assert.ok(unit.piece < unit.pieces);
       }
-      if (workers === 1) assert.deepEqual(plan.map((unit) => unit.index), plan.map((_, i) => i), "one worker: the run's order");
+      assert.deepEqual(covered, Array.from({ length: splits }, (_, i) => i), 'every split once, in order');
+      if (workers === 1) {
+        assert.deepEqual(plan.map((unit) => unit.index), plan.map((_, i) => i), "one worker: the run's order");
+        assert.ok(plan.every((unit) => unit.pieces === 1), 'one worker: whole splits');
+      }
+      if (workers > 1 && digits.length === 8 && !more.fullList && !more.signs) {
+        assert.ok(plan.some((unit) => unit.pieces > 1), 'a heavy split in pieces');
+      }
       let pumps = 0;
-      const lines = planLines(settings, workers, (signs) => {
+      const lines = planLines(settings, workers, await enginesFor(workers), (signs) => {
         assert.ok(signs >= 0 && signs <= 100);
         ++pumps;
       });
-      assert.deepEqual(lines, expected.split('\n').slice(0, -1), `${digits} ${target} on ${workers}`);
+      assert.deepEqual(lines, expected.split('\n').slice(0, -1), `${args} ${digits} ${target} on ${workers}`);
       assert.ok(pumps > 0);
     }
   }
-  // A heavy split goes first for several workers.
+  // Answers of another split, or cut short, are refused.
+  const settings = { ...rules, digits: '12345678', target: 0 };
+  const piece = engine.plan(settings, 2).find((unit) => unit.pieces > 1);
+  engine.runUnit(settings, 2, piece.index, () => {}, () => {});
+  const block = engine.takeAnswers(settings, 2);
+  assert.ok(block.length > 0);
+  assert.equal(engine.takeAnswers(settings, 2).length, 0, 'taken once');
+  assert.throws(() => engine.listSplit(settings, 2, piece.split, [block.subarray(0, block.length - 1)], () => {}, () => {}), /answers/);
+  assert.throws(() => engine.listSplit(settings, 2, 256, [block], () => {}, () => {}), /split/);
+  // The heaviest split of nine digits goes in pieces for several workers.
   const nine = engine.plan({ ...rules, digits: '123456789', target: 0 }, 2);
-  assert.equal(nine[0].index, 255);
+  assert.ok(nine.filter((unit) => unit.split === 255).length >= 16);
   assert.equal(engine.splitCount(9), 256);
   const bad = { ...rules, digits: '12a', target: 1 };
   assert.throws(() => engine.plan(bad, 2));
@@ -252,7 +303,7 @@ test('formatLines writes the lines as the command does with --format and --brack
   ]) {
     const digits = args.at(-2);
     const target = Number(args.at(-1));
-    const lines = planLines({ ...rules, ...settings, digits, target }, 1);
+    const lines = planLines({ ...rules, ...settings, digits, target }, 1, [engine]);
     assert.equal(lines.map((line) => `${line}\n`).join(''), solve(...args), args.join(' '));
     for (const minimal of [false, true]) {
       const more = minimal ? ['--brackets', 'minimal'] : [];

@@ -285,9 +285,19 @@ function inputCalls(core, { input, outputBytes, outputText, check }) {
 /**
  * @param {NumerastCoreModule} core @param {Buffers} io @param {Callbacks} callbacks
  * @param {UnitLayout} unitLayout
- * @returns {Pick<Engine, 'splitCount' | 'plan' | 'runUnit'>}
+ * @returns {Pick<Engine, 'splitCount' | 'plan' | 'runUnit' | 'takeAnswers' | 'listSplit'>}
  */
 function runCalls(core, { outputBytes, check, rules }, callbacks, unitLayout) {
+  /** @param {(line: string) => void} onLine @param {(signs: number) => void} onPump @param {() => number} call */
+  function listing(onLine, onPump, call) {
+    callbacks.line = onLine;
+    callbacks.pump = onPump;
+    try {
+      return check(call());
+    } finally {
+      callbacks.line = callbacks.pump = () => {};
+    }
+  }
   return {
     splitCount(digitCount) {
       return core._NumerastSplitCount(digitCount);
@@ -302,13 +312,21 @@ function runCalls(core, { outputBytes, check, rules }, callbacks, unitLayout) {
       checkInt32('target', settings.target);
       checkInt32('workers', workers);
       checkInt32('index', index);
-      callbacks.line = onLine;
-      callbacks.pump = onPump;
-      try {
-        return check(core._NumerastRunUnit(...rules(settings), settings.target, workers, index)) === 1;
-      } finally {
-        callbacks.line = callbacks.pump = () => {};
-      }
+      const args = [...rules(settings), settings.target, workers, index];
+      return listing(onLine, onPump, () => core._NumerastRunUnit(...args)) === 1;
+    },
+    takeAnswers(settings, workers) {
+      checkInt32('target', settings.target);
+      checkInt32('workers', workers);
+      check(core._NumerastTakeAnswers(...rules(settings), settings.target, workers));
+      return outputBytes();
+    },
+    listSplit(settings, workers, split, answers, onLine, onPump) {
+      checkInt32('target', settings.target);
+      checkInt32('workers', workers);
+      checkInt32('split', split);
+      const args = [...rules(settings, ...answers), settings.target, workers, split];
+      listing(onLine, onPump, () => core._NumerastListSplit(...args));
     },
   };
 }

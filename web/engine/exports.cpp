@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -168,21 +170,24 @@ constexpr std::int32_t kMostWorkers = 256;
 // The plan of a run for that many of the page's workers, and the search that
 // runs its units, kept for the next unit of the same run (as each of the
 // command's workers keeps its own search). The page's workers are separate
-// instances of the engine that share no memory, so a split's pieces could
-// not join their answers: the page's plan has whole splits only.
+// instances of the engine that share no memory: the answers of the pieces a
+// worker searched are held here until the page takes them as bytes, and the
+// worker that lists such a split is given the bytes of all its pieces.
 struct PagePlan {
   SearchSettings settings;
   unsigned workers = 0;
   std::vector<WorkUnit> units;
   std::unique_ptr<PieceBoard> board;  // unused by whole splits, but RunUnit's
   std::unique_ptr<SplitSearch> search;
+  std::map<GapMask, SharedSplitAnswers> held;  // by split, since the last take
 };
 
 PagePlan& PlanFor(const SearchSettings& settings, unsigned workers) {
   static PagePlan plan;
   if (!plan.search || plan.workers != workers || !SameSettings(plan.settings, settings)) {
-    plan.units = PlanRun(settings, workers, false);
+    plan.units = PlanRun(settings, workers, true);
     plan.board = std::make_unique<PieceBoard>(static_cast<int>(settings.digits.size()));
+    plan.held.clear();
     if (!plan.search || !SameSettings(plan.settings, settings)) {
       plan.search = std::make_unique<SplitSearch>(settings);
     }
@@ -283,8 +288,8 @@ EMSCRIPTEN_KEEPALIVE int NumerastPlan(std::uint32_t digitsSize, std::uint32_t si
 }
 
 // Runs unit index (its place in the plan, not in the hand-out order) of the
-// same run's plan for workers workers: 1 when it listed its split's lines,
-// 0 when the split's other pieces are still to come.
+// same run's plan for workers workers: 1 when it listed its split's lines;
+// 0 for a piece of a split, whose answers are held for NumerastTakeAnswers.
 EMSCRIPTEN_KEEPALIVE int NumerastRunUnit(std::uint32_t digitsSize, std::uint32_t signsSize,
                                          int flags, std::int32_t target, std::int32_t workers,
                                          std::int32_t index) {
@@ -296,8 +301,57 @@ EMSCRIPTEN_KEEPALIVE int NumerastRunUnit(std::uint32_t digitsSize, std::uint32_t
     return kFailed;
   }
   PageHost host;
-  return plan.search->RunUnit(plan.units[static_cast<std::size_t>(index)], *plan.board, host) ? 1
-                                                                                              : 0;
+  const WorkUnit& unit = plan.units[static_cast<std::size_t>(index)];
+  if (unit.pieces <= 1) return plan.search->RunUnit(unit, *plan.board, host) ? 1 : 0;
+  SharedSplitAnswers& answers =
+      plan.held.try_emplace(unit.split, SplitSearch::SplitNumbers(unit.split)).first->second;
+  if (!plan.search->SearchPiece(unit, answers, host)) {
+    output = "the piece could not be searched";
+    return kFailed;
+  }
+  return 0;
+}
+
+// The answers of the pieces this worker searched for the same run's plan
+// since the last take, as bytes for NumerastListSplit (a section for each
+// split, see SharedSplitAnswers::Export), in the output; they are then
+// forgotten here.
+EMSCRIPTEN_KEEPALIVE int NumerastTakeAnswers(std::uint32_t digitsSize, std::uint32_t signsSize,
+                                             int flags, std::int32_t target, std::int32_t workers) {
+  const std::optional<Input> in = ReadInput(digitsSize, signsSize, flags);
+  if (!in || !CheckWorkers(workers)) return kFailed;
+  PagePlan& plan = PlanFor(SettingsOf(*in, target), static_cast<unsigned>(workers));
+  std::vector<std::uint8_t> bytes;
+  for (const auto& [split, answers] : plan.held) answers.Export(split, bytes);
+  plan.held.clear();
+  return SetOutput(bytes);
+}
+
+// The rest of the input: the bytes NumerastTakeAnswers gave, from every
+// worker, for all the pieces of split (one after the other; sections of
+// other splits are passed over). Lists split from its pieces' joined
+// answers, as the command's last piece does.
+EMSCRIPTEN_KEEPALIVE int NumerastListSplit(std::uint32_t digitsSize, std::uint32_t signsSize,
+                                           int flags, std::int32_t target, std::int32_t workers,
+                                           std::int32_t split) {
+  const std::optional<Input> in = ReadInput(digitsSize, signsSize, flags);
+  if (!in || !CheckWorkers(workers)) return kFailed;
+  PagePlan& plan = PlanFor(SettingsOf(*in, target), static_cast<unsigned>(workers));
+  if (split < 0 || split >= SplitSearch::SplitCount(static_cast<int>(in->digits.size()))) {
+    output = "no such split";
+    return kFailed;
+  }
+  const auto mask = static_cast<GapMask>(split);
+  SharedSplitAnswers joined(SplitSearch::SplitNumbers(mask));
+  const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(in->rest.data()),
+                                            in->rest.size());
+  if (!joined.Import(static_cast<std::uint32_t>(split), bytes)) {
+    output = "the answers are not this split's";
+    return kFailed;
+  }
+  PageHost host;
+  plan.search->ListSplit(mask, joined, host);
+  return 1;
 }
 
 // The share's block in the output.

@@ -98,13 +98,16 @@ export interface Engine {
   // The number of digit splits of a run over that many digits (1 to 9).
   splitCount(digitCount: number): number;
   // The plan of a run shared among workers workers (1 to 256): its units in the order the
-  // workers take them (the command's threads take them in the same order). The page's workers
-  // share no memory, so the plan holds whole splits only.
+  // workers take them (the command's threads take them in the same order). For several workers
+  // a heavy split is cut into pieces (pieces > 1); the page's workers share no memory, so the
+  // answers of a split's pieces pass through the page (takeAnswers) to the worker that lists it
+  // (listSplit).
   plan(settings: SolveSettings, workers: number): PlanUnit[];
   // Runs unit index (its place in the plan) of the plan(settings, workers), on this worker's
-  // engine: lists its split's lines in run order through onLine, and answers true when it listed
-  // them (always, for a whole split). onPump gets the lower bar's position (0 to 100, the signs of
-  // this split) at the run's pumps: often, so throttle what it posts.
+  // engine: a whole split lists its lines in run order through onLine, and the answer is true;
+  // a piece lists nothing (false), and its answers are held by this engine for takeAnswers.
+  // onPump gets the lower bar's position (0 to 100, the signs of this split) at the run's
+  // pumps: often, so throttle what it posts.
   runUnit(
     settings: SolveSettings,
     workers: number,
@@ -112,6 +115,21 @@ export interface Engine {
     onLine: (line: string) => void,
     onPump: (signs: number) => void,
   ): boolean;
+  // The answers of the pieces this engine has run since the last take (of any splits), as an
+  // opaque block for listSplit; they are then forgotten here. Empty when it ran none.
+  takeAnswers(settings: SolveSettings, workers: number): Uint8Array;
+  // Lists split (0 <= split < splitCount) of a run whose plan cut it into pieces, once every
+  // piece has ended: answers holds the blocks takeAnswers gave on every worker that ran any of
+  // them (blocks may hold other splits' answers too, passed over). The lines as runUnit lists
+  // a whole split's.
+  listSplit(
+    settings: SolveSettings,
+    workers: number,
+    split: number,
+    answers: Uint8Array[],
+    onLine: (line: string) => void,
+    onPump: (signs: number) => void,
+  ): void;
   // Share part of parts (0 <= part < parts) of a target table's work, as an opaque block for
   // joinTable; onProgress gets the fraction of this share done, a few times a second at least.
   tablePart(

@@ -9,6 +9,17 @@ export type ToWorker =
   | { kind: "plan"; job: number; settings: SolveSettings; available: number }
   // Units of the plan for workers workers, by their place in the plan, run one after the other.
   | { kind: "units"; job: number; settings: SolveSettings; workers: number; units: number[] }
+  // Lists split, cut into pieces by the plan for workers workers, from the answers of all its
+  // pieces (the blocks that came with their ends), its lines told as unit's (one of its pieces).
+  | {
+      kind: "list";
+      job: number;
+      settings: SolveSettings;
+      workers: number;
+      split: number;
+      unit: number;
+      answers: Uint8Array[];
+    }
   | { kind: "part"; job: number; request: TableRequest; part: number; parts: number }
   // started: when the table was asked for (ms since 1970), for its summary.
   | { kind: "join"; job: number; request: TableRequest; parts: Uint8Array[]; started: number }
@@ -27,8 +38,17 @@ export type FromWorker =
   | { kind: "ready" }
   // The units in the order the workers take them, and how many workers take them.
   | { kind: "plan"; job: number; workers: number; units: PlanUnit[] }
-  // ended: the units run to their end; listed: those of them that listed their split.
-  | { kind: "found"; job: number; lines: UnitLines[]; ended: number[]; listed: number[] }
+  // ended: the units run to their end; listed: the units that listed their split (a whole
+  // split's, or that of a "list" job); answers: the blocks (Engine.takeAnswers) holding the
+  // answers of the pieces among ended, each piece's in this very message.
+  | {
+      kind: "found";
+      job: number;
+      lines: UnitLines[];
+      ended: number[];
+      listed: number[];
+      answers: Uint8Array[];
+    }
   | { kind: "signs"; job: number; unit: number; signs: number }
   | { kind: "progress"; job: number; fraction: number }
   | { kind: "part-done"; job: number; part: number; data: Uint8Array }

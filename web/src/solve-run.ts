@@ -37,6 +37,8 @@ export class SolveRun extends WorkerJob {
   private totalWeight = 0;
   private endedWeight = 0;
   private found = 0;
+  // By split in pieces: how many of its pieces have ended, and the blocks with their answers.
+  private readonly pieces = new Map<number, { ended: number; answers: Uint8Array[] }>();
 
   constructor(
     workers: WorkerSet,
@@ -60,7 +62,11 @@ export class SolveRun extends WorkerJob {
           this.found += count;
           this.ordered.add(this.splitOf(unit), text);
         }
-        for (const unit of message.listed) this.ordered.finish(this.splitOf(unit));
+        for (const unit of message.listed) {
+          this.signsOf.delete(unit);
+          this.ordered.finish(this.splitOf(unit));
+        }
+        this.piecesEnded(worker, message.ended, message.answers);
         for (const unit of message.ended) {
           this.signsOf.delete(unit);
           this.endedWeight += this.units[unit]?.weight ?? 0;
@@ -107,6 +113,52 @@ export class SolveRun extends WorkerJob {
     for (let ahead = 0; ahead < chunksAhead; ++ahead) {
       for (let worker = 0; worker < this.workerCount; ++worker) this.give(worker);
     }
+  }
+
+  // The answers of ended pieces, kept by split; a split whose pieces have
+  // all ended is listed by the worker with the least work in hand (before
+  // the next share is given to the one that ended it).
+  private piecesEnded(worker: number, ended: number[], answers: Uint8Array[]): void {
+    const inPieces = ended.flatMap((index) => {
+      const unit = this.units[index];
+      return unit && unit.pieces > 1 ? [unit] : [];
+    });
+    // The message's blocks hold the answers of all its pieces: kept once for
+    // each of their splits, before any of those is listed.
+    for (const split of new Set(inPieces.map((unit) => unit.split))) {
+      let pieces = this.pieces.get(split);
+      if (!pieces) this.pieces.set(split, (pieces = { ended: 0, answers: [] }));
+      pieces.answers.push(...answers);
+    }
+    for (const unit of inPieces) {
+      const pieces = this.pieces.get(unit.split);
+      if (!pieces || ++pieces.ended < unit.pieces) continue;
+      this.pieces.delete(unit.split);
+      // The blocks no other split still waits for are handed over, not copied.
+      const waited = new Set([...this.pieces.values()].flatMap((other) => other.answers));
+      const lister = this.leastInHand(worker);
+      this.workers.channels[lister].post(
+        {
+          kind: "list",
+          job: this.job,
+          settings: this.settings,
+          workers: this.workerCount,
+          split: unit.split,
+          unit: unit.index,
+          answers: pieces.answers,
+        },
+        pieces.answers.filter((block) => !waited.has(block)).map((block) => block.buffer),
+      );
+    }
+  }
+
+  private leastInHand(preferred: number): number {
+    const inHand = (worker: number) =>
+      this.held[worker]?.flat().reduce((sum, unit) => sum + (this.units[unit]?.weight ?? 0), 0) ?? 0;
+    let least = preferred;
+    for (let worker = 0; worker < this.workerCount; ++worker)
+      if (inHand(worker) < inHand(least)) least = worker;
+    return least;
   }
 
   private splitOf(unit: number): number {

@@ -27,66 +27,150 @@ function plan(engine: Engine, post: Post, { job, settings, available }: Job<"pla
   post({ kind: "plan", job, workers, units: engine.plan(settings, workers) });
 }
 
-// The units one after the other. What the page has not heard of yet (lines
-// by unit, and the units ended) goes in one message: the first lines of the
-// job at once, then at most every kLineWaitMs, and at the end of the job.
+// What the page has not heard of yet of a job's units (lines by unit, the
+// units ended and listed, the answers of pieces) goes in one message: the
+// first lines of the job at once, then at most every kLineWaitMs, and at
+// the end of the job. The lower bar's position goes in messages of its own.
+class Report {
+  private found: UnitLines[] = [];
+  private ended: number[] = [];
+  private listed: number[] = [];
+  private answers: Uint8Array[] = [];
+  private readonly current = new LineBytesBuilder(); // the lines of the unit being run not yet in found
+  private unit = -1; // the unit being run
+  private held = 0;
+  private sent = -Infinity;
+  private signsSent = -Infinity;
+  private lastSigns = -1;
+
+  constructor(
+    private readonly job: number,
+    private readonly post: Post,
+    private readonly now: Clock,
+  ) {}
+
+  // The next unit (or listing) starts.
+  start(): void {
+    this.take();
+    this.lastSigns = -1;
+  }
+
+  line(unit: number, line: string): void {
+    if (unit !== this.unit) this.take();
+    this.unit = unit;
+    this.current.add(line);
+    if (++this.held >= kBatchLines || this.now() - this.sent >= kLineWaitMs) this.flush();
+  }
+
+  signs(unit: number, signs: number): void {
+    if (signs === this.lastSigns) return;
+    const t = this.now();
+    if (t - this.signsSent < kSignsWaitMs) return;
+    this.signsSent = t;
+    this.lastSigns = signs;
+    if (t - this.sent >= kLineWaitMs) this.flush();
+    this.post({ kind: "signs", job: this.job, unit, signs });
+  }
+
+  // Units ended, the answers of any pieces among them with them.
+  end(units: number[], listed: number[], answers: Uint8Array | null): void {
+    this.take();
+    this.ended.push(...units);
+    this.listed.push(...listed);
+    if (answers !== null) this.answers.push(answers);
+  }
+
+  // The lines of the unit being run so far into found.
+  private take(): void {
+    if (this.current.count === 0) return;
+    this.found.push({ unit: this.unit, count: this.current.count, text: this.current.take() });
+  }
+
+  get due(): boolean {
+    return this.now() - this.sent >= kLineWaitMs;
+  }
+
+  flush(): void {
+    this.take();
+    const { found, ended, listed, answers } = this;
+    if (found.length > 0 || ended.length > 0 || listed.length > 0) {
+      this.post({ kind: "found", job: this.job, lines: found, ended, listed, answers }, [
+        ...found.map((lines) => lines.text.buffer as ArrayBuffer),
+        ...answers.map((block) => block.buffer as ArrayBuffer),
+      ]);
+    }
+    this.found = [];
+    this.ended = [];
+    this.listed = [];
+    this.answers = [];
+    this.held = 0;
+    this.sent = this.now();
+  }
+}
+
+// The units one after the other. A piece's end is told with its answers,
+// which are taken from the engine between units only (never from inside
+// one of its calls): the units from the first piece whose answers are not
+// yet taken wait for the next take, so that the page hears of the ends in
+// the order of the units.
 function units(
   engine: Engine,
   post: Post,
   now: Clock,
   { job, settings, workers, units }: Job<"units">,
 ): void {
-  let found: UnitLines[] = [];
-  let ended: number[] = [];
-  let listed: number[] = [];
-  const current = new LineBytesBuilder(); // the lines of the unit being run not yet in found
-  let held = 0;
-  let sent = -Infinity;
-  let signsSent = -Infinity;
-  let lastSigns = -1;
-  let unit = -1; // the unit being run
-  const take = () => {
-    if (current.count > 0) found.push({ unit, count: current.count, text: current.take() });
+  const report = new Report(job, post, now);
+  let waiting: number[] = []; // ended units, from the first piece whose answers are not taken
+  let listedWaiting: number[] = [];
+  const takeAnswers = () => {
+    if (waiting.length === 0) return;
+    report.end(waiting, listedWaiting, engine.takeAnswers(settings, workers));
+    waiting = [];
+    listedWaiting = [];
   };
-  const flush = () => {
-    take();
-    if (found.length > 0 || ended.length > 0)
-      post(
-        { kind: "found", job, lines: found, ended, listed },
-        found.map((lines) => lines.text.buffer as ArrayBuffer),
-      );
-    found = [];
-    ended = [];
-    listed = [];
-    held = 0;
-    sent = now();
-  };
-  for (unit of units) {
-    lastSigns = -1;
+  for (const unit of units) {
+    report.start();
     const listedSplit = engine.runUnit(
       settings,
       workers,
       unit,
-      (line) => {
-        current.add(line);
-        if (++held >= kBatchLines || now() - sent >= kLineWaitMs) flush();
-      },
-      (signs) => {
-        if (signs === lastSigns) return;
-        const t = now();
-        if (t - signsSent < kSignsWaitMs) return;
-        signsSent = t;
-        lastSigns = signs;
-        if (t - sent >= kLineWaitMs) flush();
-        post({ kind: "signs", job, unit, signs });
-      },
+      (line) => report.line(unit, line),
+      (signs) => report.signs(unit, signs),
     );
-    take();
-    ended.push(unit);
-    if (listedSplit) listed.push(unit);
-    if (now() - sent >= kLineWaitMs) flush();
+    if (!listedSplit || waiting.length > 0) {
+      waiting.push(unit);
+      if (listedSplit) listedWaiting.push(unit);
+    } else {
+      report.end([unit], [unit], null);
+    }
+    if (report.due) {
+      takeAnswers();
+      report.flush();
+    }
   }
-  flush();
+  takeAnswers();
+  report.flush();
+}
+
+// Lists a split in pieces from its pieces' answers, its lines told as unit's.
+function list(
+  engine: Engine,
+  post: Post,
+  now: Clock,
+  { job, settings, workers, split, unit, answers }: Job<"list">,
+): void {
+  const report = new Report(job, post, now);
+  report.start();
+  engine.listSplit(
+    settings,
+    workers,
+    split,
+    answers,
+    (line) => report.line(unit, line),
+    (signs) => report.signs(unit, signs),
+  );
+  report.end([], [unit], null);
+  report.flush();
 }
 
 function part(engine: Engine, post: Post, now: Clock, { job, request, part, parts }: Job<"part">): void {
@@ -133,6 +217,8 @@ export function makeHandler(engine: Engine, post: Post, now: Clock = () => perfo
           return plan(engine, post, message);
         case "units":
           return units(engine, post, now, message);
+        case "list":
+          return list(engine, post, now, message);
         case "part":
           return part(engine, post, now, message);
         case "join":

@@ -113,6 +113,10 @@ export const fakeEngine: Engine = {
     onPump(50);
     return true;
   },
+  takeAnswers: () => new Uint8Array(0),
+  listSplit() {
+    throw new Error("the fake plan has no pieces");
+  },
   tablePart(request: TableRequest, part, parts, onProgress) {
     onProgress(1);
     return new Uint8Array([part, parts]);
@@ -140,3 +144,66 @@ export const fakeEngine: Engine = {
   },
   explainLine: (line) => [{ part: line, left: "0", sign: "+", right: "1", exact: "1", approx: "" }],
 };
+
+// The fake plan with the first two splits each cut into three pieces for
+// several workers (a split's pieces in a row, where the fake plan has that
+// split): a piece lists nothing and its answers are two bytes per piece,
+// [split, piece, ...]; listSplit refuses answers that are not each piece of
+// the split once.
+export function fakePiecesPlan(settings: SolveSettings, workers: number): PlanUnit[] {
+  const whole = fakePlan(settings, workers);
+  if (workers <= 1) return whole;
+  const cut = (split: number) => split <= 1;
+  const bySplit: PlanUnit[][] = [];
+  let index = 0;
+  for (let split = 0; split < whole.length; ++split) {
+    const weight = 1 + (split % 5);
+    const pieces = cut(split) ? 3 : 1;
+    bySplit[split] = Array.from({ length: pieces }, (_, piece) => ({
+      index: index++,
+      split,
+      piece,
+      pieces,
+      weight: weight / pieces,
+    }));
+  }
+  return whole.flatMap((unit) => bySplit[unit.split]);
+}
+
+export function fakePiecesEngine(): Engine {
+  let held: number[] = [];
+  const unitOf = (settings: SolveSettings, workers: number, index: number) => {
+    const unit = fakePiecesPlan(settings, workers).find((u) => u.index === index);
+    if (!unit) throw new Error("no such unit");
+    return unit;
+  };
+  return {
+    ...fakeEngine,
+    plan: fakePiecesPlan,
+    runUnit(settings, workers, index, onLine, onPump) {
+      const unit = unitOf(settings, workers, index);
+      if (unit.pieces === 1) return fakeEngine.runUnit(settings, workers, unit.split, onLine, onPump);
+      onPump(10);
+      held.push(unit.split, unit.piece);
+      return false;
+    },
+    takeAnswers() {
+      const block = new Uint8Array(held);
+      held = [];
+      return block;
+    },
+    listSplit(_settings, _workers, split, answers, onLine, onPump) {
+      const pieces = answers
+        .flatMap((block) =>
+          Array.from({ length: block.length / 2 }, (_, i) => [block[2 * i], block[2 * i + 1]]),
+        )
+        .filter(([s]) => s === split)
+        .map(([, piece]) => piece)
+        .sort();
+      if (pieces.join() !== "0,1,2") throw new Error(`answers of pieces ${pieces.join()} of split ${split}`);
+      onPump(0);
+      for (const line of fakeLines(split)) onLine(line);
+      onPump(50);
+    },
+  };
+}

@@ -29,16 +29,20 @@ export class FakeWorkerSet implements WorkerSet {
   private start(): void {
     const generation = ++this.generation;
     this.channels = Array.from({ length: this.count }, (_, index) => {
-      const handle = makeHandler(this.engine, (reply) => {
+      // Messages cross as a worker's do: copied, their transferred buffers
+      // taken from the sender.
+      const handle = makeHandler(this.engine, (reply, transfer) => {
+        const delivered = structuredClone(reply, { transfer: transfer ?? [] });
         // An ended worker posts nothing more.
-        if (generation === this.generation) this.dispatch(index, reply);
+        if (generation === this.generation) this.dispatch(index, delivered);
       });
       return {
-        post: (message: ToWorker) => {
-          this.posted.push(message);
+        post: (message: ToWorker, transfer?: Transferable[]) => {
+          const delivered = structuredClone(message, { transfer: transfer ?? [] });
+          this.posted.push(delivered);
           this.postedTo.push(index);
           setTimeout(() => {
-            if (generation === this.generation) handle(message);
+            if (generation === this.generation) handle(delivered);
           }, 0);
         },
       };

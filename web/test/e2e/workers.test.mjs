@@ -1,6 +1,7 @@
 // The page's lines and tables are the command's whatever the number of its
 // workers (as many as the browser says it has cores): the workers walk the
-// engine's plan, and the lines are put back in the run's order.
+// engine's plan, the answers of a split's pieces are joined by the worker
+// that lists it, and the lines are put back in the run's order.
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { allLines, newPage, ready, openSite, runEnded } from "./browser.mjs";
@@ -26,6 +27,8 @@ const runs = [
   // [query, the command's arguments]
   ["?digits=123456789&count=9&target=100&run=1", ["123456789", "100"]],
   ["?digits=12345678&count=8&target=0&exact=1&run=1", ["--exact", "--", "12345678", "0"]],
+  // Heavy splits in pieces, with many answers to join (target 0).
+  ["?digits=98765432&count=8&target=0&run=1", ["98765432", "0"]],
   ["?digits=9876543&count=7&target=-7&signs=%2B-*&run=1", ["--signs", "+-*", "--", "9876543", "-7"]],
   [
     "?digits=1234567&count=7&target=10&full=1&nolead=1&run=1",

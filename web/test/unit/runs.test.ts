@@ -5,7 +5,14 @@ import { SolveRun, roundHalfEven } from "../../src/solve-run";
 import { TableRun, askNearest } from "../../src/table-run";
 import { identity } from "../../src/table-data";
 import type { SolveSettings, TargetRow } from "../../src/engine";
-import { fakeEngine, fakeLines, fakeParallelDigits, fakePlan, fakeRows } from "../fake-engine";
+import {
+  fakeEngine,
+  fakeLines,
+  fakeParallelDigits,
+  fakePiecesEngine,
+  fakePlan,
+  fakeRows,
+} from "../fake-engine";
 import { FakeWorkerSet, settle } from "../fake-workers";
 import { decodeLines } from "../../src/line-bytes";
 
@@ -15,9 +22,9 @@ function solveSettings(digits: string): SolveSettings {
   return { ...rules, digits, target: 100, fullList: false };
 }
 
-function startRun(digits: string, workerCount: number) {
+function startRun(digits: string, workerCount: number, engine = fakeEngine) {
   const router = new JobRouter();
-  const workers = new FakeWorkerSet(workerCount, router.dispatch);
+  const workers = new FakeWorkerSet(workerCount, router.dispatch, engine);
   const splits = 2 ** (digits.length - 1);
   const seen = {
     lines: [] as string[],
@@ -73,6 +80,39 @@ test("a run lists every split's lines in the run's order, on one worker or sever
     assert.deepEqual(
       given.flatMap((m) => m.units),
       handOut,
+    );
+  }
+});
+
+test("a split in pieces is listed once, by one worker, from the answers of all its pieces", async () => {
+  for (const [digits, workerCount] of [
+    ["123456789", 2],
+    ["123456789", 3],
+    ["123456", 7],
+    ["1234", 2],
+  ] as const) {
+    const { run, workers, seen, expected } = startRun(digits, workerCount, fakePiecesEngine());
+    while (run.running) await settle(5);
+    assert.deepEqual(seen.failed, []);
+    assert.deepEqual(seen.lines, expected, `${digits} on ${workerCount}`);
+    assert.equal(seen.done, 1);
+    const units = workers.posted.flatMap((m) => (m.kind === "units" ? m.units : []));
+    assert.equal(new Set(units).size, units.length, "each unit run once");
+    const lists = workers.posted.flatMap((m) => (m.kind === "list" ? [m] : []));
+    const splits = 2 ** (digits.length - 1);
+    if (digits.length < fakeParallelDigits) {
+      assert.equal(units.length, splits, "one worker: whole splits");
+      assert.equal(lists.length, 0);
+      continue;
+    }
+    assert.equal(units.length, splits + 4, "the first two splits in three pieces each");
+    assert.deepEqual(
+      lists.map((m) => [m.split, m.workers]).sort((a, b) => a[0] - b[0]),
+      [
+        [0, Math.min(workerCount, splits)],
+        [1, Math.min(workerCount, splits)],
+      ],
+      "each listed once",
     );
   }
 });
