@@ -11,10 +11,14 @@
 //       single target it also runs the whole splits (the plan for one
 //       worker) the same way: the units' time over theirs is what cutting
 //       costs.
+//   numerast-units --top N [--exact] DIGITS TARGET
+//       the N heaviest units of one target's plan: split, piece, estimated
+//       and measured share of the run, and whether the unit listed its split.
 #include <time.h>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -43,8 +47,10 @@ class QuietHost final : public numerast::SplitHost {
   void AddResult(const std::string&) override {}
 };
 
-// Each unit's CPU time, run in the plan's order on one search.
-std::vector<double> UnitTimes(const SearchSettings& settings, unsigned workers) {
+// Each unit's CPU time, run in the plan's order on one search (listed: the
+// units that listed their split).
+std::vector<double> UnitTimes(const SearchSettings& settings, unsigned workers,
+                              std::vector<bool>* listed = nullptr) {
   const std::vector<WorkUnit> plan = numerast::PlanRun(settings, workers, true);
   SplitSearch search(settings);
   numerast::PieceBoard board(static_cast<int>(settings.digits.size()));
@@ -52,8 +58,9 @@ std::vector<double> UnitTimes(const SearchSettings& settings, unsigned workers) 
   std::vector<double> times;
   for (const WorkUnit& unit : plan) {
     const double start = ThreadSeconds();
-    search.RunUnit(unit, board, host);
+    const bool lists = search.RunUnit(unit, board, host);
     times.push_back(ThreadSeconds() - start);
+    if (listed != nullptr) listed->push_back(lists);
   }
   return times;
 }
@@ -69,6 +76,12 @@ double Sum(const std::vector<double>& times) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   SearchSettings settings;
+  long top = 0;
+  if (args.size() >= 2 && args[0] == "--top") {
+    top = std::strtol(args[1].c_str(), nullptr, 10);
+    args.erase(args.begin(), args.begin() + 2);
+    if (args.size() == 2 || (args.size() == 3 && args[0] == "--exact")) args.push_back(args.back());
+  }
   if (!args.empty() && args[0] == "--exact") {
     settings.rules.exact = true;
     args.erase(args.begin());
@@ -80,6 +93,28 @@ int main(int argc, char** argv) {
   settings.digits = args[0];
   const long from = std::strtol(args[1].c_str(), nullptr, 10);
   const long to = std::strtol(args[2].c_str(), nullptr, 10);
+  if (top > 0) {
+    settings.target = static_cast<std::int32_t>(from);
+    std::vector<bool> listed;
+    const std::vector<double> times = UnitTimes(settings, 2, &listed);
+    const std::vector<WorkUnit> plan = numerast::PlanRun(settings, 2, true);
+    double weights = 0.0;
+    for (const WorkUnit& unit : plan) weights += unit.weight;
+    const double sum = Sum(times);
+    std::vector<std::size_t> order(times.size());
+    for (std::size_t u = 0; u < order.size(); ++u) order[u] = u;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return times[a] > times[b]; });
+    std::printf("target %ld: %.3f s of CPU in %zu units\n", from, sum, times.size());
+    for (std::size_t i = 0; i < order.size() && i < static_cast<std::size_t>(top); ++i) {
+      const WorkUnit& unit = plan[order[i]];
+      std::printf("  split %3u (%d cuts) piece %3d/%3d: estimated %.2f%%, measured %.2f%% (%.1f ms)%s\n",
+                  static_cast<unsigned>(unit.split), std::popcount(static_cast<unsigned>(unit.split)),
+                  unit.piece, unit.pieces, 100.0 * unit.weight / weights,
+                  100.0 * times[order[i]] / sum, 1e3 * times[order[i]],
+                  listed[order[i]] && unit.pieces > 1 ? ", lists the split" : "");
+    }
+    return 0;
+  }
   double largestShare = 0.0;
   long largestAt = from;
   double unitsTotal = 0.0;
