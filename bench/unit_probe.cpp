@@ -103,15 +103,16 @@ int main(int argc, char** argv) {
     const double sum = Sum(times);
     std::vector<std::size_t> order(times.size());
     for (std::size_t u = 0; u < order.size(); ++u) order[u] = u;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return times[a] > times[b]; });
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return times[a] > times[b]; });
     std::printf("target %ld: %.3f s of CPU in %zu units\n", from, sum, times.size());
     for (std::size_t i = 0; i < order.size() && i < static_cast<std::size_t>(top); ++i) {
       const WorkUnit& unit = plan[order[i]];
-      std::printf("  split %3u (%d cuts) piece %3d/%3d: estimated %.2f%%, measured %.2f%% (%.1f ms)%s\n",
-                  static_cast<unsigned>(unit.split), std::popcount(static_cast<unsigned>(unit.split)),
-                  unit.piece, unit.pieces, 100.0 * unit.weight / weights,
-                  100.0 * times[order[i]] / sum, 1e3 * times[order[i]],
-                  listed[order[i]] && unit.pieces > 1 ? ", lists the split" : "");
+      std::printf(
+          "  split %3u (%d cuts) piece %3d/%3d: estimated %.2f%%, measured %.2f%% (%.1f ms)%s\n",
+          static_cast<unsigned>(unit.split), std::popcount(static_cast<unsigned>(unit.split)),
+          unit.piece, unit.pieces, 100.0 * unit.weight / weights, 100.0 * times[order[i]] / sum,
+          1e3 * times[order[i]], listed[order[i]] && unit.pieces > 1 ? ", lists the split" : "");
     }
     return 0;
   }
