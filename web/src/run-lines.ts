@@ -147,14 +147,18 @@ export class RunLines {
 
   // Where field `field` of the facts from..end (tab-separated) lies; empty
   // where they have fewer fields.
+  // Looked for between from and end only: indexOf would run on past end,
+  // through the rest of the block, for the last line of a batch.
   private field(from: number, end: number, field: number): [number, number] {
+    const facts = this.facts;
     let start = from;
-    for (let f = 0; f < field; ++f) {
-      const at = this.facts.indexOf(tab, start);
-      if (at < 0 || at >= end) return [end, end];
-      start = at + 1;
+    let f = 0;
+    for (let k = from; k < end; ++k) {
+      if (facts[k] !== tab) continue;
+      if (f === field) return [start, k];
+      ++f;
+      start = k + 1;
     }
-    const at = this.facts.indexOf(tab, start);
-    return [start, at >= 0 && at < end ? at : end];
+    return f === field ? [start, end] : [end, end];
   }
 }
